@@ -1,0 +1,31 @@
+// The random source of the error model: a 32-bit linear congruential generator.
+#pragma once
+
+#include <cstdint>
+
+namespace ulvamir {
+
+// Yields integers uniformly in 0..32767: state = state * 22695477 + 1 (mod 2^32), output
+// (state >> 16) & 0x7FFF. Seeding sets the state and throws one value away.
+class RandomSource {
+public:
+    static constexpr int kRange = 32768;
+
+    void seed(std::uint32_t value) {
+        state_ = value;
+        next();
+    }
+    int next() {
+        state_ = state_ * 22695477u + 1u;
+        return static_cast<int>((state_ >> 16) & 0x7FFFu);
+    }
+    std::uint32_t state() const { return state_; }
+
+    // The calendar time in seconds, the seed of a run unless one is injected.
+    static std::uint32_t timeSeed();
+
+private:
+    std::uint32_t state_ = 0;
+};
+
+} // namespace ulvamir

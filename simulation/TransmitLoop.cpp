@@ -1,0 +1,234 @@
+// The worker routine that carries out one whole run of the link simulation.
+//
+// The protocol, per step of the main loop:
+//  - Normal step: each station builds a new block (header "ФАА", the station's next letter k
+//    times, check "KK"), pushes the data field into its storage-repeater and sends it; the
+//    error pass may mark positions. A receiver that finds an error (errA for A, errB for B)
+//    stops logging and, from the next step on, shows "Блокировка". When pending, the steps
+//    since the error was found, reaches h - 1, a "Запрос" group is shown and the mode
+//    switches to re-request with pending = h.
+//  - Re-request step: while pending > 0, both repeaters are rotated by one (pop the oldest,
+//    re-store it as the newest) and the popped entry is repeated to the receiver in error,
+//    which logs it; the other receiver shows "Блокировка". With pending = 0 the return step
+//    restores normal mode, clears both error flags and counts one re-request; it uses no
+//    timeline group.
+// Stop and pause are seen only at the top of a step; a step with its delays always finishes.
+#include "TransmitLoop.h"
+
+#include <string>
+
+#include "ErrorModel.h"
+#include "RandomSource.h"
+
+namespace ulvamir {
+
+namespace {
+
+constexpr std::u16string_view kHeader = u"ФАА";
+constexpr std::u16string_view kCheck = u"KK";
+constexpr std::u16string_view kBlocked = u"Блокировка";
+constexpr std::u16string_view kRequest = u"Запрос";
+constexpr std::u16string_view kNormalText = u"Нормальный режим";
+constexpr std::u16string_view kRerequestText = u"Режим переспроса";
+
+enum class Mode { Normal, Rerequest };
+
+class Run {
+public:
+    Run(RunState& state, DisplaySurface& surface, Sleeper& sleeper, const RunParameters& params)
+        : state_(state), surface_(surface), sleeper_(sleeper), N_(params.N), k_(params.k),
+          h_(params.h), errors_(params.p) {}
+
+    void start(std::uint32_t seed) {
+        state_.Nres.store(0);
+        state_.Nsent.store(0);
+        state_.Steps.store(0);
+        surface_.setStatus(kLime, kNormalText);
+        surface_.setSaverRowCount(Station::A, h_);
+        surface_.setSaverRowCount(Station::B, h_);
+        surface_.setProgressMax(N_);
+        random_.seed(seed);
+        state_.Finished.store(false);
+    }
+
+    void loop() {
+        while (state_.Nsent.load(std::memory_order_relaxed) < N_) {
+            state_.waitWhilePaused();
+            if (state_.StopRequested.load()) {
+                if (pending_ != 0)
+                    state_.Nres.fetch_add(1);
+                state_.Finished.store(true);
+                return;
+            }
+            surface_.beginBatch();
+            if (mode_ == Mode::Normal)
+                normalStep();
+            else
+                rerequestStep();
+            surface_.endBatch();
+            nextCycle();
+            state_.Steps.fetch_add(1, std::memory_order_relaxed);
+        }
+        state_.Finished.store(true);
+        surface_.enableTimer();
+    }
+
+private:
+    int transmitterRow() const { return 3 * cycle_; }
+    int receiverRow() const { return 3 * cycle_ + 1; }
+    // The timeline group only matters modulo 6, so the counter stays in 0..5.
+    void nextCycle() { cycle_ = cycle_ == 5 ? 0 : cycle_ + 1; }
+    void previousCycle() { cycle_ = cycle_ == 0 ? 5 : cycle_ - 1; }
+
+    void delay() {
+        if (state_.NoDelay.load())
+            return;
+        const int seconds = 6 - surface_.trackBarPosition();
+        surface_.endBatch(); // the window shows the step so far while the worker sleeps
+        sleeper_.sleepSeconds(seconds);
+        surface_.beginBatch();
+    }
+
+    void makeBlock(std::u16string& block, char16_t letter) const {
+        block.assign(kHeader);
+        block.append(static_cast<std::size_t>(k_), letter);
+        block.append(kCheck);
+    }
+
+    // The block followed by the check field, in a scratch text reused from step to step.
+    std::u16string_view withCheck(const std::u16string& block) {
+        scratch_.assign(block);
+        scratch_.append(kCheck);
+        return scratch_;
+    }
+
+    std::u16string_view dataField(const std::u16string& block) const {
+        return std::u16string_view(block).substr(kHeader.size(), static_cast<std::size_t>(k_));
+    }
+
+    void normalStep() {
+        const int rT = transmitterRow();
+        const int rR = receiverRow();
+        // Each block is built whole (header, data field, check field) at once; the data field
+        // is the k characters from position 4.
+        makeBlock(blockA_, static_cast<char16_t>(u'a' + posA_));
+        makeBlock(blockB_, static_cast<char16_t>(u'A' + posB_));
+        posA_ = (posA_ + 1) % 26;
+        posB_ = (posB_ + 1) % 26;
+        surface_.setInfo(Station::A, dataField(blockA_));
+        surface_.setInfo(Station::B, dataField(blockB_));
+        surface_.saverPush(Station::A, dataField(blockA_));
+        surface_.saverPush(Station::B, dataField(blockB_));
+        surface_.setTimelineCell(Station::A, rT, blockA_);
+        surface_.setTimelineCell(Station::B, rT, blockB_);
+        // The last h new blocks of a run are never corrupted (64-bit: N - h may overflow).
+        if (static_cast<std::int64_t>(state_.Nsent.load(std::memory_order_relaxed)) <
+            static_cast<std::int64_t>(N_) - h_)
+            errors_.pass(random_, blockA_, blockB_, errA_, errB_);
+        surface_.setTimelineCell(Station::A, rR, blockB_);
+        surface_.setTimelineCell(Station::B, rR, blockA_);
+        state_.Nsent.fetch_add(1, std::memory_order_relaxed);
+        surface_.setProgressPosition(surface_.progressPosition() + 1);
+        if (!errA_)
+            surface_.appendLog(Station::A, dataField(blockB_));
+        if (!errB_)
+            surface_.appendLog(Station::B, dataField(blockA_));
+        blockA_.clear();
+        blockB_.clear();
+        if (errA_ || errB_) {
+            if (pending_ > 0) {
+                if (errA_)
+                    surface_.setTimelineCell(Station::A, rR, kBlocked);
+                if (errB_)
+                    surface_.setTimelineCell(Station::B, rR, kBlocked);
+            }
+            if (pending_ == static_cast<std::int64_t>(h_) - 1) {
+                switchToRerequest();
+                return;
+            }
+            ++pending_;
+        }
+        delay();
+    }
+
+    void switchToRerequest() {
+        mode_ = Mode::Rerequest;
+        delay();
+        nextCycle();
+        const int rT = transmitterRow();
+        const int rR = receiverRow();
+        surface_.setTimelineCell(Station::A, rT, kRequest);
+        surface_.setTimelineCell(Station::A, rR, kRequest);
+        surface_.setTimelineCell(Station::B, rT, kRequest);
+        surface_.setTimelineCell(Station::B, rR, kRequest);
+        delay();
+        surface_.setStatus(kRed, kRerequestText);
+        ++pending_;
+    }
+
+    void rerequestStep() {
+        if (pending_ == 0) {
+            mode_ = Mode::Normal;
+            errA_ = false;
+            errB_ = false;
+            blockA_.clear();
+            blockB_.clear();
+            state_.Nres.fetch_add(1);
+            surface_.setStatus(kLime, kNormalText);
+            previousCycle();
+            return;
+        }
+        const int rT = transmitterRow();
+        const int rR = receiverRow();
+        --pending_;
+        blockA_ = surface_.saverPop(Station::A);
+        blockB_ = surface_.saverPop(Station::B);
+        surface_.setSaverCell(Station::A, h_ - 1, blockA_);
+        surface_.setSaverCell(Station::B, h_ - 1, blockB_);
+        if (errA_) {
+            blockB_.insert(0, kHeader);
+            surface_.setTimelineCell(Station::A, rR, withCheck(blockB_));
+        } else {
+            surface_.setTimelineCell(Station::A, rR, kBlocked);
+        }
+        if (errB_) {
+            blockA_.insert(0, kHeader);
+            surface_.setTimelineCell(Station::B, rR, withCheck(blockA_));
+        } else {
+            surface_.setTimelineCell(Station::B, rR, kBlocked);
+        }
+        surface_.setTimelineCell(Station::A, rT, withCheck(blockA_));
+        surface_.setTimelineCell(Station::B, rT, withCheck(blockB_));
+        if (errA_)
+            surface_.appendLog(Station::A, dataField(blockB_));
+        if (errB_)
+            surface_.appendLog(Station::B, dataField(blockA_));
+        delay();
+    }
+
+    RunState& state_;
+    DisplaySurface& surface_;
+    Sleeper& sleeper_;
+    const std::int32_t N_, k_, h_;
+    const ErrorModel errors_;
+    RandomSource random_;
+    Mode mode_ = Mode::Normal;
+    bool errA_ = false, errB_ = false;
+    std::int64_t pending_ = 0;
+    int cycle_ = 0;
+    int posA_ = 0, posB_ = 0;
+    std::u16string blockA_, blockB_, scratch_;
+};
+
+} // namespace
+
+void TransmitLoop(RunState& state, DisplaySurface& surface, const RunInputs& inputs,
+                  Sleeper& sleeper, std::optional<std::uint32_t> seed) {
+    const RunParameters params = RunParameters::parse(inputs);
+    state.params = params;
+    Run run(state, surface, sleeper, params);
+    run.start(seed ? *seed : RandomSource::timeSeed());
+    run.loop();
+}
+
+} // namespace ulvamir
