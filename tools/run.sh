@@ -8,5 +8,6 @@ cmake --build build
 if [ -x build/ulvamir ]; then
   exec build/ulvamir
 else
-  echo "The engine is built; the window is not part of this build yet."
+  echo "build/ulvamir is missing: the window is switched off (ULVAMIR_WINDOW=OFF) in build/." >&2
+  exit 1
 fi

@@ -1,0 +1,21 @@
+// Ульвамир: starts the application with its main window and the hidden results dialog.
+#include "MainUnit.h"
+#include "SimulatorApplication.h"
+#include "StopUnit.h"
+
+int main(int argc, char* argv[]) {
+    SimulatorApplication application(argc, argv);
+    application.setDesktopFileName(QStringLiteral("ulvamir"));
+
+    TMainForm mainForm;
+    MainForm = &mainForm;
+    TStopForm stopForm;
+    StopForm = &stopForm;
+
+    mainForm.show();
+
+    const int result = application.exec();
+    StopForm = nullptr;
+    MainForm = nullptr;
+    return result;
+}

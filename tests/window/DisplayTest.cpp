@@ -1,0 +1,412 @@
+// Tests that the window shows what is written through the shared display, from any thread.
+#include <QScrollBar>
+#include <QtTest>
+#include <memory>
+#include <thread>
+
+#include "LogLines.h"
+#include "MainUnit.h"
+
+using ulvamir::Station;
+
+Q_DECLARE_METATYPE(Station)
+
+namespace {
+
+// Counts the queued calls that reach an object.
+class MetaCallCounter : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        count += event->type() == QEvent::MetaCall;
+        return false;
+    }
+};
+
+} // namespace
+
+class DisplayTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void timeline_data();
+    void timeline();
+    void info_data();
+    void info();
+    void status();
+    void progress_data();
+    void progress();
+    void trackBar();
+    void timerEnable();
+    void saverRows_data();
+    void saverRows();
+    void saverRowCountChanges();
+    void logs_data();
+    void logs();
+    void logKeepsTheNewestLines_data();
+    void logKeepsTheNewestLines();
+    void logViewFollowsTheEnd();
+    void logLinesRing_data();
+    void logLinesRing();
+    void workerWritesArriveInOrder();
+    void writesCoalesceIntoOneRefresh();
+
+private:
+    std::unique_ptr<TMainForm> form;
+    QTableWidget* timelineOf(Station s) { return s == Station::A ? form->AGrid : form->BGrid; }
+    QLineEdit* infoOf(Station s) { return s == Station::A ? form->Ainf : form->Binf; }
+    LogView* logOf(Station s) { return s == Station::A ? form->Aget : form->Bget; }
+    QTableView* saverOf(Station s) { return s == Station::A ? form->Asaver : form->Bsaver; }
+    void addStations();
+};
+
+void DisplayTest::init() {
+    form = std::make_unique<TMainForm>();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+}
+
+void DisplayTest::cleanup() {
+    form.reset();
+}
+
+void DisplayTest::addStations() {
+    QTest::addColumn<Station>("station");
+}
+
+void DisplayTest::timeline_data() {
+    QTest::addColumn<Station>("station");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("A transmitter") << Station::A << 0 << QStringLiteral("ФААaaaaaKK");
+    QTest::newRow("A receiver") << Station::A << 1 << QStringLiteral("ФААAA*AAKK");
+    QTest::newRow("B last row") << Station::B << 17 << QStringLiteral("Запрос");
+    QTest::newRow("B blocked") << Station::B << 4 << QStringLiteral("Блокировка");
+}
+
+void DisplayTest::timeline() {
+    QFETCH(Station, station);
+    QFETCH(int, row);
+    QFETCH(QString, text);
+    form->display().setTimelineCell(station, row, text.toStdU16String());
+    form->refreshDisplay();
+    QTableWidget* grid = timelineOf(station);
+    QCOMPARE(grid->item(row, 1)->text(), text);
+    QTableWidget* other = timelineOf(station == Station::A ? Station::B : Station::A);
+    QVERIFY(!other->item(row, 1) || other->item(row, 1)->text().isEmpty());
+    // The label column is the window's own and stays.
+    const QTableWidgetItem* label = grid->item(row, 0);
+    QCOMPARE(label ? label->text().isEmpty() : true, row % 3 == 2);
+
+    // Emptying the activity column, as the end of a run does.
+    for (int r = 0; r < ulvamir::DisplaySurface::kTimelineRows; ++r)
+        form->display().setTimelineCell(station, r, u"");
+    form->refreshDisplay();
+    QVERIFY(grid->item(row, 1)->text().isEmpty());
+}
+
+void DisplayTest::info_data() {
+    addStations();
+    QTest::newRow("A") << Station::A;
+    QTest::newRow("B") << Station::B;
+}
+
+void DisplayTest::info() {
+    QFETCH(Station, station);
+    form->display().setInfo(station, u"ФААzzzzzKK");
+    form->refreshDisplay();
+    QCOMPARE(infoOf(station)->text(), QStringLiteral("ФААzzzzzKK"));
+    QVERIFY(infoOf(station == Station::A ? Station::B : Station::A)->text().isEmpty());
+}
+
+void DisplayTest::status() {
+    form->display().setStatus(ulvamir::kRed, u"Режим переспроса");
+    form->refreshDisplay();
+    QCOMPARE(form->StatLable->text(), QStringLiteral("Режим переспроса"));
+    QCOMPARE(form->StatLable->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    form->display().setStatus(ulvamir::kLime, u"Нормальный режим");
+    form->refreshDisplay();
+    QCOMPARE(form->StatLable->text(), QStringLiteral("Нормальный режим"));
+    QCOMPARE(form->StatLable->palette().color(QPalette::WindowText), QColor(0, 255, 0));
+}
+
+void DisplayTest::progress_data() {
+    QTest::addColumn<int>("maximum");
+    QTest::addColumn<int>("position");
+    QTest::newRow("part way") << 3000 << 1200;
+    QTest::newRow("full") << 7 << 7;
+    QTest::newRow("one block") << 1 << 0;
+    QTest::newRow("no blocks") << 0 << 0;
+}
+
+void DisplayTest::progress() {
+    QFETCH(int, maximum);
+    QFETCH(int, position);
+    form->display().setProgressMax(maximum);
+    form->display().setProgressPosition(position);
+    form->refreshDisplay();
+    // Never the busy animation that an empty range would bring.
+    QVERIFY(form->Progress->maximum() > form->Progress->minimum());
+    QCOMPARE(form->Progress->minimum(), 0);
+    if (maximum > 0) {
+        QCOMPARE(form->Progress->maximum(), maximum);
+        QCOMPARE(form->Progress->value(), position);
+    } else {
+        QCOMPARE(form->Progress->value(), form->Progress->minimum()); // looks empty
+    }
+}
+
+void DisplayTest::trackBar() {
+    for (int position : {1, 3, 5, 2}) {
+        form->TrackBar->setValue(position);
+        QCOMPARE(form->display().trackBarPosition(), position);
+    }
+}
+
+void DisplayTest::timerEnable() {
+    QVERIFY(!form->Timer1->isActive());
+    form->display().enableTimer();
+    form->refreshDisplay();
+    QVERIFY(form->Timer1->isActive());
+    QCOMPARE(form->Timer1->interval(), 1);
+    form->Timer1->stop();
+    // An enable is taken once: a later refresh does not start the timer again.
+    form->refreshDisplay();
+    QVERIFY(!form->Timer1->isActive());
+}
+
+void DisplayTest::saverRows_data() {
+    QTest::addColumn<Station>("station");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("A one row") << Station::A << 1;
+    QTest::newRow("B three rows") << Station::B << 3;
+    QTest::newRow("A ten million rows") << Station::A << 10'000'000;
+    QTest::newRow("B ten million rows") << Station::B << 10'000'000;
+}
+
+void DisplayTest::saverRows() {
+    QFETCH(Station, station);
+    QFETCH(int, rows);
+    ulvamir::SharedDisplay& display = form->display();
+    display.setSaverRowCount(station, rows);
+    display.saverPush(station, u"aaaaa");
+    display.saverPush(station, u"bbbbb");
+    form->refreshDisplay();
+
+    QTableView* grid = saverOf(station);
+    QAbstractItemModel* model = grid->model();
+    QCOMPARE(model->rowCount(), rows);
+    QCOMPARE(model->index(rows - 1, 0).data().toString(), QStringLiteral("bbbbb"));
+    if (rows >= 2)
+        QCOMPARE(model->index(rows - 2, 0).data().toString(), QStringLiteral("aaaaa"));
+    if (rows >= 3)
+        QVERIFY(model->index(0, 0).data().toString().isEmpty());
+
+    // The last row can be scrolled to and is where the view says it is.
+    grid->scrollToBottom();
+    const QRect last = grid->visualRect(model->index(rows - 1, 0));
+    QVERIFY(grid->viewport()->rect().intersects(last));
+    QCOMPARE(grid->indexAt(last.center()).row(), rows - 1);
+    QCOMPARE(grid->rowHeight(rows - 1), TMainForm::kSaverRowHeight + TMainForm::kGridLineWidth);
+
+    // A cell written far down shows there.
+    display.setSaverCell(station, rows / 2, u"middle");
+    form->refreshDisplay();
+    QCOMPARE(model->index(rows / 2, 0).data().toString(), QStringLiteral("middle"));
+}
+
+void DisplayTest::saverRowCountChanges() {
+    ulvamir::SharedDisplay& display = form->display();
+    QAbstractItemModel* model = form->Asaver->model();
+    for (int rows : {3, 10'000'000, 1, 0, -5, 4}) {
+        display.setSaverRowCount(Station::A, rows);
+        form->refreshDisplay();
+        QCOMPARE(model->rowCount(), std::max(rows, 1));
+    }
+    QCOMPARE(form->Bsaver->model()->rowCount(), 5); // the other station's grid is untouched
+}
+
+void DisplayTest::logs_data() {
+    addStations();
+    QTest::newRow("A") << Station::A;
+    QTest::newRow("B") << Station::B;
+}
+
+void DisplayTest::logs() {
+    QFETCH(Station, station);
+    ulvamir::SharedDisplay& display = form->display();
+    LogView* log = logOf(station);
+    const QStringList first{"aaaaa", "bbbbb", "ccccc"};
+    for (const QString& line : first)
+        display.appendLog(station, line.toStdU16String());
+    form->refreshDisplay();
+    QCOMPARE(log->lineCount(), first.size());
+    for (int i = 0; i < first.size(); ++i)
+        QCOMPARE(log->line(i), first[i]);
+
+    display.appendLog(station, u"ddddd");
+    form->refreshDisplay();
+    QCOMPARE(log->lineCount(), first.size() + 1);
+    QCOMPARE(log->line(first.size()), QStringLiteral("ddddd"));
+
+    // A clear followed by new lines before the next refresh shows only the new lines.
+    display.clearLog(station);
+    display.appendLog(station, u"eeeee");
+    form->refreshDisplay();
+    QCOMPARE(log->lineCount(), 1);
+    QCOMPARE(log->line(0), QStringLiteral("eeeee"));
+    QCOMPARE(logOf(station == Station::A ? Station::B : Station::A)->lineCount(), 0);
+
+    display.clearLog(station);
+    form->refreshDisplay();
+    QCOMPARE(log->lineCount(), 0);
+}
+
+void DisplayTest::logKeepsTheNewestLines_data() {
+    QTest::addColumn<Station>("station");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("refreshEvery");
+    const int capacity = static_cast<int>(ulvamir::SharedDisplay::kDefaultLogCapacity);
+    QTest::newRow("A exactly the capacity") << Station::A << capacity << capacity;
+    QTest::newRow("A past the capacity at once") << Station::A << capacity + 5 << capacity + 5;
+    QTest::newRow("B past the capacity in steps") << Station::B << 4 * capacity / 3 << 3000;
+    QTest::newRow("B a long run") << Station::B << 5 * capacity + 17 << 777;
+}
+
+void DisplayTest::logKeepsTheNewestLines() {
+    QFETCH(Station, station);
+    QFETCH(int, lines);
+    QFETCH(int, refreshEvery);
+    ulvamir::SharedDisplay& display = form->display();
+    const int capacity = static_cast<int>(display.logCapacity());
+    QCOMPARE(logOf(station)->capacity(), display.logCapacity());
+    for (int i = 0; i < lines; ++i) {
+        display.appendLog(station, QString::number(i).toStdU16String());
+        if ((i + 1) % refreshEvery == 0)
+            form->refreshDisplay();
+    }
+    form->refreshDisplay();
+    LogView* log = logOf(station);
+    const int kept = std::min(lines, capacity);
+    QCOMPARE(log->lineCount(), kept);
+    QCOMPARE(log->line(0), QString::number(lines - kept));
+    QCOMPARE(log->line(kept - 1), QString::number(lines - 1));
+    QCOMPARE(log->line(kept / 2), QString::number(lines - kept + kept / 2));
+}
+
+void DisplayTest::logViewFollowsTheEnd() {
+    for (LogView* log : {form->Aget, form->Bget}) {
+        QScrollBar* bar = log->verticalScrollBar();
+        for (int i = 0; i < 200; ++i)
+            log->appendLine(QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW")
+                                .left(5 + i % 46));
+        QVERIFY(bar->maximum() > 0);
+        QCOMPARE(bar->value(), bar->maximum()); // the newest line is in view
+        // Scrolled up, the view stays where the operator put it.
+        bar->setValue(10);
+        log->appendLine(QStringLiteral("new"));
+        QCOMPARE(log->firstVisibleLine(), 10);
+        // Back at the end, it follows again.
+        bar->setValue(bar->maximum());
+        log->appendLine(QStringLiteral("newer"));
+        QCOMPARE(bar->value(), bar->maximum());
+        QCOMPARE(log->line(log->lineCount() - 1), QStringLiteral("newer"));
+    }
+    // Without wrapping, long lines scroll sideways; with it, they never need to.
+    QVERIFY(form->Aget->horizontalScrollBar()->maximum() > 0);
+    QCOMPARE(form->Bget->horizontalScrollBar()->maximum(), 0);
+    // A wrapped view fits fewer log lines in the same height.
+    QVERIFY(form->Bget->verticalScrollBar()->pageStep() <
+            form->Aget->verticalScrollBar()->pageStep());
+}
+
+void DisplayTest::logLinesRing_data() {
+    QTest::addColumn<int>("capacity");
+    QTest::addColumn<int>("appended");
+    QTest::newRow("empty") << 3 << 0;
+    QTest::newRow("below the capacity") << 3 << 2;
+    QTest::newRow("at the capacity") << 3 << 3;
+    QTest::newRow("wrapped once") << 3 << 4;
+    QTest::newRow("wrapped many times") << 3 << 3 * 7 + 2;
+    QTest::newRow("capacity one") << 1 << 5;
+}
+
+void DisplayTest::logLinesRing() {
+    QFETCH(int, capacity);
+    QFETCH(int, appended);
+    LogLines lines(static_cast<std::size_t>(capacity));
+    for (int i = 0; i < appended; ++i)
+        lines.append(QString::number(i));
+    const int kept = std::min(capacity, appended);
+    QCOMPARE(static_cast<int>(lines.size()), kept);
+    for (int i = 0; i < kept; ++i)
+        QCOMPARE(lines.line(static_cast<std::size_t>(i)), QString::number(appended - kept + i));
+    // Shrinking keeps the newest.
+    lines.setCapacity(1);
+    if (appended > 0) {
+        QCOMPARE(static_cast<int>(lines.size()), 1);
+        QCOMPARE(lines.line(0), QString::number(appended - 1));
+    }
+    lines.clear();
+    QVERIFY(lines.empty());
+}
+
+void DisplayTest::workerWritesArriveInOrder() {
+    // A worker writes; the window shows a state the writes passed through, and in the end the
+    // last one, without the window ever being called from the worker's thread.
+    ulvamir::SharedDisplay& display = form->display();
+    const int steps = 20000;
+    std::thread worker([&display] {
+        for (int i = 1; i <= steps; ++i) {
+            display.beginBatch();
+            const std::u16string n = QString::number(i).toStdU16String();
+            display.setInfo(Station::A, n);
+            display.setInfo(Station::B, n);
+            display.appendLog(Station::A, n);
+            display.setProgressMax(steps);
+            display.setProgressPosition(i);
+            display.endBatch();
+        }
+        display.enableTimer();
+    });
+    bool consistent = true;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            // Every refresh shows both fields from the same step.
+            consistent = consistent && form->Ainf->text() == form->Binf->text();
+            return form->Timer1->isActive();
+        }(),
+        60000);
+    worker.join();
+    form->Timer1->stop();
+    QVERIFY(consistent);
+    QCOMPARE(form->Ainf->text(), QString::number(steps));
+    QCOMPARE(form->Progress->value(), steps);
+    QCOMPARE(form->Aget->line(form->Aget->lineCount() - 1), QString::number(steps));
+    QCOMPARE(form->Aget->lineCount(),
+             std::min(steps, static_cast<int>(ulvamir::SharedDisplay::kDefaultLogCapacity)));
+}
+
+void DisplayTest::writesCoalesceIntoOneRefresh() {
+    MetaCallCounter counter;
+    form->installEventFilter(&counter);
+    ulvamir::SharedDisplay& display = form->display();
+    std::thread worker([&display] {
+        for (int i = 0; i < 100000; ++i)
+            display.setTimelineCell(Station::B, i % 18, QString::number(i).toStdU16String());
+    });
+    worker.join();
+    QCoreApplication::sendPostedEvents(form.get(), QEvent::MetaCall);
+    // However many writes a worker makes between two refreshes, one call is queued.
+    QCOMPARE(counter.count, 1);
+    QTRY_COMPARE(form->BGrid->item(99999 % 18, 1)->text(), QString::number(99999));
+    form->removeEventFilter(&counter);
+}
+
+QTEST_MAIN(DisplayTest)
+#include "DisplayTest.moc"

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Starts the built program on a virtual X display and saves PNGs of its main window.
+#
+#   bash tools/screenshot.sh [program] [output directory]
+#
+# Defaults: build/ulvamir and build/screenshots. Saves window.png (the main window's client
+# area, as the program placed it) and screen.png (the whole virtual screen).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+program=${1:-build/ulvamir}
+out=${2:-build/screenshots}
+for tool in Xvfb xwd xwininfo xwdtopnm pnmtopng pamcut; do
+  command -v "$tool" >/dev/null || { echo "missing $tool: run bash tools/setup.sh" >&2; exit 1; }
+done
+[ -x "$program" ] || { echo "no program at $program: build it first" >&2; exit 1; }
+mkdir -p "$out"
+
+work=$(mktemp -d)
+xvfb_pid=""
+program_pid=""
+cleanup() {
+  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Let Xvfb pick a free display number and report it.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
+export QT_QPA_PLATFORM=xcb
+
+"$program" >"$work/program.log" 2>&1 &
+program_pid=$!
+
+# Wait until the main window is mapped (its WM_CLASS names the program).
+window=""
+for _ in $(seq 100); do
+  window=$(xwininfo -root -tree 2>/dev/null | awk '/\("ulvamir" / && /[0-9]+x[0-9]+\+/ { print $1; exit }')
+  if [ -n "$window" ] && xwininfo -id "$window" | grep -q "IsViewable"; then
+    break
+  fi
+  window=""
+  sleep 0.1
+done
+[ -n "$window" ] || { echo "the window did not appear" >&2; cat "$work/program.log" >&2; exit 1; }
+sleep 1 # let the first paint finish
+
+geometry() { xwininfo -id "$window" | awk -v key="$1" '$0 ~ key { print $NF }'; }
+left=$(geometry "Absolute upper-left X:")
+top=$(geometry "Absolute upper-left Y:")
+width=$(geometry "Width:")
+height=$(geometry "Height:")
+
+xwd -root -silent >"$work/screen.xwd"
+xwdtopnm "$work/screen.xwd" 2>/dev/null >"$work/screen.pnm"
+pnmtopng "$work/screen.pnm" >"$out/screen.png"
+pamcut -left "$left" -top "$top" -width "$width" -height "$height" "$work/screen.pnm" |
+  pnmtopng >"$out/window.png"
+echo "window ${width}x${height} at ${left},${top}: $out/window.png, $out/screen.png"

@@ -1,0 +1,23 @@
+// An item delegate that lets a form paint the cells of a grid itself.
+#pragma once
+
+#include <QStyledItemDelegate>
+#include <functional>
+
+// Paints each cell the grid's standard way, then calls the form's cell painting with the
+// cell's rectangle, as an owner-drawn grid does. With a bottom line, the grid shows only
+// horizontal lines: each row keeps its last pixel row for a line in the grid colour.
+class DrawCellDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using DrawCell = std::function<void(QPainter*, const QRect&, const QModelIndex&)>;
+
+    DrawCellDelegate(DrawCell drawCell, bool bottomLine, QObject* parent = nullptr);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+
+private:
+    DrawCell drawCell_;
+    bool bottomLine_;
+};

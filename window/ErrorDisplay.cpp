@@ -1,0 +1,41 @@
+// The standard display of an error: a modal box with the program's name and one OK button.
+#include "ErrorDisplay.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QWidget>
+
+#include "ConversionError.h"
+#include "ParameterError.h"
+
+QString ErrorDisplay::caption() {
+    return QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+}
+
+QString ErrorDisplay::text(const QString& message) {
+    if (!message.isEmpty() && message.back() > QLatin1Char('.'))
+        return message + QLatin1Char('.');
+    return message;
+}
+
+QString ErrorDisplay::messageOf(const std::exception& error) {
+    if (const auto* conversion = dynamic_cast<const ulvamir::ConversionError*>(&error))
+        return QString::fromStdU16String(conversion->message());
+    if (const auto* parameter = dynamic_cast<const ulvamir::ParameterError*>(&error))
+        return QString::fromStdU16String(parameter->message());
+    return QString::fromUtf8(error.what());
+}
+
+void ErrorDisplay::show(const QString& message) {
+    QMessageBox box(QMessageBox::Critical, caption(), text(message), QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.setObjectName(QString::fromLatin1(kObjectName));
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+    box.exec();
+}
+
+void ErrorDisplay::show(const std::exception& error) {
+    show(messageOf(error));
+}

@@ -1,0 +1,25 @@
+// The standard display of an error: a modal box with the program's name and one OK button.
+#pragma once
+
+#include <QString>
+#include <exception>
+
+// Shows an error that an event handler did not handle, and lets the program go on.
+class ErrorDisplay {
+public:
+    // The object name of the box, for finding it among the top-level widgets.
+    static constexpr const char* kObjectName = "ErrorDisplay";
+
+    // The box's caption: the file name of the running executable.
+    static QString caption();
+    // The box's text: the message, with a full stop appended when its last character sorts
+    // after ".".
+    static QString text(const QString& message);
+    // The message an exception carries: the program's own errors keep their UTF-16 text,
+    // any other std::exception gives its what() read as UTF-8.
+    static QString messageOf(const std::exception& error);
+
+    // Shows the box modally and returns when it is closed.
+    static void show(const QString& message);
+    static void show(const std::exception& error);
+};

@@ -1,0 +1,36 @@
+// The newest lines of a log, kept in a ring of fixed capacity.
+#include "LogLines.h"
+
+#include <algorithm>
+
+LogLines::LogLines(std::size_t capacity) : capacity_(std::max<std::size_t>(capacity, 1)) {}
+
+const QString& LogLines::line(std::size_t i) const {
+    return ring_[(start_ + i) % ring_.size()];
+}
+
+void LogLines::append(QString line) {
+    if (ring_.size() < capacity_) {
+        ring_.push_back(std::move(line));
+        return;
+    }
+    ring_[start_] = std::move(line);
+    start_ = (start_ + 1) % capacity_;
+}
+
+void LogLines::clear() {
+    ring_.clear();
+    start_ = 0;
+}
+
+void LogLines::setCapacity(std::size_t capacity) {
+    capacity = std::max<std::size_t>(capacity, 1);
+    std::vector<QString> kept;
+    const std::size_t from = ring_.size() > capacity ? ring_.size() - capacity : 0;
+    kept.reserve(ring_.size() - from);
+    for (std::size_t i = from; i < ring_.size(); ++i)
+        kept.push_back(std::move(ring_[(start_ + i) % ring_.size()]));
+    ring_ = std::move(kept);
+    start_ = 0;
+    capacity_ = capacity;
+}

@@ -1,0 +1,22 @@
+// The application object: the event loop, with errors escaping event handlers shown.
+#include "SimulatorApplication.h"
+
+#include <exception>
+
+#include "ErrorDisplay.h"
+#include "FormFonts.h"
+
+SimulatorApplication::SimulatorApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    FormFonts::install();
+}
+
+bool SimulatorApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        ErrorDisplay::show(error);
+    } catch (...) {
+        ErrorDisplay::show(QStringLiteral("Неизвестная ошибка"));
+    }
+    return false;
+}
