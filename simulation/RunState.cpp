@@ -4,13 +4,20 @@
 namespace ulvamir {
 
 void RunState::setPaused(bool paused) {
-    Paused.store(paused);
-    Paused.notify_all();
+    {
+        std::lock_guard lock(pauseMutex_);
+        Paused.store(paused);
+    }
+    pauseChanged_.notify_all();
 }
 
 void RunState::waitWhilePaused() {
+    if (!Paused.load())
+        return;
+    // setPaused wakes the wait at once; the timeout catches a store that bypassed it.
+    std::unique_lock lock(pauseMutex_);
     while (Paused.load())
-        Paused.wait(true);
+        pauseChanged_.wait_for(lock, kPausePoll);
 }
 
 } // namespace ulvamir

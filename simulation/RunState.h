@@ -2,7 +2,10 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 
 #include "RunParameters.h"
 
@@ -12,7 +15,7 @@ namespace ulvamir {
 // are written by the worker and read by the window once Finished is set (release/acquire
 // through Finished; they are atomics too so a reader may also watch them during a run).
 struct RunState {
-    RunParameters params;           // written by the worker at the start of a run
+    RunParameters params;               // written by the worker at the start of a run
     std::atomic<std::int32_t> Nsent{0}; // new blocks transmitted in the run
     std::atomic<std::int32_t> Nres{0};  // re-request episodes of the run
     std::atomic<bool> Paused{false};
@@ -25,8 +28,14 @@ struct RunState {
 
     // Sets or clears Paused and wakes a worker waiting while paused.
     void setPaused(bool paused);
-    // Blocks (without spinning) as long as Paused is set.
+    // Blocks (without spinning) as long as Paused is set. A plain store to Paused is noticed
+    // too, within one poll interval.
     void waitWhilePaused();
+
+private:
+    static constexpr std::chrono::milliseconds kPausePoll{50};
+    std::mutex pauseMutex_;
+    std::condition_variable pauseChanged_;
 };
 
 } // namespace ulvamir

@@ -6,7 +6,9 @@
 namespace ulvamir {
 
 namespace {
-int index(Station s) { return stationIndex(s); }
+int index(Station s) {
+    return stationIndex(s);
+}
 } // namespace
 
 SharedDisplay::SharedDisplay(std::size_t logCapacity)
@@ -16,9 +18,8 @@ SharedDisplay::SharedDisplay(std::size_t logCapacity)
 class SharedDisplay::Guard {
 public:
     explicit Guard(const SharedDisplay& display)
-        : display_(display),
-          locked_(display.batchOwner_.load(std::memory_order_relaxed) !=
-                  std::this_thread::get_id()) {
+        : display_(display), locked_(display.batchOwner_.load(std::memory_order_relaxed) !=
+                                     std::this_thread::get_id()) {
         if (locked_)
             display_.mutex_.lock();
     }
@@ -130,6 +131,11 @@ std::int32_t SharedDisplay::saverRowCount(Station station) const {
     return savers_[index(station)].rowCount();
 }
 
+std::size_t SharedDisplay::saverStoredSlots(Station station) const {
+    Guard lock(*this);
+    return savers_[index(station)].storedSlots();
+}
+
 void SharedDisplay::setInfo(Station station, std::u16string_view text) {
     bool needed;
     {
@@ -207,7 +213,9 @@ void SharedDisplay::setProgressPosition(std::int32_t position) {
     notify(needed);
 }
 
-int SharedDisplay::trackBarPosition() const { return trackBar_.load(); }
+int SharedDisplay::trackBarPosition() const {
+    return trackBar_.load();
+}
 
 void SharedDisplay::setTrackBarPosition(int position) {
     trackBar_.store(std::clamp(position, 1, 5));

@@ -57,11 +57,13 @@ public:
     void setTrackBarPosition(int position);
 
     std::int32_t saverRowCount(Station station) const;
+    // Slots the repeater actually stores (memory checks).
+    std::size_t saverStoredSlots(Station station) const;
     std::size_t logCapacity() const { return logCapacity_; }
 
     // What the reader takes at each refresh.
     struct LogDelta {
-        bool cleared = false;            // drop every line shown so far, then append
+        bool cleared = false;              // drop every line shown so far, then append
         std::vector<std::u16string> lines; // new lines, oldest first (at most the capacity)
     };
     struct Snapshot {
@@ -74,7 +76,7 @@ public:
         std::array<LogDelta, 2> logs;
         std::array<std::int32_t, 2> saverRows{1, 1};
         std::array<std::uint64_t, 2> saverVersion{0, 0}; // changes whenever a repeater does
-        bool timerEnabled = false;                        // an enable not yet taken
+        bool timerEnabled = false;                       // an enable not yet taken
     };
     // Copies the state and the new log lines, consumes a pending timer enable, and rearms
     // the change notifier.
