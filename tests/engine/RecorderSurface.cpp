@@ -97,6 +97,8 @@ void RecorderSurface::setProgressPosition(std::int32_t position) {
 void RecorderSurface::enableTimer() {
     writes_.push_back({Kind::Timer, Station::A, 0, {}, {}});
     ++timerEnables_;
+    if (onTimer)
+        onTimer();
 }
 
 std::ostream& operator<<(std::ostream& out, const RecorderSurface::Write& write) {

@@ -60,6 +60,8 @@ public:
 
     // Called on the writing thread after each batch with the number of batches so far.
     std::function<void(int)> onBatchEnd;
+    // Called on the writing thread when the timer is enabled.
+    std::function<void()> onTimer;
     int trackBar = 5;
 
     const std::vector<Write>& writes() const { return writes_; }

@@ -138,6 +138,21 @@ INSTANTIATE_TEST_SUITE_P(
                       Params{50, 5, 2147483647, 3},      // p + 1 beyond 32 bits: no errors
                       Params{300, 7, 199, 26}));
 
+// Finished is set before the timer is enabled, whether any step ran or not.
+TEST(TransmitLoop, FinishedComesBeforeTheTimer) {
+    for (const char16_t* N : {u"0", u"30"}) {
+        RunState state;
+        state.NoDelay = true;
+        RecorderSurface surface;
+        ScriptedSleeper sleeper;
+        bool finishedAtTimer = false;
+        surface.onTimer = [&] { finishedAtTimer = state.Finished.load(); };
+        TransmitLoop(state, surface, RunInputs{N, u"5", u"99", u"3"}, sleeper, 1u);
+        EXPECT_EQ(surface.timerEnables(), 1);
+        EXPECT_TRUE(finishedAtTimer);
+    }
+}
+
 TEST(TransmitLoop, NZeroEndsAtOnceWithTheTimer) {
     const auto run = runHeadless({0, 5, 99, 3}, 1);
     EXPECT_TRUE(run->state.Finished.load());
@@ -183,6 +198,17 @@ TEST(TransmitLoop, OnlyTheFirstNMinusHBlocksCarryErrors) {
     EXPECT_EQ(run->state.Nres.load(), 3);
     EXPECT_EQ(run->state.Steps.load(), 10 + 3 * 4);
     EXPECT_EQ(run->surface.log(Station::B), dataFields(u'a', 5, 10));
+}
+
+// h = -2147483648: N - h is far above any Nsent, so every block may be corrupted; with p = 0
+// the first one is, B's receiver is blocked for good and nothing ends the episode.
+TEST(TransmitLoop, NMinusHIsExactBeyond32Bits) {
+    const auto run = runHeadless({20, 5, 0, -2147483647 - 1}, 1);
+    EXPECT_EQ(receivedByB(run->surface).front(), std::u16string(10, u'*'));
+    EXPECT_TRUE(run->surface.log(Station::B).empty());
+    EXPECT_EQ(run->surface.log(Station::A), dataFields(u'A', 5, 20));
+    EXPECT_EQ(run->state.Nres.load(), 0);
+    EXPECT_EQ(run->state.Steps.load(), 20);
 }
 
 // p = 5 marks every position of A's block in the first step allowed errors; errB is set at
