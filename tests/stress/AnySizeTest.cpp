@@ -71,7 +71,9 @@ void expectLastFieldsInOrder(const Surface& surface, std::int64_t N, int k, std:
     }
 }
 
-void PrintTo(const AnySize& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const AnySize& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class AnySizeTest : public ::testing::TestWithParam<AnySize> {};
 

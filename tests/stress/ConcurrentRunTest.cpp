@@ -123,7 +123,9 @@ const NaturalEnd kNaturalEnds[] = {
     {"fewer blocks than rows", 40, 5, 9, 50, 10000},
 };
 
-void PrintTo(const NaturalEnd& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const NaturalEnd& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class NaturalEndTest : public ::testing::TestWithParam<NaturalEnd> {};
 
@@ -172,7 +174,9 @@ struct StopCase {
 
 const StopCase kStops[] = {{"StopWhileRunning", false}, {"StopWhilePaused", true}};
 
-void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const StopCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StopTest : public ::testing::TestWithParam<StopCase> {};
 
@@ -227,7 +231,9 @@ struct DemoCase {
 
 const DemoCase kDemos[] = {{"EndsByItself", 12, false}, {"Stopped", kEndless, true}};
 
-void PrintTo(const DemoCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DemoCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DemoTest : public ::testing::TestWithParam<DemoCase> {};
 
