@@ -35,6 +35,14 @@ public:
     virtual std::u16string saverPop(Station station) = 0;
     virtual void setSaverCell(Station station, std::int32_t row, std::u16string_view text) = 0;
     virtual std::u16string saverCell(Station station, std::int32_t row) const = 0;
+    // One repetition on both repeaters: pop A, pop B, then write each popped entry back into
+    // row (the re-store), A first. A surface may do this at once; the result must be the same.
+    virtual void saverRepeat(std::int32_t row, std::u16string& poppedA, std::u16string& poppedB) {
+        poppedA = saverPop(Station::A);
+        poppedB = saverPop(Station::B);
+        setSaverCell(Station::A, row, poppedA);
+        setSaverCell(Station::B, row, poppedB);
+    }
 
     // Ainf/Binf: the newest data field.
     virtual void setInfo(Station station, std::u16string_view text) = 0;

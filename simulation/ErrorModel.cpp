@@ -9,17 +9,21 @@ ErrorModel::ErrorModel(std::int32_t p) {
         hits_[static_cast<std::size_t>(r)] = r % (wide + 1) >= wide - 7;
 }
 
-int ErrorModel::hitCount() const { return static_cast<int>(hits_.count()); }
+int ErrorModel::hitCount() const {
+    return static_cast<int>(hits_.count());
+}
 
 void ErrorModel::pass(RandomSource& random, std::u16string& blockA, std::u16string& blockB,
                       bool& errA, bool& errB) const {
     const std::size_t length = blockA.size();
     for (std::size_t j = 0; j < length; ++j) {
-        if (hit(random.next()) && !errA) {
+        int drawA, drawB;
+        random.nextTwo(drawA, drawB);
+        if (hit(drawA) && !errA) {
             blockA[j] = u'*';
             errB = true;
         }
-        if (hit(random.next()) && !errB) {
+        if (hit(drawB) && !errB) {
             blockB[j] = u'*';
             errA = true;
         }

@@ -16,8 +16,16 @@ public:
         next();
     }
     int next() {
-        state_ = state_ * 22695477u + 1u;
+        state_ = state_ * kMultiplier + 1u;
         return static_cast<int>((state_ >> 16) & 0x7FFFu);
+    }
+    // Two draws in a row. Both states come from the current one, so the two multiplications
+    // do not wait on each other: state * a^2 + (a + 1) is two steps of state * a + 1.
+    void nextTwo(int& first, int& second) {
+        const std::uint32_t one = state_ * kMultiplier + 1u;
+        state_ = state_ * (kMultiplier * kMultiplier) + (kMultiplier + 1u);
+        first = static_cast<int>((one >> 16) & 0x7FFFu);
+        second = static_cast<int>((state_ >> 16) & 0x7FFFu);
     }
     std::uint32_t state() const { return state_; }
 
@@ -25,6 +33,7 @@ public:
     static std::uint32_t timeSeed();
 
 private:
+    static constexpr std::uint32_t kMultiplier = 22695477u;
     std::uint32_t state_ = 0;
 };
 

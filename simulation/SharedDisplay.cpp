@@ -3,12 +3,18 @@
 
 #include <algorithm>
 
+#include "Text.h"
+
 namespace ulvamir {
 
 namespace {
 int index(Station s) {
     return stationIndex(s);
 }
+
+// The display whose batch the calling thread holds, if any. A thread-local pointer costs a
+// load per write, where asking for the thread's identity costs a library call.
+thread_local const SharedDisplay* heldBatch = nullptr;
 } // namespace
 
 SharedDisplay::SharedDisplay(std::size_t logCapacity)
@@ -18,8 +24,7 @@ SharedDisplay::SharedDisplay(std::size_t logCapacity)
 class SharedDisplay::Guard {
 public:
     explicit Guard(const SharedDisplay& display)
-        : display_(display), locked_(display.batchOwner_.load(std::memory_order_relaxed) !=
-                                     std::this_thread::get_id()) {
+        : display_(display), locked_(heldBatch != &display) {
         if (locked_)
             display_.mutex_.lock();
     }
@@ -37,11 +42,11 @@ private:
 
 void SharedDisplay::beginBatch() {
     mutex_.lock();
-    batchOwner_.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    heldBatch = this;
 }
 
 void SharedDisplay::endBatch() {
-    batchOwner_.store(std::thread::id(), std::memory_order_relaxed);
+    heldBatch = nullptr;
     mutex_.unlock();
 }
 
@@ -69,7 +74,7 @@ void SharedDisplay::setTimelineCell(Station station, int row, std::u16string_vie
     bool needed;
     {
         Guard lock(*this);
-        timeline_[index(station)][row].assign(text);
+        assignText(timeline_[index(station)][row], text);
         needed = changedLocked();
     }
     notify(needed);
@@ -121,6 +126,27 @@ void SharedDisplay::setSaverCell(Station station, std::int32_t row, std::u16stri
     notify(needed);
 }
 
+void SharedDisplay::saverRepeat(std::int32_t row, std::u16string& poppedA,
+                                std::u16string& poppedB) {
+    bool needed;
+    {
+        Guard lock(*this);
+        for (int i = 0; i < 2; ++i) {
+            std::u16string& popped = i == 0 ? poppedA : poppedB;
+            StorageRepeater& saver = savers_[i];
+            if (row == saver.rowCount() - 1) {
+                saver.rotate(popped);
+            } else {
+                popped = saver.pop();
+                saver.setCell(row, popped);
+            }
+            ++saverVersion_[i];
+        }
+        needed = changedLocked();
+    }
+    notify(needed);
+}
+
 std::u16string SharedDisplay::saverCell(Station station, std::int32_t row) const {
     Guard lock(*this);
     return std::u16string(savers_[index(station)].cell(row));
@@ -140,7 +166,7 @@ void SharedDisplay::setInfo(Station station, std::u16string_view text) {
     bool needed;
     {
         Guard lock(*this);
-        info_[index(station)].assign(text);
+        assignText(info_[index(station)], text);
         needed = changedLocked();
     }
     notify(needed);
@@ -153,7 +179,7 @@ void SharedDisplay::appendLog(Station station, std::u16string_view line) {
         Log& log = logs_[index(station)];
         const std::size_t slot = static_cast<std::size_t>(log.total % logCapacity_);
         if (slot < log.ring.size())
-            log.ring[slot].assign(line);
+            assignText(log.ring[slot], line);
         else
             log.ring.emplace_back(line);
         ++log.total;

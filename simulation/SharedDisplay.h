@@ -43,6 +43,7 @@ public:
     std::u16string saverPop(Station station) override;
     void setSaverCell(Station station, std::int32_t row, std::u16string_view text) override;
     std::u16string saverCell(Station station, std::int32_t row) const override;
+    void saverRepeat(std::int32_t row, std::u16string& poppedA, std::u16string& poppedB) override;
     void setInfo(Station station, std::u16string_view text) override;
     void appendLog(Station station, std::u16string_view line) override;
     void clearLog(Station station) override;
@@ -97,7 +98,6 @@ private:
     class Guard;
 
     mutable std::mutex mutex_;
-    std::atomic<std::thread::id> batchOwner_{};
     std::function<void()> notify_;
     bool notified_ = false;
     const std::size_t logCapacity_;

@@ -3,9 +3,13 @@
 
 #include <algorithm>
 
+#include "Text.h"
+
 namespace ulvamir {
 
-StorageRepeater::StorageRepeater(std::int32_t rows) { setRowCount(rows); }
+StorageRepeater::StorageRepeater(std::int32_t rows) {
+    setRowCount(rows);
+}
 
 void StorageRepeater::setRowCount(std::int32_t rows) {
     rows = std::max<std::int32_t>(rows, 1);
@@ -50,7 +54,7 @@ void StorageRepeater::writeSlot(std::size_t slot, std::u16string_view text) {
             return; // already reads as empty
         slots_.resize(slot + 1);
     }
-    slots_[slot].assign(text);
+    assignText(slots_[slot], text);
 }
 
 void StorageRepeater::setCell(std::int32_t row, std::u16string_view text) {
@@ -73,6 +77,11 @@ std::u16string StorageRepeater::pop() {
     shiftUp();
     setCell(rows_ - 1, {});
     return oldest;
+}
+
+void StorageRepeater::rotate(std::u16string& popped) {
+    assignText(popped, cell(0));
+    shiftUp(); // the slot of row 0 is now the last row, still holding its text
 }
 
 } // namespace ulvamir

@@ -31,6 +31,9 @@ public:
     void push(std::u16string_view text);
     // Shifts every row up, leaving the last row empty, and returns the former row 0.
     std::u16string pop();
+    // A pop followed by writing the popped text into the last row, in one shift: row 0
+    // becomes the last row. The popped text is copied into popped.
+    void rotate(std::u16string& popped);
 
     // Slots actually holding storage (for memory checks).
     std::size_t storedSlots() const { return slots_.size(); }

@@ -15,6 +15,7 @@
 // Stop and pause are seen only at the top of a step; a step with its delays always finishes.
 #include "TransmitLoop.h"
 
+#include <algorithm>
 #include <string>
 
 #include "ErrorModel.h"
@@ -52,7 +53,7 @@ public:
     }
 
     void loop() {
-        while (state_.Nsent.load(std::memory_order_relaxed) < N_) {
+        while (sent_ < N_) {
             state_.waitWhilePaused();
             if (state_.StopRequested.load()) {
                 if (pending_ != 0)
@@ -67,7 +68,8 @@ public:
                 rerequestStep();
             surface_.endBatch();
             nextCycle();
-            state_.Steps.fetch_add(1, std::memory_order_relaxed);
+            // Only this thread writes the counters; others read them once Finished is set.
+            state_.Steps.store(++steps_, std::memory_order_relaxed);
         }
         state_.Finished.store(true);
         surface_.enableTimer();
@@ -89,17 +91,27 @@ private:
         surface_.beginBatch();
     }
 
+    // Builds a whole block (header, the letter k times, check field) in place; the text
+    // keeps its storage from step to step.
     void makeBlock(std::u16string& block, char16_t letter) const {
-        block.assign(kHeader);
-        block.append(static_cast<std::size_t>(k_), letter);
-        block.append(kCheck);
+        const auto k = static_cast<std::size_t>(k_);
+        block.resize(kHeader.size() + k + kCheck.size());
+        char16_t* out = block.data();
+        out = std::copy(kHeader.begin(), kHeader.end(), out);
+        out = std::fill_n(out, k, letter);
+        std::copy(kCheck.begin(), kCheck.end(), out);
     }
 
-    // The block followed by the check field, in a scratch text reused from step to step.
-    std::u16string_view withCheck(const std::u16string& block) {
-        scratch_.assign(block);
-        scratch_.append(kCheck);
-        return scratch_;
+    // What a station sends in a repetition: its stored data field and the check field, with
+    // the header in front when the partner is the receiver in error.
+    void makeRepetition(std::u16string& text, const std::u16string& data, bool withHeader) {
+        const std::size_t header = withHeader ? kHeader.size() : 0;
+        text.resize(header + data.size() + kCheck.size());
+        char16_t* out = text.data();
+        if (withHeader)
+            out = std::copy(kHeader.begin(), kHeader.end(), out);
+        out = std::copy(data.begin(), data.end(), out);
+        std::copy(kCheck.begin(), kCheck.end(), out);
     }
 
     std::u16string_view dataField(const std::u16string& block) const {
@@ -122,12 +134,11 @@ private:
         surface_.setTimelineCell(Station::A, rT, blockA_);
         surface_.setTimelineCell(Station::B, rT, blockB_);
         // The last h new blocks of a run are never corrupted (64-bit: N - h may overflow).
-        if (static_cast<std::int64_t>(state_.Nsent.load(std::memory_order_relaxed)) <
-            static_cast<std::int64_t>(N_) - h_)
+        if (static_cast<std::int64_t>(sent_) < static_cast<std::int64_t>(N_) - h_)
             errors_.pass(random_, blockA_, blockB_, errA_, errB_);
         surface_.setTimelineCell(Station::A, rR, blockB_);
         surface_.setTimelineCell(Station::B, rR, blockA_);
-        state_.Nsent.fetch_add(1, std::memory_order_relaxed);
+        state_.Nsent.store(++sent_, std::memory_order_relaxed);
         surface_.setProgressPosition(surface_.progressPosition() + 1);
         if (!errA_)
             surface_.appendLog(Station::A, dataField(blockB_));
@@ -181,28 +192,19 @@ private:
         const int rT = transmitterRow();
         const int rR = receiverRow();
         --pending_;
-        blockA_ = surface_.saverPop(Station::A);
-        blockB_ = surface_.saverPop(Station::B);
-        surface_.setSaverCell(Station::A, h_ - 1, blockA_);
-        surface_.setSaverCell(Station::B, h_ - 1, blockB_);
-        if (errA_) {
-            blockB_.insert(0, kHeader);
-            surface_.setTimelineCell(Station::A, rR, withCheck(blockB_));
-        } else {
-            surface_.setTimelineCell(Station::A, rR, kBlocked);
-        }
-        if (errB_) {
-            blockA_.insert(0, kHeader);
-            surface_.setTimelineCell(Station::B, rR, withCheck(blockA_));
-        } else {
-            surface_.setTimelineCell(Station::B, rR, kBlocked);
-        }
-        surface_.setTimelineCell(Station::A, rT, withCheck(blockA_));
-        surface_.setTimelineCell(Station::B, rT, withCheck(blockB_));
+        surface_.saverRepeat(h_ - 1, blockA_, blockB_);
+        // The header goes in front of the block repeated to the receiver in error; each
+        // station's transmitter row shows the same text its partner's receiver gets.
+        makeRepetition(sentA_, blockA_, errB_);
+        makeRepetition(sentB_, blockB_, errA_);
+        surface_.setTimelineCell(Station::A, rR, errA_ ? std::u16string_view(sentB_) : kBlocked);
+        surface_.setTimelineCell(Station::B, rR, errB_ ? std::u16string_view(sentA_) : kBlocked);
+        surface_.setTimelineCell(Station::A, rT, sentA_);
+        surface_.setTimelineCell(Station::B, rT, sentB_);
         if (errA_)
-            surface_.appendLog(Station::A, dataField(blockB_));
+            surface_.appendLog(Station::A, blockB_);
         if (errB_)
-            surface_.appendLog(Station::B, dataField(blockA_));
+            surface_.appendLog(Station::B, blockA_);
         delay();
     }
 
@@ -217,7 +219,9 @@ private:
     std::int64_t pending_ = 0;
     int cycle_ = 0;
     int posA_ = 0, posB_ = 0;
-    std::u16string blockA_, blockB_, scratch_;
+    std::int32_t sent_ = 0;
+    std::int64_t steps_ = 0;
+    std::u16string blockA_, blockB_, sentA_, sentB_;
 };
 
 } // namespace

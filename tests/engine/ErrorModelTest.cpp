@@ -21,6 +21,16 @@ TEST(RandomSource, LinearCongruentialOutputsAfterOneDiscardedDraw) {
             ASSERT_EQ(random.next(), static_cast<int>((state >> 16) & 0x7FFFu)) << seed;
         }
     }
+    RandomSource one, two;
+    one.seed(5);
+    two.seed(5);
+    for (int n = 0; n < 1000; ++n) {
+        int first = -1, second = -1;
+        two.nextTwo(first, second);
+        ASSERT_EQ(first, one.next());
+        ASSERT_EQ(second, one.next());
+        ASSERT_EQ(two.state(), one.state());
+    }
     RandomSource random;
     random.seed(0); // state 1 after the discard, then 22695478 = 346 * 65536 + 19222
     EXPECT_EQ(random.next(), 346);

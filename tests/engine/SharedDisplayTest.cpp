@@ -3,6 +3,7 @@
 
 #include <array>
 #include <atomic>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -111,6 +112,39 @@ TEST(SharedDisplay, RepeaterRowsAndVersions) {
 
     display.setSaverRowCount(Station::B, -4);
     EXPECT_EQ(display.takeChanges().saverRows[1], 1);
+}
+
+// The display's one-lock repetition against the plain pop, pop, re-store, re-store.
+TEST(SharedDisplay, RepeatEqualsPopsAndReStores) {
+    for (std::int32_t rows : {1, 2, 3, 6}) {
+        SharedDisplay fast, plain;
+        for (SharedDisplay* d : {&fast, &plain}) {
+            d->setSaverRowCount(Station::A, rows);
+            d->setSaverRowCount(Station::B, rows);
+        }
+        std::mt19937 random(static_cast<unsigned>(rows));
+        for (int op = 0; op < 200; ++op) {
+            if (random() % 2 == 0) {
+                const std::u16string a(1 + op % 4, u'a'), b(2 + op % 3, u'B');
+                for (SharedDisplay* d : {&fast, &plain}) {
+                    d->saverPush(Station::A, a);
+                    d->saverPush(Station::B, b);
+                }
+            } else {
+                // Mostly the last row, as the run does; sometimes another one.
+                const auto row =
+                    static_cast<std::int32_t>(random() % 4 == 0 ? random() % rows : rows - 1);
+                std::u16string fastA = u"x", fastB, plainA, plainB = u"yy";
+                fast.saverRepeat(row, fastA, fastB);
+                plain.DisplaySurface::saverRepeat(row, plainA, plainB);
+                ASSERT_EQ(fastA, plainA);
+                ASSERT_EQ(fastB, plainB);
+            }
+            for (Station s : {Station::A, Station::B})
+                for (std::int32_t row = 0; row < rows; ++row)
+                    ASSERT_EQ(fast.saverCell(s, row), plain.saverCell(s, row)) << op;
+        }
+    }
 }
 
 class NoSleep final : public Sleeper {

@@ -47,8 +47,8 @@ std::u16string entry(int n) {
 class RepeaterSizes : public ::testing::TestWithParam<std::int32_t> {};
 
 // What the run does: push new entries; in re-request mode pop the oldest and write it back
-// into the last row. Storage must stay within the entries written (pushed or written back)
-// and the row count.
+// into the last row, in two operations or in one rotation. Storage must stay within the entries
+// written (pushed or written back) and the row count.
 TEST_P(RepeaterSizes, PushPopAndReStoreMatchTheGrid) {
     const std::int32_t rows = GetParam();
     std::mt19937 random(static_cast<unsigned>(rows));
@@ -60,12 +60,17 @@ TEST_P(RepeaterSizes, PushPopAndReStoreMatchTheGrid) {
             const std::u16string text = entry(op);
             repeater.push(text);
             columnPush(column, text);
-        } else {
+        } else if (random() % 2 == 0) {
             const std::u16string popped = repeater.pop();
             EXPECT_EQ(popped, columnPop(column)) << "op " << op;
             // A pop alone leaves the last row empty.
             EXPECT_EQ(repeater.cell(rows - 1), u"");
             repeater.setCell(rows - 1, popped);
+            column.back() = popped;
+        } else {
+            std::u16string popped = u"stale text";
+            repeater.rotate(popped);
+            EXPECT_EQ(popped, columnPop(column)) << "op " << op;
             column.back() = popped;
         }
         ++written;
