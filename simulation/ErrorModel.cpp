@@ -16,18 +16,24 @@ int ErrorModel::hitCount() const {
 void ErrorModel::pass(RandomSource& random, std::u16string& blockA, std::u16string& blockB,
                       bool& errA, bool& errB) const {
     const std::size_t length = blockA.size();
+    char16_t* a = blockA.data();
+    char16_t* b = blockB.data();
+    bool inErrorA = errA, inErrorB = errB;
     for (std::size_t j = 0; j < length; ++j) {
+        // Both draws are made whatever the flags; a flag only decides whether a hit counts.
         int drawA, drawB;
         random.nextTwo(drawA, drawB);
-        if (hit(drawA) && !errA) {
-            blockA[j] = u'*';
-            errB = true;
+        if (!inErrorA && hit(drawA)) {
+            a[j] = u'*';
+            inErrorB = true;
         }
-        if (hit(drawB) && !errB) {
-            blockB[j] = u'*';
-            errA = true;
+        if (!inErrorB && hit(drawB)) {
+            b[j] = u'*';
+            inErrorA = true;
         }
     }
+    errA = inErrorA;
+    errB = inErrorB;
 }
 
 } // namespace ulvamir

@@ -207,7 +207,7 @@ void SharedDisplay::setStatus(Rgb colour, std::u16string_view text) {
     {
         Guard lock(*this);
         statusColour_ = colour;
-        statusText_.assign(text);
+        assignText(statusText_, text);
         needed = changedLocked();
     }
     notify(needed);

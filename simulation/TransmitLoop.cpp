@@ -54,7 +54,8 @@ public:
 
     void loop() {
         while (sent_ < N_) {
-            state_.waitWhilePaused();
+            if (state_.Paused.load(std::memory_order_relaxed))
+                state_.waitWhilePaused();
             if (state_.StopRequested.load()) {
                 if (pending_ != 0)
                     state_.Nres.fetch_add(1);
@@ -115,7 +116,8 @@ private:
     }
 
     std::u16string_view dataField(const std::u16string& block) const {
-        return std::u16string_view(block).substr(kHeader.size(), static_cast<std::size_t>(k_));
+        // Every block handled here is whole, so the field lies inside it.
+        return std::u16string_view(block.data() + kHeader.size(), static_cast<std::size_t>(k_));
     }
 
     void normalStep() {
@@ -144,8 +146,8 @@ private:
             surface_.appendLog(Station::A, dataField(blockB_));
         if (!errB_)
             surface_.appendLog(Station::B, dataField(blockA_));
-        blockA_.clear();
-        blockB_.clear();
+        // The blocks are not emptied here: the next normal step rebuilds them whole, and
+        // keeping their length spares the rebuild a resize.
         if (errA_ || errB_) {
             if (pending_ > 0) {
                 if (errA_)
@@ -182,8 +184,6 @@ private:
             mode_ = Mode::Normal;
             errA_ = false;
             errB_ = false;
-            blockA_.clear();
-            blockB_.clear();
             state_.Nres.fetch_add(1);
             surface_.setStatus(kLime, kNormalText);
             previousCycle();
@@ -192,19 +192,19 @@ private:
         const int rT = transmitterRow();
         const int rR = receiverRow();
         --pending_;
-        surface_.saverRepeat(h_ - 1, blockA_, blockB_);
+        surface_.saverRepeat(h_ - 1, repeatedA_, repeatedB_);
         // The header goes in front of the block repeated to the receiver in error; each
         // station's transmitter row shows the same text its partner's receiver gets.
-        makeRepetition(sentA_, blockA_, errB_);
-        makeRepetition(sentB_, blockB_, errA_);
+        makeRepetition(sentA_, repeatedA_, errB_);
+        makeRepetition(sentB_, repeatedB_, errA_);
         surface_.setTimelineCell(Station::A, rR, errA_ ? std::u16string_view(sentB_) : kBlocked);
         surface_.setTimelineCell(Station::B, rR, errB_ ? std::u16string_view(sentA_) : kBlocked);
         surface_.setTimelineCell(Station::A, rT, sentA_);
         surface_.setTimelineCell(Station::B, rT, sentB_);
         if (errA_)
-            surface_.appendLog(Station::A, blockB_);
+            surface_.appendLog(Station::A, repeatedB_);
         if (errB_)
-            surface_.appendLog(Station::B, blockA_);
+            surface_.appendLog(Station::B, repeatedA_);
         delay();
     }
 
@@ -221,7 +221,9 @@ private:
     int posA_ = 0, posB_ = 0;
     std::int32_t sent_ = 0;
     std::int64_t steps_ = 0;
-    std::u16string blockA_, blockB_, sentA_, sentB_;
+    std::u16string blockA_, blockB_;       // the new blocks of a normal step
+    std::u16string repeatedA_, repeatedB_; // the data fields a repetition takes from the repeaters
+    std::u16string sentA_, sentB_;         // what a repetition sends
 };
 
 } // namespace
