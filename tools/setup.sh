@@ -4,7 +4,8 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ clang qt6-base-dev libgtest-dev libbenchmark-dev
           xvfb xauth fonts-liberation libclang-rt-14-dev
-          x11-apps x11-utils netpbm)
+          x11-apps x11-utils netpbm
+          time)
 
 missing=()
 for package in "${packages[@]}"; do
