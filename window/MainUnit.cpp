@@ -1,16 +1,24 @@
 // The main window: input fields, correspondence table, the stations' displays and commands.
 #include "MainUnit.h"
 
+#include <QCloseEvent>
+#include <QEventLoop>
 #include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QPainter>
 #include <QTableWidget>
 #include <algorithm>
 
+#include "ConversionError.h"
+#include "Conversions.h"
 #include "DrawCellDelegate.h"
+#include "ErrorDisplay.h"
 #include "FormFonts.h"
+#include "ParameterError.h"
 #include "SaverModel.h"
+#include "StopUnit.h"
 
 TMainForm* MainForm = nullptr;
 
@@ -80,9 +88,17 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent), Timer1(new QTimer(this)
     setUpGrids();
     setUpDisplay();
     FormCreate();
+
+    connect(Start, &QPushButton::clicked, this, &TMainForm::StartClick);
+    connect(Pause, &QPushButton::clicked, this, &TMainForm::PauseClick);
+    connect(Stop, &QPushButton::clicked, this, &TMainForm::StopClick);
+    connect(Timer1, &QTimer::timeout, this, &TMainForm::Timer1Timer);
 }
 
 TMainForm::~TMainForm() {
+    // The worker writes to the display and calls back into the window: end it first.
+    closing_ = true;
+    worker_.abort();
     display_.setChangeNotifier({});
 }
 
@@ -299,4 +315,158 @@ void TMainForm::refreshDisplay() {
 
     if (changes.timerEnabled)
         Timer1->start();
+}
+
+// Run control.
+//
+// One worker thread at a time runs TransmitLoop against the shared display; the window
+// only reads the display (refreshDisplay) and the counters once Finished is set. Start
+// checks every parameter on the window's thread before anything changes, so a refused
+// input leaves the window exactly as it was. Stop asks the worker to end at the top of its
+// next step and waits for Finished in a nested event loop, so the display keeps updating
+// meanwhile; the worker's last act posts workerEnded, which ends that loop. The loop is
+// entered only while Finished is clear, and the posted call cannot be lost, so the wait
+// never polls. While a Stop waits or shows the results (stopping_), the other commands
+// are ignored: a Pause then would hold the worker before it can see the stop request, and
+// the end-of-run timer would show the results a second time. Start clears Finished
+// itself, so a Stop pressed before the new worker is under way waits for the new run.
+// Closing the window stops the worker at once: its sleeps are cut short and it is joined.
+
+void TMainForm::showWarning(const QString& text) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"), text,
+                    QMessageBox::Ok | QMessageBox::Cancel);
+    box.setObjectName(QStringLiteral("WarningBox"));
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.exec();
+}
+
+void TMainForm::StartClick() {
+    if (stopping_ || closing_)
+        return;
+    ulvamir::RunInputs inputs;
+    inputs.N = NEdit->text().toStdU16String();
+    inputs.k = kEdit->text().toStdU16String();
+    inputs.p = pComboBox->currentText().toStdU16String();
+    inputs.h = hEdit->text().toStdU16String();
+    try {
+        const std::int32_t k = ulvamir::StrToInt(inputs.k);
+        if (k < 5 || k > 50) {
+            showWarning(QStringLiteral("Длина поля данных должна быть от 5 до 50 байт"));
+            return;
+        }
+        ulvamir::RunParameters::parse(inputs, kMaxCapacity);
+    } catch (const ulvamir::ParameterError& error) {
+        showWarning(QString::fromStdU16String(error.message()));
+        return;
+    } catch (const ulvamir::ConversionError& error) {
+        ErrorDisplay::show(error);
+        return;
+    }
+
+    if (running_ && !endRun(false))
+        return;
+
+    for (const Station station : {Station::A, Station::B}) {
+        display_.setSaverRowCount(station, 1);
+        display_.setSaverCell(station, 0, u"");
+        display_.clearLog(station);
+    }
+    runState_.setPaused(false);
+    Pause->setText(QStringLiteral("Пауза"));
+    runState_.StopRequested.store(false);
+    Stop->setEnabled(true);
+    Pause->setEnabled(true);
+    DemoRB->setEnabled(false);
+    ExpRB->setEnabled(false);
+    display_.setProgressPosition(0);
+    runState_.NoDelay.store(!DemoRB->isChecked());
+    runState_.Finished.store(false);
+    refreshDisplay();
+    Timer1->stop(); // after the refresh: it may carry an enable left by the previous run
+
+    running_ = true;
+    worker_.start(inputs, [this] {
+        QMetaObject::invokeMethod(this, &TMainForm::workerEnded, Qt::QueuedConnection);
+    });
+}
+
+void TMainForm::PauseClick() {
+    if (!running_ || stopping_)
+        return;
+    if (runState_.Paused.load()) {
+        Pause->setText(QStringLiteral("Пауза"));
+        runState_.setPaused(false);
+    } else {
+        Pause->setText(QStringLiteral("Возобновить"));
+        runState_.setPaused(true);
+    }
+}
+
+void TMainForm::StopClick() {
+    if (!running_ || stopping_)
+        return;
+    endRun(true);
+}
+
+void TMainForm::Timer1Timer() {
+    Timer1->stop();
+    StopClick();
+}
+
+bool TMainForm::endRun(bool showResults) {
+    stopping_ = true;
+    runState_.StopRequested.store(true);
+    runState_.setPaused(false);
+    Pause->setText(QStringLiteral("Пауза"));
+    waitForFinished();
+    if (closing_)
+        return false;
+    worker_.join();
+    refreshDisplay();
+
+    if (showResults && StopForm) {
+        StopForm->NresEdit->setText(
+            QString::fromStdU16String(ulvamir::IntToStr(runState_.Nres.load())));
+        StopForm->NEdit->setText(
+            QString::fromStdU16String(ulvamir::IntToStr(runState_.Nsent.load())));
+        StopForm->exec();
+        if (closing_)
+            return false;
+    }
+
+    Pause->setEnabled(false);
+    Stop->setEnabled(false);
+    DemoRB->setEnabled(true);
+    ExpRB->setEnabled(true);
+    for (const Station station : {Station::A, Station::B})
+        for (int row = 0; row < ulvamir::DisplaySurface::kTimelineRows; ++row)
+            display_.setTimelineCell(station, row, u"");
+    refreshDisplay();
+    Timer1->stop();
+    running_ = false;
+    stopping_ = false;
+    return true;
+}
+
+void TMainForm::waitForFinished() {
+    while (!runState_.Finished.load() && !closing_) {
+        QEventLoop loop;
+        finishWait_ = &loop;
+        loop.exec();
+        finishWait_ = nullptr;
+    }
+}
+
+void TMainForm::workerEnded() {
+    if (finishWait_)
+        finishWait_->quit();
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    closing_ = true;
+    if (finishWait_)
+        finishWait_->quit();
+    worker_.abort();
+    QWidget::closeEvent(event);
 }

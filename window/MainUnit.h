@@ -6,9 +6,13 @@
 #include <QWidget>
 #include <array>
 
+#include "RunState.h"
 #include "SharedDisplay.h"
+#include "WorkerThread.h"
 #include "ui_MainUnit.h"
 
+class QCloseEvent;
+class QEventLoop;
 class QKeyEvent;
 class QModelIndex;
 class QPainter;
@@ -45,7 +49,24 @@ public:
     // The 1 ms end-of-run timer; the shared display's timer enable starts it.
     QTimer* const Timer1;
 
+    // The largest repeater capacity a run accepts: the repeater grids show one row per
+    // entry, and a view of many more rows stops working.
+    static constexpr std::int32_t kMaxCapacity = 10000000;
+
+    // The counters and flags shared with the worker of the current run.
+    const ulvamir::RunState& runState() const { return runState_; }
+    // True from an accepted Start until the end of the run's Stop.
+    bool running() const { return running_; }
+
+public slots:
+    // The commands: the buttons' clicks and the end-of-run timer.
+    void StartClick();
+    void PauseClick();
+    void StopClick();
+    void Timer1Timer();
+
 protected:
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -71,10 +92,27 @@ private:
     void setUpDisplay();
     void applyProgress(std::int32_t maximum, std::int32_t position);
 
+    // Ends the current run as Stop does; with showResults false the results dialog is
+    // skipped (Start during a run). Returns false when the window closed meanwhile.
+    bool endRun(bool showResults);
+    // Keeps the window's events flowing until the worker has set Finished.
+    void waitForFinished();
+    // Called (queued) after the worker has left its run.
+    void workerEnded();
+    // The warning box of a refused input.
+    static void showWarning(const QString& text);
+
     ulvamir::SharedDisplay display_;
     std::array<SaverModel*, 2> saverModels_{};
     QTimer refreshTimer_;
     QElapsedTimer sinceRefresh_;
+
+    ulvamir::RunState runState_;
+    ulvamir::WorkerThread worker_{runState_, display_};
+    bool running_ = false;
+    bool stopping_ = false; // a Stop (or a Start ending a run) is waiting or showing results
+    bool closing_ = false;
+    QEventLoop* finishWait_ = nullptr;
 };
 
 // The program's main window, created at start-up.

@@ -374,16 +374,17 @@ void DisplayTest::workerWritesArriveInOrder() {
         }
         display.enableTimer();
     });
+    QSignalSpy timer(form->Timer1, &QTimer::timeout);
     bool consistent = true;
-    QTRY_VERIFY_WITH_TIMEOUT(
+    const bool arrived = QTest::qWaitFor(
         [&] {
             // Every refresh shows both fields from the same step.
             consistent = consistent && form->Ainf->text() == form->Binf->text();
-            return form->Timer1->isActive();
-        }(),
+            return form->Ainf->text() == QString::number(steps) && timer.count() > 0;
+        },
         60000);
     worker.join();
-    form->Timer1->stop();
+    QVERIFY(arrived);
     QVERIFY(consistent);
     QCOMPARE(form->Ainf->text(), QString::number(steps));
     QCOMPARE(form->Progress->value(), steps);

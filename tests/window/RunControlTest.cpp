@@ -1,0 +1,444 @@
+// Tests of run control through the real window: Start, Pause, Stop, the end-of-run timer,
+// the results dialog, refused inputs and closing during a run.
+#include <QtTest>
+
+#include <QMessageBox>
+#include <functional>
+#include <memory>
+
+#include "ErrorDisplay.h"
+#include "MainUnit.h"
+#include "StopUnit.h"
+
+namespace {
+
+// What a modal box showed before the watcher closed it.
+struct SeenBox {
+    QString kind; // "results", "warning", "error" or the class name of anything else
+    QString title;
+    QString text;
+    QString nres;
+    QString nsent;
+};
+
+// Closes every modal box as soon as it is up and remembers what it showed: the results
+// dialog with its OK button, a message box with its escape button.
+class ModalWatcher : public QObject {
+public:
+    ModalWatcher() {
+        timer_.setInterval(5);
+        connect(&timer_, &QTimer::timeout, this, &ModalWatcher::poll);
+        timer_.start();
+    }
+    QList<SeenBox> seen;
+    // Called while a results dialog is up, before it is closed.
+    std::function<void()> whileResultsShown;
+
+    // Runs the event loop until n boxes have been seen (or a generous limit passes).
+    bool waitForBoxes(int n, int limitMs = 20000) {
+        return QTest::qWaitFor([&] { return seen.size() >= n; }, limitMs);
+    }
+
+private:
+    void poll() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        SeenBox box;
+        if (auto* results = qobject_cast<TStopForm*>(modal)) {
+            box.kind = QStringLiteral("results");
+            box.title = results->windowTitle();
+            box.nres = results->NresEdit->text();
+            box.nsent = results->NEdit->text();
+            seen.append(box);
+            if (whileResultsShown)
+                whileResultsShown();
+            QTest::mouseClick(results->Button1, Qt::LeftButton);
+        } else if (auto* message = qobject_cast<QMessageBox*>(modal)) {
+            box.kind = message->objectName() == QLatin1String(ErrorDisplay::kObjectName)
+                           ? QStringLiteral("error")
+                           : QStringLiteral("warning");
+            box.title = message->windowTitle();
+            box.text = message->text();
+            seen.append(box);
+            if (QAbstractButton* escape = message->escapeButton())
+                escape->click();
+            else
+                message->close();
+        } else {
+            box.kind = QString::fromLatin1(modal->metaObject()->className());
+            seen.append(box);
+            modal->close();
+        }
+    }
+    QTimer timer_;
+};
+
+} // namespace
+
+class RunControlTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void dataFieldLength_data();
+    void dataFieldLength();
+    void emptyDataFieldLengthIsAConversionError();
+    void refusedParameters_data();
+    void refusedParameters();
+    void zeroBlocksShowsResultsWithoutAClick();
+    void runEndsByItself();
+    void pauseThenStop();
+    void stopKeepsRepeatersAndEmptiesTimelines();
+    void startDuringARunEndsItWithoutResults();
+    void stopRightAfterStartWaitsForTheNewRun();
+    void stopAndEndOfRunTimerShowResultsOnce();
+    void resultsShownAfterEveryRun();
+    void closingDuringARun_data();
+    void closingDuringARun();
+
+private:
+    void setInputs(const QString& k, const QString& N, const QString& p, const QString& h);
+    // Runs a short experiment to its end so the displays hold a finished run.
+    void finishedRun();
+
+    std::unique_ptr<TMainForm> form_;
+    std::unique_ptr<TStopForm> stopForm_;
+    std::unique_ptr<ModalWatcher> watcher_;
+};
+
+void RunControlTest::init() {
+    form_ = std::make_unique<TMainForm>();
+    stopForm_ = std::make_unique<TStopForm>();
+    MainForm = form_.get();
+    StopForm = stopForm_.get();
+    form_->show();
+    form_->ExpRB->setChecked(true);
+    watcher_ = std::make_unique<ModalWatcher>();
+}
+
+void RunControlTest::cleanup() {
+    watcher_.reset();
+    form_.reset();
+    stopForm_.reset();
+    MainForm = nullptr;
+    StopForm = nullptr;
+}
+
+void RunControlTest::setInputs(const QString& k, const QString& N, const QString& p,
+                               const QString& h) {
+    form_->kEdit->setText(k);
+    form_->NEdit->setText(N);
+    form_->pComboBox->setEditText(p);
+    form_->hEdit->setText(h);
+}
+
+void RunControlTest::finishedRun() {
+    setInputs("5", "300", "99", "3");
+    const int before = watcher_->seen.size();
+    form_->Start->click();
+    QVERIFY(watcher_->waitForBoxes(before + 1));
+    QVERIFY(QTest::qWaitFor([&] { return !form_->running(); }));
+}
+
+void RunControlTest::dataFieldLength_data() {
+    QTest::addColumn<QString>("k");
+    QTest::addColumn<bool>("starts");
+    QTest::newRow("4") << "4" << false;
+    QTest::newRow("51") << "51" << false;
+    QTest::newRow("0") << "0" << false;
+    QTest::newRow("5") << "5" << true;
+    QTest::newRow("50") << "50" << true;
+}
+
+void RunControlTest::dataFieldLength() {
+    QFETCH(QString, k);
+    QFETCH(bool, starts);
+    finishedRun();
+    const int rowsBefore = form_->Asaver->model()->rowCount();
+    const QString cellBefore = form_->Asaver->model()->index(rowsBefore - 1, 0).data().toString();
+    const int seenBefore = watcher_->seen.size();
+
+    setInputs(k, "1000000000", "99", "3");
+    form_->Start->click();
+    if (!starts) {
+        QVERIFY(watcher_->waitForBoxes(seenBefore + 1));
+        const SeenBox& box = watcher_->seen.last();
+        QCOMPARE(box.kind, QStringLiteral("warning"));
+        QCOMPARE(box.title, QStringLiteral("Warning"));
+        QCOMPARE(box.text, QStringLiteral("Длина поля данных должна быть от 5 до 50 байт"));
+        QVERIFY(!form_->running());
+        QVERIFY(form_->Start->isEnabled() && !form_->Pause->isEnabled() &&
+                !form_->Stop->isEnabled() && form_->DemoRB->isEnabled());
+        // The repeater grids keep the last run's contents: nothing was cleared.
+        QCOMPARE(form_->Asaver->model()->rowCount(), rowsBefore);
+        QCOMPARE(form_->Asaver->model()->index(rowsBefore - 1, 0).data().toString(), cellBefore);
+        return;
+    }
+    QVERIFY(form_->running());
+    QVERIFY(form_->Pause->isEnabled() && form_->Stop->isEnabled());
+    QVERIFY(!form_->DemoRB->isEnabled() && !form_->ExpRB->isEnabled());
+    QCOMPARE(watcher_->seen.size(), seenBefore);
+    form_->Stop->click();
+    QVERIFY(watcher_->waitForBoxes(seenBefore + 1));
+    QCOMPARE(watcher_->seen.last().kind, QStringLiteral("results"));
+    QVERIFY(!form_->running());
+}
+
+void RunControlTest::emptyDataFieldLengthIsAConversionError() {
+    setInputs("", "100", "99", "3");
+    form_->Start->click();
+    QVERIFY(watcher_->waitForBoxes(1));
+    QCOMPARE(watcher_->seen.last().kind, QStringLiteral("error"));
+    QCOMPARE(watcher_->seen.last().title, ErrorDisplay::caption());
+    QCOMPARE(watcher_->seen.last().text, QStringLiteral("'' is not a valid integer value."));
+    QVERIFY(!form_->running());
+    QVERIFY(!form_->Stop->isEnabled());
+}
+
+void RunControlTest::refusedParameters_data() {
+    QTest::addColumn<QString>("N");
+    QTest::addColumn<QString>("p");
+    QTest::addColumn<QString>("h");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("negative N") << "-1"
+                                << "99"
+                                << "3"
+                                << "warning"
+                                << "Кол-во передаваемых блоков не может быть отрицательным";
+    QTest::newRow("negative p") << "10"
+                                << "-1"
+                                << "3"
+                                << "warning"
+                                << "Параметр, определяющий ошибку, не может быть отрицательным";
+    QTest::newRow("h too large") << "10"
+                                 << "99"
+                                 << "10000001"
+                                 << "warning"
+                                 << "Емкость накопителя - повторителя должна быть не больше "
+                                    "10000000";
+    QTest::newRow("N not an integer") << "12a"
+                                      << "99"
+                                      << "3"
+                                      << "error"
+                                      << "'12a' is not a valid integer value.";
+    QTest::newRow("p empty") << "10"
+                             << ""
+                             << "3"
+                             << "error"
+                             << "'' is not a valid integer value.";
+    QTest::newRow("h Cyrillic") << "10"
+                                << "99"
+                                << "три"
+                                << "error"
+                                << "'три' is not a valid integer value.";
+    QTest::newRow("N first") << "-5"
+                             << "-1"
+                             << "x"
+                             << "warning"
+                             << "Кол-во передаваемых блоков не может быть отрицательным";
+    QTest::newRow("p before h") << "10"
+                                << "1 "
+                                << "-"
+                                << "error"
+                                << "'1 ' is not a valid integer value.";
+}
+
+void RunControlTest::refusedParameters() {
+    QFETCH(QString, N);
+    QFETCH(QString, p);
+    QFETCH(QString, h);
+    QFETCH(QString, kind);
+    QFETCH(QString, text);
+    finishedRun();
+    const int logBefore = form_->Aget->lineCount();
+    const int seenBefore = watcher_->seen.size();
+
+    setInputs("5", N, p, h);
+    form_->Start->click();
+    QVERIFY(watcher_->waitForBoxes(seenBefore + 1));
+    QCOMPARE(watcher_->seen.last().kind, kind);
+    QCOMPARE(watcher_->seen.last().text, text);
+    QVERIFY(!form_->running());
+    QVERIFY(!form_->Stop->isEnabled() && !form_->Pause->isEnabled());
+    QCOMPARE(form_->Aget->lineCount(), logBefore);
+    // A Stop now has no run to wait for and returns at once without results.
+    form_->StopClick();
+    QTest::qWait(50);
+    QCOMPARE(watcher_->seen.size(), seenBefore + 1);
+}
+
+void RunControlTest::zeroBlocksShowsResultsWithoutAClick() {
+    setInputs("5", "0", "99", "3");
+    form_->Start->click();
+    QVERIFY(watcher_->waitForBoxes(1));
+    const SeenBox& box = watcher_->seen.last();
+    QCOMPARE(box.kind, QStringLiteral("results"));
+    QCOMPARE(box.title, QStringLiteral("Результаты"));
+    QCOMPARE(box.nres, QStringLiteral("0"));
+    QCOMPARE(box.nsent, QStringLiteral("0"));
+    QVERIFY(QTest::qWaitFor([&] { return !form_->running(); }));
+    QVERIFY(form_->Start->isEnabled() && !form_->Stop->isEnabled());
+}
+
+void RunControlTest::runEndsByItself() {
+    setInputs("5", "5000", "99", "3");
+    form_->Start->click();
+    QVERIFY(watcher_->waitForBoxes(1));
+    const SeenBox& box = watcher_->seen.last();
+    QCOMPARE(box.kind, QStringLiteral("results"));
+    QCOMPARE(box.nsent, QStringLiteral("5000"));
+    QCOMPARE(box.nres.toInt(), form_->runState().Nres.load());
+    QVERIFY(box.nres.toInt() > 0); // p = 99 gives errors in most steps
+    QVERIFY(QTest::qWaitFor([&] { return !form_->running(); }));
+    QCOMPARE(form_->Progress->maximum(), 5000);
+    QCOMPARE(form_->Progress->value(), 5000);
+    QCOMPARE(form_->StatLable->text(), QStringLiteral("Нормальный режим"));
+    QVERIFY(form_->DemoRB->isEnabled() && form_->ExpRB->isEnabled());
+    QTest::qWait(50);
+    QCOMPARE(watcher_->seen.size(), 1);
+}
+
+void RunControlTest::pauseThenStop() {
+    setInputs("5", "1000000000", "99", "3");
+    form_->Start->click();
+    QVERIFY(QTest::qWaitFor([&] { return form_->runState().Nsent.load() > 0; }));
+    form_->Pause->click();
+    QCOMPARE(form_->Pause->text(), QStringLiteral("Возобновить"));
+    QVERIFY(form_->runState().Paused.load());
+    // Paused: the worker holds at the top of its next step.
+    QTest::qWait(30);
+    const std::int32_t held = form_->runState().Nsent.load();
+    QTest::qWait(50);
+    QCOMPARE(form_->runState().Nsent.load(), held);
+
+    form_->Stop->click();
+    QVERIFY(watcher_->waitForBoxes(1));
+    QCOMPARE(watcher_->seen.last().kind, QStringLiteral("results"));
+    QCOMPARE(watcher_->seen.last().nsent.toInt(), held);
+    QCOMPARE(form_->Pause->text(), QStringLiteral("Пауза"));
+    QVERIFY(!form_->running());
+    QVERIFY(!form_->Pause->isEnabled() && !form_->Stop->isEnabled());
+}
+
+void RunControlTest::stopKeepsRepeatersAndEmptiesTimelines() {
+    setInputs("5", "1000000000", "99", "4");
+    form_->Start->click();
+    QVERIFY(QTest::qWaitFor([&] { return form_->runState().Nsent.load() > 100; }));
+    form_->Stop->click();
+    QVERIFY(watcher_->waitForBoxes(1));
+    QVERIFY(QTest::qWaitFor([&] { return !form_->running(); }));
+    for (int row = 0; row < 18; ++row) {
+        QCOMPARE(form_->AGrid->item(row, 1) ? form_->AGrid->item(row, 1)->text() : QString(),
+                 QString());
+        QCOMPARE(form_->BGrid->item(row, 1) ? form_->BGrid->item(row, 1)->text() : QString(),
+                 QString());
+    }
+    QCOMPARE(form_->AGrid->item(0, 0)->text(), QStringLiteral("Передатчик"));
+    QCOMPARE(form_->Asaver->model()->rowCount(), 4);
+    for (int row = 0; row < 4; ++row) {
+        QCOMPARE(form_->Asaver->model()->index(row, 0).data().toString().size(), 5);
+        QCOMPARE(form_->Bsaver->model()->index(row, 0).data().toString().size(), 5);
+    }
+    QVERIFY(form_->Aget->lineCount() > 0);
+    QVERIFY(!form_->Ainf->text().isEmpty());
+}
+
+void RunControlTest::startDuringARunEndsItWithoutResults() {
+    setInputs("5", "1000000000", "99", "3");
+    form_->Start->click();
+    QVERIFY(QTest::qWaitFor([&] { return form_->runState().Nsent.load() > 1000; }));
+    setInputs("7", "1000000000", "99", "3");
+    form_->Start->click();
+    QVERIFY(form_->running());
+    QCOMPARE(watcher_->seen.size(), 0);
+    // The new run has k = 7 and started from the beginning.
+    QVERIFY(QTest::qWaitFor([&] { return form_->Ainf->text().size() == 7; }));
+    form_->Stop->click();
+    QVERIFY(watcher_->waitForBoxes(1));
+    QTest::qWait(50);
+    QCOMPARE(watcher_->seen.size(), 1);
+    QVERIFY(!form_->running());
+}
+
+void RunControlTest::stopRightAfterStartWaitsForTheNewRun() {
+    finishedRun(); // Finished holds from the run before
+    setInputs("5", "1000000000", "99", "3");
+    form_->Start->click();
+    form_->StopClick();
+    QVERIFY(watcher_->waitForBoxes(2));
+    QVERIFY(!form_->running());
+    // The new worker saw the stop request and ended: nothing moves any more.
+    QVERIFY(form_->runState().Finished.load());
+    const std::int32_t sent = form_->runState().Nsent.load();
+    QCOMPARE(watcher_->seen.last().nsent.toInt(), sent);
+    QTest::qWait(50);
+    QCOMPARE(form_->runState().Nsent.load(), sent);
+    QVERIFY(sent < 1000000000);
+}
+
+void RunControlTest::stopAndEndOfRunTimerShowResultsOnce() {
+    // The end-of-run timer fires while an operator's Stop is waiting for the worker, and
+    // again while the results are shown: the results show once.
+    setInputs("5", "1000000000", "99", "3");
+    form_->Start->click();
+    QVERIFY(QTest::qWaitFor([&] { return form_->runState().Nsent.load() > 0; }));
+    int timerFired = 0;
+    watcher_->whileResultsShown = [&] {
+        form_->Timer1Timer();
+        ++timerFired;
+    };
+    QTimer::singleShot(0, form_.get(), [&] {
+        form_->Timer1Timer();
+        ++timerFired;
+    });
+    form_->StopClick();
+    QCOMPARE(timerFired, 2);
+    QCOMPARE(watcher_->seen.size(), 1);
+    QVERIFY(!form_->running());
+    QTest::qWait(50);
+    QCOMPARE(watcher_->seen.size(), 1);
+}
+
+void RunControlTest::resultsShownAfterEveryRun() {
+    for (int run = 1; run <= 3; ++run) {
+        setInputs("5", QString::number(run * 100), "99", "3");
+        form_->Start->click();
+        QVERIFY(watcher_->waitForBoxes(run));
+        QCOMPARE(watcher_->seen.last().nsent, QString::number(run * 100));
+        QVERIFY(QTest::qWaitFor([&] { return !form_->running(); }));
+    }
+}
+
+void RunControlTest::closingDuringARun_data() {
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("experiment") << "experiment";
+    QTest::newRow("paused") << "paused";
+    QTest::newRow("demo, mid-delay") << "demo";
+}
+
+void RunControlTest::closingDuringARun() {
+    QFETCH(QString, mode);
+    setInputs("5", "1000000000", "99", "3");
+    if (mode == QLatin1String("demo")) {
+        form_->DemoRB->setChecked(true);
+        form_->TrackBar->setValue(1); // five seconds a step
+    }
+    form_->Start->click();
+    QVERIFY(QTest::qWaitFor([&] { return form_->runState().Nsent.load() > 0; }));
+    if (mode == QLatin1String("paused"))
+        form_->Pause->click();
+    QElapsedTimer closing;
+    closing.start();
+    form_->close();
+    // The worker ended: its five-second delay was cut short and it was joined.
+    QVERIFY(form_->runState().Finished.load());
+    QVERIFY2(closing.elapsed() < 4000, "the worker's delay was not cut short");
+    QCOMPARE(watcher_->seen.size(), 0);
+}
+
+QTEST_MAIN(RunControlTest)
+#include "RunControlTest.moc"
