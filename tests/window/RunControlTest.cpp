@@ -8,73 +8,10 @@
 
 #include "ErrorDisplay.h"
 #include "MainUnit.h"
+#include "ModalWatcher.h"
 #include "StopUnit.h"
 
-namespace {
-
-// What a modal box showed before the watcher closed it.
-struct SeenBox {
-    QString kind; // "results", "warning", "error" or the class name of anything else
-    QString title;
-    QString text;
-    QString nres;
-    QString nsent;
-};
-
-// Closes every modal box as soon as it is up and remembers what it showed: the results
-// dialog with its OK button, a message box with its escape button.
-class ModalWatcher : public QObject {
-public:
-    ModalWatcher() {
-        timer_.setInterval(5);
-        connect(&timer_, &QTimer::timeout, this, &ModalWatcher::poll);
-        timer_.start();
-    }
-    QList<SeenBox> seen;
-    // Called while a results dialog is up, before it is closed.
-    std::function<void()> whileResultsShown;
-
-    // Runs the event loop until n boxes have been seen (or a generous limit passes).
-    bool waitForBoxes(int n, int limitMs = 20000) {
-        return QTest::qWaitFor([&] { return seen.size() >= n; }, limitMs);
-    }
-
-private:
-    void poll() {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
-            return;
-        SeenBox box;
-        if (auto* results = qobject_cast<TStopForm*>(modal)) {
-            box.kind = QStringLiteral("results");
-            box.title = results->windowTitle();
-            box.nres = results->NresEdit->text();
-            box.nsent = results->NEdit->text();
-            seen.append(box);
-            if (whileResultsShown)
-                whileResultsShown();
-            QTest::mouseClick(results->Button1, Qt::LeftButton);
-        } else if (auto* message = qobject_cast<QMessageBox*>(modal)) {
-            box.kind = message->objectName() == QLatin1String(ErrorDisplay::kObjectName)
-                           ? QStringLiteral("error")
-                           : QStringLiteral("warning");
-            box.title = message->windowTitle();
-            box.text = message->text();
-            seen.append(box);
-            if (QAbstractButton* escape = message->escapeButton())
-                escape->click();
-            else
-                message->close();
-        } else {
-            box.kind = QString::fromLatin1(modal->metaObject()->className());
-            seen.append(box);
-            modal->close();
-        }
-    }
-    QTimer timer_;
-};
-
-} // namespace
+using SeenBox = ModalWatcher::SeenBox;
 
 class RunControlTest : public QObject {
     Q_OBJECT

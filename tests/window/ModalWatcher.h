@@ -1,0 +1,38 @@
+// Closes the modal boxes a window test brings up and remembers what each of them showed.
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <functional>
+
+// Every 5 ms the watcher looks for an active modal widget and closes it: the results dialog
+// with its OK button, a message box with its escape button, anything else with close().
+class ModalWatcher : public QObject {
+public:
+    // What a modal box showed before the watcher closed it.
+    struct SeenBox {
+        QString kind; // "results", "warning", "error" or the class name of anything else
+        QString title;
+        QString text;
+        QString nres;
+        QString nsent;
+    };
+
+    ModalWatcher();
+
+    QList<SeenBox> seen;
+    // Called while a results dialog is up, before it is closed.
+    std::function<void()> whileResultsShown;
+
+    // Runs the event loop until n boxes have been seen (or a generous limit passes).
+    bool waitForBoxes(int n, int limitMs = 20000);
+    // Boxes of the given kind seen so far.
+    int count(const QString& kind) const;
+
+private:
+    void poll();
+
+    QTimer timer_;
+};
