@@ -57,7 +57,7 @@ void LogView::appendLine(const QString& line) {
     const bool follow = atEnd();
     const bool full = lines_.size() == lines_.capacity();
     if (!wordWrap_)
-        widest_ = std::max(widest_, fontMetrics().horizontalAdvance(line));
+        widest_ = std::max(widest_, advance(line));
     lines_.append(line);
     updateScrollBars(follow);
     if (full && !follow)
@@ -73,11 +73,10 @@ void LogView::appendLines(const std::vector<std::u16string>& lines) {
     const std::size_t from =
         lines.size() > lines_.capacity() ? lines.size() - lines_.capacity() : 0;
     const std::size_t kept = lines_.size();
-    const QFontMetrics metrics = fontMetrics();
     for (std::size_t i = from; i < lines.size(); ++i) {
         QString text = QString::fromStdU16String(lines[i]);
         if (!wordWrap_)
-            widest_ = std::max(widest_, metrics.horizontalAdvance(text));
+            widest_ = std::max(widest_, advance(text));
         lines_.append(std::move(text));
     }
     const std::size_t added = lines.size() - from;
@@ -97,6 +96,17 @@ void LogView::clear() {
     updateScrollBars(true);
     horizontalScrollBar()->setValue(0);
     viewport()->update();
+}
+
+int LogView::advance(const QString& text) {
+    const auto known = widths_.constFind(text);
+    if (known != widths_.constEnd())
+        return *known;
+    if (widths_.size() >= kMaxRememberedWidths)
+        widths_.clear();
+    const int width = fontMetrics().horizontalAdvance(text);
+    widths_.insert(text, width);
+    return width;
 }
 
 int LogView::textWidth() const {
@@ -176,11 +186,10 @@ void LogView::changeEvent(QEvent* event) {
     QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
         widest_ = 0;
-        if (!wordWrap_) {
-            const QFontMetrics metrics = fontMetrics();
+        widths_.clear();
+        if (!wordWrap_)
             for (std::size_t i = 0; i < lines_.size(); ++i)
-                widest_ = std::max(widest_, metrics.horizontalAdvance(lines_.line(i)));
-        }
+                widest_ = std::max(widest_, advance(lines_.line(i)));
         updateScrollBars(atEnd());
         viewport()->update();
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QHash>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,12 @@ protected:
 
 private:
     static constexpr int kMargin = 2;
+    static constexpr int kMaxRememberedWidths = 4096;
 
+    // The line's width in the current font. Measuring shapes the text, which costs far more
+    // than a run makes lines (a refresh may bring thousands, mostly the same few texts), so
+    // widths are remembered per text, up to kMaxRememberedWidths texts.
+    int advance(const QString& text);
     // Screen lines the line takes at the current width.
     int screenLines(const QString& text) const;
     int textWidth() const;
@@ -54,4 +60,5 @@ private:
     LogLines lines_;
     bool wordWrap_ = false;
     int widest_ = 0; // widest line seen since the last clear, for the horizontal range
+    QHash<QString, int> widths_;
 };
