@@ -45,6 +45,7 @@ void ModalWatcher::poll() {
                        : QStringLiteral("warning");
         box.title = message->windowTitle();
         box.text = message->text();
+        box.icon = message->icon();
         seen.append(box);
         if (QAbstractButton* escape = message->escapeButton())
             escape->click();

@@ -18,6 +18,7 @@ public:
         QString text;
         QString nres;
         QString nsent;
+        int icon = 0; // a message box's QMessageBox::Icon
     };
 
     ModalWatcher();
