@@ -1,0 +1,147 @@
+// Closing the program's window during a run ends the whole process at once and cleanly.
+//
+// Each case starts this test binary again as a child process that builds the program the way
+// main.cpp does (the application object, the main window, then the hidden results dialog)
+// and starts a run. Once the run is in the state the case needs, the child says "ready"; the
+// test sends "close" on the child's standard input, the child closes its main window as the
+// window system's close button does, and the test times from the request to the child's
+// exit. The child must exit with status 0 within a second and print no sanitizer report.
+#include <QtTest>
+
+#include <QProcess>
+#include <QSocketNotifier>
+#include <QWindow>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+#include "MainUnit.h"
+#include "SimulatorApplication.h"
+#include "StopUnit.h"
+
+namespace {
+
+constexpr const char* kChildFlag = "--program";
+
+// The child: the program's start-up, a run brought to the given state, and the close on
+// request.
+int runProgram(int argc, char** argv, const QString& mode) {
+    SimulatorApplication application(argc, argv);
+    application.setDesktopFileName(QStringLiteral("ulvamir"));
+
+    TMainForm mainForm;
+    MainForm = &mainForm;
+    TStopForm stopForm;
+    StopForm = &stopForm;
+
+    mainForm.show();
+
+    mainForm.NEdit->setText(QStringLiteral("1000000000"));
+    if (mode == QLatin1String("demo")) {
+        mainForm.DemoRB->setChecked(true);
+        mainForm.TrackBar->setValue(1); // five seconds a step
+    } else {
+        mainForm.ExpRB->setChecked(true);
+    }
+
+    QTimer ready;
+    ready.setInterval(1);
+    QObject::connect(&ready, &QTimer::timeout, [&] {
+        // In demo mode the first step's count comes right before its five-second delay.
+        const int wanted = mode == QLatin1String("experiment") ? 10000 : 1;
+        if (mainForm.runState().Nsent.load() < wanted)
+            return;
+        ready.stop();
+        if (mode == QLatin1String("paused"))
+            mainForm.Pause->click();
+        std::printf("ready\n");
+        std::fflush(stdout);
+    });
+
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        char line[64] = {};
+        const ssize_t got = ::read(STDIN_FILENO, line, sizeof line - 1);
+        if (got <= 0 || std::strncmp(line, "close", 5) == 0) {
+            input.setEnabled(false);
+            mainForm.windowHandle()->close();
+        }
+    });
+
+    QTimer::singleShot(0, &mainForm, [&] {
+        mainForm.Start->click();
+        ready.start();
+    });
+
+    const int result = application.exec();
+    StopForm = nullptr;
+    MainForm = nullptr;
+    return result;
+}
+
+} // namespace
+
+class CloseDuringRunTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void closeEndsTheProcess_data();
+    void closeEndsTheProcess();
+};
+
+void CloseDuringRunTest::closeEndsTheProcess_data() {
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("demo, in the middle of a five-second delay") << "demo";
+    QTest::newRow("paused") << "paused";
+    QTest::newRow("experiment") << "experiment";
+}
+
+void CloseDuringRunTest::closeEndsTheProcess() {
+    QFETCH(QString, mode);
+    QProcess child;
+    child.setProgram(QCoreApplication::applicationFilePath());
+    child.setArguments({QString::fromLatin1(kChildFlag), mode});
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(environment);
+    child.start();
+    QVERIFY(child.waitForStarted());
+
+    QByteArray output;
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     output += child.readAllStandardOutput();
+                     return output.contains("ready\n") || child.state() == QProcess::NotRunning;
+                 },
+                 30000),
+             "the child never reached the state to close in");
+    QVERIFY2(output.contains("ready\n"), child.readAllStandardError().constData());
+    if (mode == QLatin1String("demo"))
+        QTest::qWait(500); // well inside the five seconds
+
+    QElapsedTimer closing;
+    closing.start();
+    child.write("close\n");
+    QVERIFY2(child.waitForFinished(10000), "the child did not exit");
+    const qint64 elapsed = closing.elapsed();
+    const QByteArray errors = child.readAllStandardError();
+    qInfo("exited %lld ms after the close", static_cast<long long>(elapsed));
+
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(child.exitCode() == 0, errors.constData());
+    for (const char* report :
+         {"AddressSanitizer", "LeakSanitizer", "ThreadSanitizer", "runtime error:"})
+        QVERIFY2(!errors.contains(report), errors.constData());
+    QVERIFY2(elapsed < 1000, qPrintable(QStringLiteral("took %1 ms").arg(elapsed)));
+}
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], kChildFlag) == 0)
+        return runProgram(argc, argv, QString::fromLocal8Bit(argv[2]));
+    QApplication application(argc, argv);
+    CloseDuringRunTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "CloseDuringRunTest.moc"
