@@ -16,7 +16,9 @@ int hexDigit(char16_t c) {
     return -1;
 }
 
-bool isDecimalDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool isDecimalDigit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
 
 // Parses text[i..] as hexadecimal digits only; false when empty, not hex or too large.
 bool parseHex(std::u16string_view digits, std::int32_t& out) {

@@ -7,7 +7,9 @@ namespace ulvamir {
 
 enum class Station { A = 0, B = 1 };
 
-inline constexpr int stationIndex(Station s) { return static_cast<int>(s); }
+inline constexpr int stationIndex(Station s) {
+    return static_cast<int>(s);
+}
 
 struct Rgb {
     std::uint8_t red = 0, green = 0, blue = 0;

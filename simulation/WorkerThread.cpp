@@ -8,7 +8,9 @@ namespace ulvamir {
 WorkerThread::WorkerThread(RunState& state, DisplaySurface& surface)
     : state_(state), surface_(surface) {}
 
-WorkerThread::~WorkerThread() { abort(); }
+WorkerThread::~WorkerThread() {
+    abort();
+}
 
 void WorkerThread::start(const RunInputs& inputs, std::function<void()> onEnded,
                          std::optional<std::uint32_t> seed) {
