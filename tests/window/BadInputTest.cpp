@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "MainUnit.h"
-#include "ModalWatcher.h"
+#include "ProgramWindows.h"
 #include "StopUnit.h"
 
 using SeenBox = ModalWatcher::SeenBox;
@@ -123,27 +123,21 @@ private:
     void setField(const QString& field, const QString& text);
     void checkIdle();
 
-    std::unique_ptr<TMainForm> form_;
-    std::unique_ptr<TStopForm> stopForm_;
-    std::unique_ptr<ModalWatcher> watcher_;
+    std::unique_ptr<ProgramWindows> windows_;
+    TMainForm* form_ = nullptr;
+    ModalWatcher* watcher_ = nullptr;
 };
 
 void BadInputTest::init() {
-    form_ = std::make_unique<TMainForm>();
-    stopForm_ = std::make_unique<TStopForm>();
-    MainForm = form_.get();
-    StopForm = stopForm_.get();
-    form_->show();
-    form_->ExpRB->setChecked(true);
-    watcher_ = std::make_unique<ModalWatcher>();
+    windows_ = std::make_unique<ProgramWindows>();
+    form_ = windows_->form();
+    watcher_ = windows_->watcher();
 }
 
 void BadInputTest::cleanup() {
-    watcher_.reset();
-    form_.reset();
-    stopForm_.reset();
-    MainForm = nullptr;
-    StopForm = nullptr;
+    windows_.reset();
+    form_ = nullptr;
+    watcher_ = nullptr;
 }
 
 // The key filter lets only digits be typed; any other text arrives as a paste would.

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "MainUnit.h"
-#include "ModalWatcher.h"
+#include "ProgramWindows.h"
 #include "StopUnit.h"
 
 class LargeRepeaterTest : public QObject {
@@ -20,9 +20,9 @@ private slots:
     void capacityAboveTheLargestIsRefused();
 
 private:
-    std::unique_ptr<TMainForm> form_;
-    std::unique_ptr<TStopForm> stopForm_;
-    std::unique_ptr<ModalWatcher> watcher_;
+    std::unique_ptr<ProgramWindows> windows_;
+    TMainForm* form_ = nullptr;
+    ModalWatcher* watcher_ = nullptr;
 };
 
 namespace {
@@ -38,22 +38,16 @@ QString dataField(int i, char16_t first) {
 } // namespace
 
 void LargeRepeaterTest::initTestCase() {
-    form_ = std::make_unique<TMainForm>();
-    stopForm_ = std::make_unique<TStopForm>();
-    MainForm = form_.get();
-    StopForm = stopForm_.get();
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-    form_->ExpRB->setChecked(true);
-    watcher_ = std::make_unique<ModalWatcher>();
+    windows_ = std::make_unique<ProgramWindows>();
+    form_ = windows_->form();
+    watcher_ = windows_->watcher();
+    QVERIFY(QTest::qWaitForWindowExposed(form_));
 }
 
 void LargeRepeaterTest::cleanupTestCase() {
-    watcher_.reset();
-    form_.reset();
-    stopForm_.reset();
-    MainForm = nullptr;
-    StopForm = nullptr;
+    windows_.reset();
+    form_ = nullptr;
+    watcher_ = nullptr;
 }
 
 void LargeRepeaterTest::largestCapacityRunsAndScrolls() {

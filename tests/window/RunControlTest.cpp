@@ -8,7 +8,7 @@
 
 #include "ErrorDisplay.h"
 #include "MainUnit.h"
-#include "ModalWatcher.h"
+#include "ProgramWindows.h"
 #include "StopUnit.h"
 
 using SeenBox = ModalWatcher::SeenBox;
@@ -41,27 +41,21 @@ private:
     // Runs a short experiment to its end so the displays hold a finished run.
     void finishedRun();
 
-    std::unique_ptr<TMainForm> form_;
-    std::unique_ptr<TStopForm> stopForm_;
-    std::unique_ptr<ModalWatcher> watcher_;
+    std::unique_ptr<ProgramWindows> windows_;
+    TMainForm* form_ = nullptr;
+    ModalWatcher* watcher_ = nullptr;
 };
 
 void RunControlTest::init() {
-    form_ = std::make_unique<TMainForm>();
-    stopForm_ = std::make_unique<TStopForm>();
-    MainForm = form_.get();
-    StopForm = stopForm_.get();
-    form_->show();
-    form_->ExpRB->setChecked(true);
-    watcher_ = std::make_unique<ModalWatcher>();
+    windows_ = std::make_unique<ProgramWindows>();
+    form_ = windows_->form();
+    watcher_ = windows_->watcher();
 }
 
 void RunControlTest::cleanup() {
-    watcher_.reset();
-    form_.reset();
-    stopForm_.reset();
-    MainForm = nullptr;
-    StopForm = nullptr;
+    windows_.reset();
+    form_ = nullptr;
+    watcher_ = nullptr;
 }
 
 void RunControlTest::setInputs(const QString& k, const QString& N, const QString& p,
@@ -328,7 +322,7 @@ void RunControlTest::stopAndEndOfRunTimerShowResultsOnce() {
         form_->Timer1Timer();
         ++timerFired;
     };
-    QTimer::singleShot(0, form_.get(), [&] {
+    QTimer::singleShot(0, form_, [&] {
         form_->Timer1Timer();
         ++timerFired;
     });

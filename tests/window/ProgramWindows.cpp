@@ -1,0 +1,20 @@
+// The program's two windows, made as at start-up, for the tests that drive runs.
+#include "ProgramWindows.h"
+
+ProgramWindows::ProgramWindows() {
+    form_ = std::make_unique<TMainForm>();
+    stopForm_ = std::make_unique<TStopForm>();
+    MainForm = form_.get();
+    StopForm = stopForm_.get();
+    form_->show();
+    form_->ExpRB->setChecked(true);
+    watcher_ = std::make_unique<ModalWatcher>();
+}
+
+ProgramWindows::~ProgramWindows() {
+    watcher_.reset();
+    form_.reset();
+    MainForm = nullptr;
+    stopForm_.reset();
+    StopForm = nullptr;
+}
