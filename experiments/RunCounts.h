@@ -1,0 +1,16 @@
+// What one run yields: the counters the results dialog shows and the loop's step count.
+#pragma once
+
+#include <cstdint>
+
+namespace ulvamir {
+
+struct RunCounts {
+    std::int32_t Nres = 0;  // re-request episodes
+    std::int32_t Nsent = 0; // new blocks each station sent
+    std::int64_t steps = 0; // iterations of the main loop, return steps included
+    bool cancelled = false; // the run was cut short by a cancel request; counts are partial
+    friend bool operator==(const RunCounts&, const RunCounts&) = default;
+};
+
+} // namespace ulvamir

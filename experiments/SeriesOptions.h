@@ -1,0 +1,49 @@
+// The options that define a series, shared by ulvamir-series and ulvamir-lab (CLI11).
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "SeriesSpec.h"
+
+namespace CLI {
+class App;
+}
+
+namespace ulvamir {
+
+// A refused option value. what() is the one-line message, naming the option and the rule,
+// for example "--k: 4 is outside 5..50".
+class SeriesOptionError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class SeriesOptions {
+public:
+    SeriesSpec spec;
+    unsigned jobs = 0; // 0 until parsed: then the number of cores unless --jobs is given
+
+    // Parses a LIST: comma-separated items; an item is a value or an inclusive range a:b or
+    // a:b:step. Every value must lie in min..max. Throws SeriesOptionError naming option.
+    static std::vector<std::int32_t> parseList(const std::string& option, const std::string& text,
+                                               std::int64_t min, std::int64_t max);
+
+    // Adds --k --N --p --h --runs --seed --jobs to app, bound to this object's text fields.
+    void addTo(CLI::App& app);
+    // After app.parse(): converts and checks the texts (limits of the simulator's Start: k
+    // 5..50, N >= 0, p >= 0, h 1..10000000; runs >= 1; seed 0..4294967295; jobs >= 1; a whole
+    // series of at most SeriesSpec::kMaxTotalRuns runs), filling spec and jobs. Throws
+    // SeriesOptionError.
+    void finish();
+
+    // Checks a spec built elsewhere (the lab's form) by the same rules; throws SeriesOptionError.
+    static void check(const SeriesSpec& spec);
+
+private:
+    std::string k_, N_, p_, h_, runs_, seed_, jobs_;
+};
+
+} // namespace ulvamir

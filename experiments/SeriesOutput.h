@@ -1,0 +1,24 @@
+// Writes series results as csv, json or an aligned table, the same bytes for every consumer.
+#pragma once
+
+#include <ostream>
+#include <vector>
+
+#include "SeriesResult.h"
+
+namespace ulvamir {
+
+// Numbers are written with the C locale whatever the process locale is, integers as plain
+// digits and reals with enough digits to read back the same double ("%.17g" is not needed
+// for a person: the choice is documented in docs/series-format.md). csv: a header line, then
+// one line per point (or per run with perRun), '\n' line ends.
+class SeriesOutput {
+public:
+    static void writeCsv(std::ostream& out, const std::vector<PointResult>& points);
+    static void writePerRunCsv(std::ostream& out, const std::vector<PointResult>& points);
+    static void writeJson(std::ostream& out, const SeriesSpec& spec,
+                          const std::vector<PointResult>& points, bool perRun);
+    static void writeTable(std::ostream& out, const std::vector<PointResult>& points);
+};
+
+} // namespace ulvamir
