@@ -1,5 +1,7 @@
 // Tests that the window shows what is written through the shared display, from any thread.
+#include <QHelpEvent>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QtTest>
 #include <memory>
 #include <thread>
@@ -46,6 +48,8 @@ private slots:
     void saverRows_data();
     void saverRows();
     void saverRowCountChanges();
+    void saverToolTipShowsCutText_data();
+    void saverToolTipShowsCutText();
     void logs_data();
     void logs();
     void logKeepsTheNewestLines_data();
@@ -227,6 +231,45 @@ void DisplayTest::saverRowCountChanges() {
         QCOMPARE(form->Asaver->rowCount(), std::max(rows, 1));
     }
     QCOMPARE(form->Bsaver->rowCount(), 5); // the other station's grid is untouched
+}
+
+void DisplayTest::saverToolTipShowsCutText_data() {
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("scrolledRight");
+    QTest::addColumn<bool>("shown");
+    const QString longText(50, QLatin1Char('m'));
+    QTest::newRow("fits") << 5 << QStringLiteral("aaaaa") << false << false;
+    QTest::newRow("longer than the cell") << 5 << longText << false << true;
+    // Ten rows bring the vertical scroll bar, which leaves less than the column's width.
+    QTest::newRow("fits, column scrolled") << 10 << QStringLiteral("aaaaa") << true << true;
+    QTest::newRow("fits, scroll bar up") << 10 << QStringLiteral("aaaaa") << false << false;
+    QTest::newRow("empty") << 5 << QString() << false << false;
+}
+
+void DisplayTest::saverToolTipShowsCutText() {
+    QFETCH(int, rows);
+    QFETCH(QString, text);
+    QFETCH(bool, scrolledRight);
+    QFETCH(bool, shown);
+    ulvamir::SharedDisplay& display = form->display();
+    display.setSaverRowCount(Station::B, rows);
+    display.setSaverCell(Station::B, 0, text.toStdU16String());
+    form->refreshDisplay();
+    SaverView* grid = form->Bsaver;
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QScrollBar* bar = grid->horizontalScrollBar();
+    QTRY_COMPARE(bar->maximum() > 0, rows == 10); // once the scroll bars are laid out
+    bar->setValue(scrolledRight ? bar->maximum() : 0);
+
+    QToolTip::hideText();
+    QVERIFY(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+    const QPoint pos(grid->viewport()->width() / 2, grid->rowRect(0).center().y());
+    QHelpEvent help(QEvent::ToolTip, pos, grid->viewport()->mapToGlobal(pos));
+    QCoreApplication::sendEvent(grid->viewport(), &help);
+    QCOMPARE(QToolTip::isVisible(), shown);
+    if (shown)
+        QCOMPARE(QToolTip::text(), text);
 }
 
 void DisplayTest::logs_data() {
