@@ -44,7 +44,12 @@ constexpr int kSmallH = 3;
 constexpr int kSmallN = 20000;
 // What the process may hold above the small run's level after a large run: far less than the
 // large run needs when anything keeps a record per row of its 10^7 rows (about 160 MB).
+// AddressSanitizer holds freed memory back for a while (about 37 MB more seen here).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kRssSlackKb = 96 * 1024;
+#else
 constexpr long kRssSlackKb = 48 * 1024;
+#endif
 
 // The data field of new block number i (from 1) of a station whose letters start at first.
 QString dataField(int i, char16_t first) {
