@@ -17,7 +17,7 @@
 #include "ErrorDisplay.h"
 #include "FormFonts.h"
 #include "ParameterError.h"
-#include "SaverModel.h"
+#include "SaverView.h"
 #include "StopUnit.h"
 
 TMainForm* MainForm = nullptr;
@@ -134,25 +134,22 @@ void TMainForm::setUpGrids() {
     rowsOf(PGrid, kTimelineRowHeight + kGridLineWidth);
     columnsOf(PGrid, kPGridColumnWidth + kGridLineWidth);
 
-    saverModels_[0] = new SaverModel(display_, Station::A, this);
-    saverModels_[1] = new SaverModel(display_, Station::B, this);
-    Asaver->setModel(saverModels_[0]);
-    Bsaver->setModel(saverModels_[1]);
-    for (QTableView* grid : {Asaver, Bsaver}) {
-        rowsOf(grid, kSaverRowHeight + kGridLineWidth);
-        columnsOf(grid, kSaverColumnWidth);
-        grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    // The repeater grids read the shared display's rows only as they paint them.
+    for (const Station station : {Station::A, Station::B}) {
+        SaverView* grid = station == Station::A ? Asaver : Bsaver;
+        grid->setRowHeight(kSaverRowHeight + kGridLineWidth);
+        grid->setColumnWidth(kSaverColumnWidth);
+        grid->setCellReader([this, station](int row) {
+            return QString::fromStdU16String(display_.saverCell(station, row));
+        });
     }
-
-    Asaver->setItemDelegate(new DrawCellDelegate(
-        [this](QPainter* p, const QRect& r, const QModelIndex& i) { AsaverDrawCell(p, r, i); },
-        true, Asaver));
-    Bsaver->setItemDelegate(new DrawCellDelegate(
-        [this](QPainter* p, const QRect& r, const QModelIndex& i) { BsaverDrawCell(p, r, i); },
-        true, Bsaver));
+    Asaver->setDrawCell(
+        [this](QPainter* p, const QRect& r, int row) { AsaverDrawCell(p, r, row); });
+    Bsaver->setDrawCell(
+        [this](QPainter* p, const QRect& r, int row) { BsaverDrawCell(p, r, row); });
     PGrid->setItemDelegate(new DrawCellDelegate(
         [this](QPainter* p, const QRect& r, const QModelIndex& i) { PGridDrawCell(p, r, i); },
-        false, PGrid));
+        PGrid));
 }
 
 void TMainForm::setUpDisplay() {
@@ -236,22 +233,22 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void TMainForm::drawSaverCell(const QTableView* grid, QPainter* painter, const QRect& rect,
-                              const QModelIndex& index) {
+void TMainForm::drawSaverCell(const SaverView* grid, QPainter* painter, const QRect& rect,
+                              int row) {
     const QPalette& colours = grid->palette();
     painter->setFont(grid->font());
     painter->fillRect(rect, colours.color(QPalette::Base));
     painter->setPen(colours.color(QPalette::Text));
     painter->drawText(rect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                      index.data().toString());
+                      grid->cellText(row));
 }
 
-void TMainForm::AsaverDrawCell(QPainter* painter, const QRect& rect, const QModelIndex& index) {
-    drawSaverCell(Asaver, painter, rect, index);
+void TMainForm::AsaverDrawCell(QPainter* painter, const QRect& rect, int row) {
+    drawSaverCell(Asaver, painter, rect, row);
 }
 
-void TMainForm::BsaverDrawCell(QPainter* painter, const QRect& rect, const QModelIndex& index) {
-    drawSaverCell(Bsaver, painter, rect, index);
+void TMainForm::BsaverDrawCell(QPainter* painter, const QRect& rect, int row) {
+    drawSaverCell(Bsaver, painter, rect, row);
 }
 
 void TMainForm::PGridDrawCell(QPainter* painter, const QRect& rect, const QModelIndex& index) {
@@ -289,6 +286,7 @@ void TMainForm::refreshDisplay() {
     const std::array<QTableWidget*, 2> timelines{AGrid, BGrid};
     const std::array<QLineEdit*, 2> infos{Ainf, Binf};
     const std::array<LogView*, 2> logs{Aget, Bget};
+    const std::array<SaverView*, 2> savers{Asaver, Bsaver};
     for (int s = 0; s < 2; ++s) {
         for (int row = 0; row < ulvamir::DisplaySurface::kTimelineRows; ++row)
             setCellText(timelines[s], row, 1, QString::fromStdU16String(changes.timeline[s][row]));
@@ -298,7 +296,7 @@ void TMainForm::refreshDisplay() {
         if (changes.logs[s].cleared)
             logs[s]->clear();
         logs[s]->appendLines(changes.logs[s].lines);
-        saverModels_[s]->update(changes.saverRows[s], changes.saverVersion[s]);
+        savers[s]->setRows(changes.saverRows[s], changes.saverVersion[s]);
     }
 
     const QString status = QString::fromStdU16String(changes.statusText);

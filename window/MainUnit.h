@@ -16,8 +16,6 @@ class QEventLoop;
 class QKeyEvent;
 class QModelIndex;
 class QPainter;
-class QTableView;
-class SaverModel;
 
 // The controls are the named members of Ui::TMainForm. Every control the worker writes is
 // a view of the shared display: writers change display() (from any thread), and the window
@@ -81,11 +79,10 @@ private:
     // Whether a key typed into kEdit, NEdit or hEdit is discarded.
     bool kEditKeyPress(const QKeyEvent* key) const;
 
-    void AsaverDrawCell(QPainter* painter, const QRect& rect, const QModelIndex& index);
-    void BsaverDrawCell(QPainter* painter, const QRect& rect, const QModelIndex& index);
+    void AsaverDrawCell(QPainter* painter, const QRect& rect, int row);
+    void BsaverDrawCell(QPainter* painter, const QRect& rect, int row);
     void PGridDrawCell(QPainter* painter, const QRect& rect, const QModelIndex& index);
-    void drawSaverCell(const QTableView* grid, QPainter* painter, const QRect& rect,
-                       const QModelIndex& index);
+    void drawSaverCell(const SaverView* grid, QPainter* painter, const QRect& rect, int row);
 
     void setUpFonts();
     void setUpGrids();
@@ -103,7 +100,6 @@ private:
     static void showWarning(const QString& text);
 
     ulvamir::SharedDisplay display_;
-    std::array<SaverModel*, 2> saverModels_{};
     QTimer refreshTimer_;
     QElapsedTimer sinceRefresh_;
 

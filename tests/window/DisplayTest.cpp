@@ -1,5 +1,7 @@
 // Tests that the window shows what is written through the shared display, from any thread.
+#include <QHelpEvent>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QtTest>
 #include <memory>
 #include <thread>
@@ -46,6 +48,8 @@ private slots:
     void saverRows_data();
     void saverRows();
     void saverRowCountChanges();
+    void saverToolTipShowsCutText_data();
+    void saverToolTipShowsCutText();
     void logs_data();
     void logs();
     void logKeepsTheNewestLines_data();
@@ -61,7 +65,7 @@ private:
     QTableWidget* timelineOf(Station s) { return s == Station::A ? form->AGrid : form->BGrid; }
     QLineEdit* infoOf(Station s) { return s == Station::A ? form->Ainf : form->Binf; }
     LogView* logOf(Station s) { return s == Station::A ? form->Aget : form->Bget; }
-    QTableView* saverOf(Station s) { return s == Station::A ? form->Asaver : form->Bsaver; }
+    SaverView* saverOf(Station s) { return s == Station::A ? form->Asaver : form->Bsaver; }
     void addStations();
 };
 
@@ -198,37 +202,74 @@ void DisplayTest::saverRows() {
     display.saverPush(station, u"bbbbb");
     form->refreshDisplay();
 
-    QTableView* grid = saverOf(station);
-    QAbstractItemModel* model = grid->model();
-    QCOMPARE(model->rowCount(), rows);
-    QCOMPARE(model->index(rows - 1, 0).data().toString(), QStringLiteral("bbbbb"));
+    SaverView* grid = saverOf(station);
+    QCOMPARE(grid->rowCount(), rows);
+    QCOMPARE(grid->cellText(rows - 1), QStringLiteral("bbbbb"));
     if (rows >= 2)
-        QCOMPARE(model->index(rows - 2, 0).data().toString(), QStringLiteral("aaaaa"));
+        QCOMPARE(grid->cellText(rows - 2), QStringLiteral("aaaaa"));
     if (rows >= 3)
-        QVERIFY(model->index(0, 0).data().toString().isEmpty());
+        QVERIFY(grid->cellText(0).isEmpty());
 
     // The last row can be scrolled to and is where the view says it is.
     grid->scrollToBottom();
-    const QRect last = grid->visualRect(model->index(rows - 1, 0));
+    const QRect last = grid->rowRect(rows - 1);
     QVERIFY(grid->viewport()->rect().intersects(last));
-    QCOMPARE(grid->indexAt(last.center()).row(), rows - 1);
-    QCOMPARE(grid->rowHeight(rows - 1), TMainForm::kSaverRowHeight + TMainForm::kGridLineWidth);
+    QCOMPARE(grid->rowAt(last.center().y()), rows - 1);
+    QCOMPARE(last.height(), TMainForm::kSaverRowHeight + TMainForm::kGridLineWidth);
 
     // A cell written far down shows there.
     display.setSaverCell(station, rows / 2, u"middle");
     form->refreshDisplay();
-    QCOMPARE(model->index(rows / 2, 0).data().toString(), QStringLiteral("middle"));
+    QCOMPARE(grid->cellText(rows / 2), QStringLiteral("middle"));
 }
 
 void DisplayTest::saverRowCountChanges() {
     ulvamir::SharedDisplay& display = form->display();
-    QAbstractItemModel* model = form->Asaver->model();
     for (int rows : {3, 10'000'000, 1, 0, -5, 4}) {
         display.setSaverRowCount(Station::A, rows);
         form->refreshDisplay();
-        QCOMPARE(model->rowCount(), std::max(rows, 1));
+        QCOMPARE(form->Asaver->rowCount(), std::max(rows, 1));
     }
-    QCOMPARE(form->Bsaver->model()->rowCount(), 5); // the other station's grid is untouched
+    QCOMPARE(form->Bsaver->rowCount(), 5); // the other station's grid is untouched
+}
+
+void DisplayTest::saverToolTipShowsCutText_data() {
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("scrolledRight");
+    QTest::addColumn<bool>("shown");
+    const QString longText(50, QLatin1Char('m'));
+    QTest::newRow("fits") << 5 << QStringLiteral("aaaaa") << false << false;
+    QTest::newRow("longer than the cell") << 5 << longText << false << true;
+    // Ten rows bring the vertical scroll bar, which leaves less than the column's width.
+    QTest::newRow("fits, column scrolled") << 10 << QStringLiteral("aaaaa") << true << true;
+    QTest::newRow("fits, scroll bar up") << 10 << QStringLiteral("aaaaa") << false << false;
+    QTest::newRow("empty") << 5 << QString() << false << false;
+}
+
+void DisplayTest::saverToolTipShowsCutText() {
+    QFETCH(int, rows);
+    QFETCH(QString, text);
+    QFETCH(bool, scrolledRight);
+    QFETCH(bool, shown);
+    ulvamir::SharedDisplay& display = form->display();
+    display.setSaverRowCount(Station::B, rows);
+    display.setSaverCell(Station::B, 0, text.toStdU16String());
+    form->refreshDisplay();
+    SaverView* grid = form->Bsaver;
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QScrollBar* bar = grid->horizontalScrollBar();
+    QTRY_COMPARE(bar->maximum() > 0, rows == 10); // once the scroll bars are laid out
+    bar->setValue(scrolledRight ? bar->maximum() : 0);
+
+    QToolTip::hideText();
+    QVERIFY(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+    const QPoint pos(grid->viewport()->width() / 2, grid->rowRect(0).center().y());
+    QHelpEvent help(QEvent::ToolTip, pos, grid->viewport()->mapToGlobal(pos));
+    QCoreApplication::sendEvent(grid->viewport(), &help);
+    QCOMPARE(QToolTip::isVisible(), shown);
+    if (shown)
+        QCOMPARE(QToolTip::text(), text);
 }
 
 void DisplayTest::logs_data() {

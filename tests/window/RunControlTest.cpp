@@ -88,8 +88,8 @@ void RunControlTest::dataFieldLength() {
     QFETCH(QString, k);
     QFETCH(bool, starts);
     finishedRun();
-    const int rowsBefore = form_->Asaver->model()->rowCount();
-    const QString cellBefore = form_->Asaver->model()->index(rowsBefore - 1, 0).data().toString();
+    const int rowsBefore = form_->Asaver->rowCount();
+    const QString cellBefore = form_->Asaver->cellText(rowsBefore - 1);
     const int seenBefore = watcher_->seen.size();
 
     setInputs(k, "1000000000", "99", "3");
@@ -104,8 +104,8 @@ void RunControlTest::dataFieldLength() {
         QVERIFY(form_->Start->isEnabled() && !form_->Pause->isEnabled() &&
                 !form_->Stop->isEnabled() && form_->DemoRB->isEnabled());
         // The repeater grids keep the last run's contents: nothing was cleared.
-        QCOMPARE(form_->Asaver->model()->rowCount(), rowsBefore);
-        QCOMPARE(form_->Asaver->model()->index(rowsBefore - 1, 0).data().toString(), cellBefore);
+        QCOMPARE(form_->Asaver->rowCount(), rowsBefore);
+        QCOMPARE(form_->Asaver->cellText(rowsBefore - 1), cellBefore);
         return;
     }
     QVERIFY(form_->running());
@@ -269,10 +269,10 @@ void RunControlTest::stopKeepsRepeatersAndEmptiesTimelines() {
                  QString());
     }
     QCOMPARE(form_->AGrid->item(0, 0)->text(), QStringLiteral("Передатчик"));
-    QCOMPARE(form_->Asaver->model()->rowCount(), 4);
+    QCOMPARE(form_->Asaver->rowCount(), 4);
     for (int row = 0; row < 4; ++row) {
-        QCOMPARE(form_->Asaver->model()->index(row, 0).data().toString().size(), 5);
-        QCOMPARE(form_->Bsaver->model()->index(row, 0).data().toString().size(), 5);
+        QCOMPARE(form_->Asaver->cellText(row).size(), 5);
+        QCOMPARE(form_->Bsaver->cellText(row).size(), 5);
     }
     QVERIFY(form_->Aget->lineCount() > 0);
     QVERIFY(!form_->Ainf->text().isEmpty());
