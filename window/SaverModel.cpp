@@ -1,11 +1,12 @@
-// The table model of a storage-repeater grid: one column whose rows the shared display holds.
+// The table model of a storage-repeater grid: one column whose rows the run's repeater holds.
 #include "SaverModel.h"
 
 #include <algorithm>
 
-SaverModel::SaverModel(ulvamir::SharedDisplay& display, ulvamir::Station station, QObject* parent)
-    : QAbstractTableModel(parent), display_(display), station_(station),
-      rows_(std::max<std::int32_t>(display.saverRowCount(station), 1)) {}
+SaverModel::SaverModel(const ulvamir::Repeaters& repeaters, ulvamir::Station station,
+                       QObject* parent)
+    : QAbstractTableModel(parent), repeaters_(repeaters), station_(station),
+      rows_(std::max<std::int32_t>(repeaters.view(station).rows, 1)) {}
 
 int SaverModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : rows_;
@@ -18,7 +19,7 @@ int SaverModel::columnCount(const QModelIndex& parent) const {
 QVariant SaverModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid() || index.column() != 0 || index.row() >= rows_)
         return {};
-    return QString::fromStdU16String(display_.saverCell(station_, index.row()));
+    return QString::fromStdU16String(repeaters_.row(station_, index.row()));
 }
 
 void SaverModel::update(std::int32_t rows, std::uint64_t version) {

@@ -1,19 +1,19 @@
-// The table model of a storage-repeater grid: one column whose rows the shared display holds.
+// The table model of a storage-repeater grid: one column whose rows the run's repeater holds.
 #pragma once
 
 #include <QAbstractTableModel>
 #include <cstdint>
 
-#include "SharedDisplay.h"
+#include "Repeaters.h"
 #include "Station.h"
 
 // Holds no cells of its own: the row count and version come with each refresh of the
-// window, and data() asks the shared display for the one row being painted. A grid of
+// window, and data() asks the run's repeaters for the one row being painted. A grid of
 // millions of rows therefore costs the view's row geometry only.
 class SaverModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    SaverModel(ulvamir::SharedDisplay& display, ulvamir::Station station,
+    SaverModel(const ulvamir::Repeaters& repeaters, ulvamir::Station station,
                QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -25,7 +25,7 @@ public:
     void update(std::int32_t rows, std::uint64_t version);
 
 private:
-    ulvamir::SharedDisplay& display_;
+    const ulvamir::Repeaters& repeaters_;
     const ulvamir::Station station_;
     int rows_;
     std::uint64_t version_ = 0;

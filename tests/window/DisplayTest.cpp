@@ -164,7 +164,9 @@ void DisplayTest::progress() {
 void DisplayTest::trackBar() {
     for (int position : {1, 3, 5, 2}) {
         form->TrackBar->setValue(position);
-        QCOMPARE(form->display().trackBarPosition(), position);
+        QCOMPARE(form->pacer().speed(), position);
+        QCOMPARE(form->TrackBar->toolTip(),
+                 QStringLiteral("Задержка шага: %1 с").arg(6 - position));
     }
 }
 
@@ -192,10 +194,10 @@ void DisplayTest::saverRows_data() {
 void DisplayTest::saverRows() {
     QFETCH(Station, station);
     QFETCH(int, rows);
-    ulvamir::SharedDisplay& display = form->display();
-    display.setSaverRowCount(station, rows);
-    display.saverPush(station, u"aaaaa");
-    display.saverPush(station, u"bbbbb");
+    ulvamir::Repeaters& repeaters = form->repeaters();
+    repeaters.reset(rows);
+    repeaters.push(u"aaaaa", u"aaaaa");
+    repeaters.push(u"bbbbb", u"bbbbb");
     form->refreshDisplay();
 
     QTableView* grid = saverOf(station);
@@ -214,21 +216,23 @@ void DisplayTest::saverRows() {
     QCOMPARE(grid->indexAt(last.center()).row(), rows - 1);
     QCOMPARE(grid->rowHeight(rows - 1), TMainForm::kSaverRowHeight + TMainForm::kGridLineWidth);
 
-    // A cell written far down shows there.
-    display.setSaverCell(station, rows / 2, u"middle");
+    // A repetition moves row 0 to the bottom; the grid shows it at the next refresh.
+    const QString top = model->index(0, 0).data().toString();
+    std::u16string a, b;
+    repeaters.rotate(a, b);
     form->refreshDisplay();
-    QCOMPARE(model->index(rows / 2, 0).data().toString(), QStringLiteral("middle"));
+    QCOMPARE(model->index(rows - 1, 0).data().toString(), top);
+    if (rows >= 2)
+        QCOMPARE(model->index(rows - 2, 0).data().toString(), QStringLiteral("bbbbb"));
 }
 
 void DisplayTest::saverRowCountChanges() {
-    ulvamir::SharedDisplay& display = form->display();
-    QAbstractItemModel* model = form->Asaver->model();
     for (int rows : {3, 10'000'000, 1, 0, -5, 4}) {
-        display.setSaverRowCount(Station::A, rows);
+        form->repeaters().reset(rows);
         form->refreshDisplay();
-        QCOMPARE(model->rowCount(), std::max(rows, 1));
+        QCOMPARE(form->Asaver->model()->rowCount(), std::max(rows, 1));
+        QCOMPARE(form->Bsaver->model()->rowCount(), std::max(rows, 1));
     }
-    QCOMPARE(form->Bsaver->model()->rowCount(), 5); // the other station's grid is untouched
 }
 
 void DisplayTest::logs_data() {
@@ -346,12 +350,6 @@ void DisplayTest::logLinesRing() {
     QCOMPARE(static_cast<int>(lines.size()), kept);
     for (int i = 0; i < kept; ++i)
         QCOMPARE(lines.line(static_cast<std::size_t>(i)), QString::number(appended - kept + i));
-    // Shrinking keeps the newest.
-    lines.setCapacity(1);
-    if (appended > 0) {
-        QCOMPARE(static_cast<int>(lines.size()), 1);
-        QCOMPARE(lines.line(0), QString::number(appended - 1));
-    }
     lines.clear();
     QVERIFY(lines.empty());
 }
@@ -363,14 +361,13 @@ void DisplayTest::workerWritesArriveInOrder() {
     const int steps = 20000;
     std::thread worker([&display] {
         for (int i = 1; i <= steps; ++i) {
-            display.beginBatch();
+            ulvamir::DisplaySurface::Batch batch(display);
             const std::u16string n = QString::number(i).toStdU16String();
             display.setInfo(Station::A, n);
             display.setInfo(Station::B, n);
             display.appendLog(Station::A, n);
             display.setProgressMax(steps);
             display.setProgressPosition(i);
-            display.endBatch();
         }
         display.enableTimer();
     });

@@ -99,7 +99,7 @@ void LargeRepeaterTest::capacityAboveTheLargestIsRefused() {
     QVERIFY(watcher_->waitForBoxes(seen + 1));
     QCOMPARE(watcher_->seen.last().kind, QStringLiteral("warning"));
     QCOMPARE(watcher_->seen.last().text,
-             QStringLiteral("Емкость накопителя - повторителя должна быть не больше 10000000"));
+             QStringLiteral("Емкость накопителя - повторителя должна быть от 1 до 10000000"));
     QVERIFY(!form_->running());
     // The grids keep the last run.
     QCOMPARE(form_->Asaver->model()->rowCount(), kH);
