@@ -64,7 +64,7 @@ const QString kNWarning = QStringLiteral("Кол-во передаваемых �
 const QString kPWarning =
     QStringLiteral("Параметр, определяющий ошибку, не может быть отрицательным");
 const QString kHWarning =
-    QStringLiteral("Емкость накопителя - повторителя должна быть не больше 10000000");
+    QStringLiteral("Емкость накопителя - повторителя должна быть от 1 до 10000000");
 
 Expected expectedFor(const QString& field, const Sample& sample) {
     Expected e;
@@ -98,11 +98,9 @@ Expected expectedFor(const QString& field, const Sample& sample) {
         else if (v >= 32775)
             e.nres = Rerequests::None;
     } else {
-        if (v > 10000000)
+        if (v < 1 || v > 10000000)
             return warn(kHWarning);
         e.h = v;
-        if (v <= 0)
-            e.nres = Rerequests::None; // never re-requests
     }
     return e;
 }

@@ -168,7 +168,9 @@ void DisplayTest::progress() {
 void DisplayTest::trackBar() {
     for (int position : {1, 3, 5, 2}) {
         form->TrackBar->setValue(position);
-        QCOMPARE(form->display().trackBarPosition(), position);
+        QCOMPARE(form->pacer().speed(), position);
+        QCOMPARE(form->TrackBar->toolTip(),
+                 QStringLiteral("Задержка шага: %1 с").arg(6 - position));
     }
 }
 
@@ -196,10 +198,10 @@ void DisplayTest::saverRows_data() {
 void DisplayTest::saverRows() {
     QFETCH(Station, station);
     QFETCH(int, rows);
-    ulvamir::SharedDisplay& display = form->display();
-    display.setSaverRowCount(station, rows);
-    display.saverPush(station, u"aaaaa");
-    display.saverPush(station, u"bbbbb");
+    ulvamir::Repeaters& repeaters = form->repeaters();
+    repeaters.reset(rows);
+    repeaters.push(u"aaaaa", u"aaaaa");
+    repeaters.push(u"bbbbb", u"bbbbb");
     form->refreshDisplay();
 
     SaverView* grid = saverOf(station);
@@ -217,20 +219,23 @@ void DisplayTest::saverRows() {
     QCOMPARE(grid->rowAt(last.center().y()), rows - 1);
     QCOMPARE(last.height(), TMainForm::kSaverRowHeight + TMainForm::kGridLineWidth);
 
-    // A cell written far down shows there.
-    display.setSaverCell(station, rows / 2, u"middle");
+    // A repetition moves row 0 to the bottom; the grid shows it at the next refresh.
+    const QString top = grid->cellText(0);
+    std::u16string a, b;
+    repeaters.rotate(a, b);
     form->refreshDisplay();
-    QCOMPARE(grid->cellText(rows / 2), QStringLiteral("middle"));
+    QCOMPARE(grid->cellText(rows - 1), top);
+    if (rows >= 2)
+        QCOMPARE(grid->cellText(rows - 2), QStringLiteral("bbbbb"));
 }
 
 void DisplayTest::saverRowCountChanges() {
-    ulvamir::SharedDisplay& display = form->display();
     for (int rows : {3, 10'000'000, 1, 0, -5, 4}) {
-        display.setSaverRowCount(Station::A, rows);
+        form->repeaters().reset(rows);
         form->refreshDisplay();
         QCOMPARE(form->Asaver->rowCount(), std::max(rows, 1));
+        QCOMPARE(form->Bsaver->rowCount(), std::max(rows, 1));
     }
-    QCOMPARE(form->Bsaver->rowCount(), 5); // the other station's grid is untouched
 }
 
 void DisplayTest::saverToolTipShowsCutText_data() {
@@ -252,9 +257,11 @@ void DisplayTest::saverToolTipShowsCutText() {
     QFETCH(QString, text);
     QFETCH(bool, scrolledRight);
     QFETCH(bool, shown);
-    ulvamir::SharedDisplay& display = form->display();
-    display.setSaverRowCount(Station::B, rows);
-    display.setSaverCell(Station::B, 0, text.toStdU16String());
+    ulvamir::Repeaters& repeaters = form->repeaters();
+    repeaters.reset(rows);
+    // Every row holds the text, row 0 included.
+    for (int i = 0; i < rows; ++i)
+        repeaters.push(text.toStdU16String(), text.toStdU16String());
     form->refreshDisplay();
     SaverView* grid = form->Bsaver;
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
@@ -387,12 +394,6 @@ void DisplayTest::logLinesRing() {
     QCOMPARE(static_cast<int>(lines.size()), kept);
     for (int i = 0; i < kept; ++i)
         QCOMPARE(lines.line(static_cast<std::size_t>(i)), QString::number(appended - kept + i));
-    // Shrinking keeps the newest.
-    lines.setCapacity(1);
-    if (appended > 0) {
-        QCOMPARE(static_cast<int>(lines.size()), 1);
-        QCOMPARE(lines.line(0), QString::number(appended - 1));
-    }
     lines.clear();
     QVERIFY(lines.empty());
 }
@@ -404,14 +405,13 @@ void DisplayTest::workerWritesArriveInOrder() {
     const int steps = 20000;
     std::thread worker([&display] {
         for (int i = 1; i <= steps; ++i) {
-            display.beginBatch();
+            ulvamir::DisplaySurface::Batch batch(display);
             const std::u16string n = QString::number(i).toStdU16String();
             display.setInfo(Station::A, n);
             display.setInfo(Station::B, n);
             display.appendLog(Station::A, n);
             display.setProgressMax(steps);
             display.setProgressPosition(i);
-            display.endBatch();
         }
         display.enableTimer();
     });

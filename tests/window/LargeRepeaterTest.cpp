@@ -190,7 +190,7 @@ void LargeRepeaterTest::capacityAboveTheLargestIsRefused() {
     QVERIFY(watcher_->waitForBoxes(seen + 1));
     QCOMPARE(watcher_->seen.last().kind, QStringLiteral("warning"));
     QCOMPARE(watcher_->seen.last().text,
-             QStringLiteral("Емкость накопителя - повторителя должна быть не больше 10000000"));
+             QStringLiteral("Емкость накопителя - повторителя должна быть от 1 до 10000000"));
     QVERIFY(!form_->running());
     // The grids keep the last run.
     QCOMPARE(form_->Asaver->rowCount(), kH);
@@ -200,7 +200,7 @@ void LargeRepeaterTest::smallRunAfterTheLargestGivesItsMemoryBack() {
     QCOMPARE(form_->Asaver->rowCount(), kH); // the largest run came first
     QVERIFY(run(kSmallN, kSmallH));
     for (const Station station : {Station::A, Station::B})
-        QVERIFY(form_->display().saverStoredSlots(station) <= std::size_t(kSmallH));
+        QVERIFY(form_->repeaters().storedSlots(station) <= std::size_t(kSmallH));
     QCOMPARE(form_->Asaver->rowCount(), kSmallH);
     QCOMPARE(form_->Bsaver->rowCount(), kSmallH);
     const long rss = residentKb();

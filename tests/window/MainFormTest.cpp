@@ -146,7 +146,8 @@ void MainFormTest::initialState() {
     QCOMPARE(form->TrackBar->value(), 5);
     QCOMPARE(form->TrackBar->tickInterval(), 1);
     QCOMPARE(form->TrackBar->tickPosition(), QSlider::TicksBelow);
-    QCOMPARE(form->display().trackBarPosition(), 5);
+    QCOMPARE(form->pacer().speed(), 5);
+    QCOMPARE(form->TrackBar->toolTip(), QStringLiteral("Задержка шага: 1 с"));
 
     QVERIFY(form->Ainf->isReadOnly() && form->Ainf->text().isEmpty());
     QVERIFY(form->Binf->isReadOnly() && form->Binf->text().isEmpty());
