@@ -47,7 +47,7 @@ CountingRun::Jump CountingRun::jumpOf(std::uint64_t draws) {
 CountingRun::CountingRun(const RunParameters& params) : params_(params) {
     if (params.N < 0 || params.k < 0 || params.p < 0 || params.h < 1)
         throw std::invalid_argument("CountingRun needs N >= 0, k >= 0, p >= 0 and h >= 1");
-    draws_ = 2 * (params.k + 5);
+    draws_ = 2 * (std::int64_t{params.k} + 5);
 
     // r hits when r mod (p + 1) >= p - 7: in every span of p + 1 values the last
     // min(8, p + 1) do.
@@ -64,7 +64,7 @@ CountingRun::CountingRun(const RunParameters& params) : params_(params) {
 
     step_.reserve(static_cast<std::size_t>(draws_));
     Jump j;
-    for (int i = 0; i < draws_; ++i) {
+    for (std::int64_t i = 0; i < draws_; ++i) {
         j = Jump{j.mul * kMultiplier, j.add * kMultiplier + kIncrement};
         step_.push_back(j);
     }
