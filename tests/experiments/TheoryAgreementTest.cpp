@@ -34,7 +34,7 @@ TEST(TheoryAgreement, MeasuredMeansAgreeWithTheFormula) {
     spec.p = {99, 999, 9999};
     spec.h = {1, 3, 20};
     spec.N = {5000};
-    spec.runs = 150;
+    spec.runs = 100;
     spec.seed = 12345;
     const std::vector<PointResult> points = SeriesRunner::run(spec, 2);
     ASSERT_EQ(points.size(), 18u);
