@@ -85,8 +85,8 @@ RunCounts CountingRun::run(std::uint32_t seed, const std::atomic<bool>* cancel,
     std::int64_t reported = 0;
     bool cancelled = false;
 
-    const Jump* steps_begin = step_.data();
-    const Jump* steps_end = steps_begin + step_.size();
+    const Jump* firstStep = step_.data();
+    const Jump* lastStep = firstStep + step_.size();
     const std::uint64_t* table = hits_.data();
 
     while (sent < lastDrawing) {
@@ -97,7 +97,7 @@ RunCounts CountingRun::run(std::uint32_t seed, const std::atomic<bool>* cancel,
         const std::int64_t chunkEnd = std::min(lastDrawing, sent + chunk_);
         while (sent < chunkEnd) {
             bool hit = false;
-            for (const Jump* j = steps_begin; j != steps_end; ++j) {
+            for (const Jump* j = firstStep; j != lastStep; ++j) {
                 const std::uint32_t r = (j->apply(state) >> 16) & 0x7FFFu;
                 if ((table[r >> 6] >> (r & 63)) & 1u) {
                     hit = true;
