@@ -106,7 +106,7 @@ const char* const kFooter =
     "runs done and the time left goes to standard error when it is a terminal.\n"
     "\n"
     "Exit status: 0 done; 1 the output could not be written; 2 bad options;\n"
-    "130 interrupted by SIGINT or SIGTERM (nothing is written).";
+    "130 interrupted by SIGINT or SIGTERM (nothing is written).\n";
 
 } // namespace
 
