@@ -1,6 +1,7 @@
 // The display surface shared by the worker (writer) and the window's thread (reader).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
