@@ -19,11 +19,17 @@ public:
     virtual ~DisplaySurface() = default;
 
     // The writes made while a Batch is held come from one thread and may be made visible
-    // together; the worker holds one for each step and lets it go around its delays. The
-    // batch ends when the object goes, also when an exception leaves the step.
+    // together. The worker holds one for each demo step and lets it go around its delays; in
+    // an experiment run it holds one for the whole run and marks the end of each step, where
+    // the surface may show what was written so far. The batch ends when the object goes,
+    // also when an exception leaves the step.
     class Batch {
     public:
-        explicit Batch(DisplaySurface& surface) : surface_(surface) { begin(); }
+        // Begins at once unless begun is false (then at the first begin()).
+        explicit Batch(DisplaySurface& surface, bool begun = true) : surface_(surface) {
+            if (begun)
+                begin();
+        }
         ~Batch() { end(); }
         Batch(const Batch&) = delete;
         Batch& operator=(const Batch&) = delete;
@@ -40,11 +46,20 @@ public:
             held_ = false;
             surface_.endBatch();
         }
+        // A whole step has been written: a place where the writes so far may be shown.
+        void stepEnded() {
+            if (held_)
+                surface_.batchStepEnded();
+        }
 
     private:
         DisplaySurface& surface_;
         bool held_ = false;
     };
+
+    // Whether an experiment run may hold one batch over many steps, marking each step's end
+    // (Batch::stepEnded); otherwise it holds one batch per step.
+    virtual bool longBatches() const { return false; }
 
     // AGrid/BGrid: cell (1, row) of the station's timeline, row 0..17.
     virtual void setTimelineCell(Station, int /*row*/, std::u16string_view /*text*/) {}
@@ -79,6 +94,7 @@ protected:
     // Called by Batch only. endBatch must not throw.
     virtual void beginBatch() {}
     virtual void endBatch() noexcept {}
+    virtual void batchStepEnded() {}
 };
 
 } // namespace ulvamir

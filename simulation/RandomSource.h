@@ -28,12 +28,15 @@ public:
         second = static_cast<int>((state_ >> 16) & 0x7FFFu);
     }
     std::uint32_t state() const { return state_; }
+    // Sets the state as it stands after some draws were made elsewhere (no draw thrown away).
+    void setState(std::uint32_t state) { state_ = state; }
 
     // The calendar time in seconds, the seed of a run unless one is injected.
     static std::uint32_t timeSeed();
 
-private:
     static constexpr std::uint32_t kMultiplier = 22695477u;
+
+private:
     std::uint32_t state_ = 0;
 };
 

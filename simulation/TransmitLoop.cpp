@@ -15,13 +15,20 @@
 // Stop and pause are seen only at the top of a step, so a step always finishes: a stop
 // interrupts the pacer, and the rest of the step is carried out without its delays, leaving
 // exactly the display and counters the step would have left.
+//
+// The display writes of a step form one batch; in an experiment run on a surface that allows
+// it, one batch spans the whole run and each step's end is marked in it. The run is compiled
+// once for each surface type the program uses (the shared display, the null surface), so
+// that their writes are direct calls, and once for any other surface through its interface.
 #include "TransmitLoop.h"
 
 #include <algorithm>
 #include <string>
 
 #include "ErrorModel.h"
+#include "NullSurface.h"
 #include "RandomSource.h"
+#include "SharedDisplay.h"
 
 namespace ulvamir {
 
@@ -36,9 +43,9 @@ constexpr std::u16string_view kRerequestText = u"Режим переспроса
 
 enum class Mode { Normal, Rerequest };
 
-class Run {
+template <class Surface> class Run {
 public:
-    Run(RunState& state, DisplaySurface& surface, Pacer& pacer, const RunParameters& params)
+    Run(RunState& state, Surface& surface, Pacer& pacer, const RunParameters& params)
         : state_(state), surface_(surface), pacer_(pacer), N_(params.N()), k_(params.k()),
           h_(params.h()), errors_(params.p()) {}
 
@@ -55,28 +62,35 @@ public:
     }
 
     void loop() {
+        const bool longBatches = surface_.longBatches();
+        DisplaySurface::Batch batch(surface_, false);
+        batch_ = &batch;
         while (sent_ < N_) {
-            if (state_.Paused.load(std::memory_order_relaxed))
+            if (state_.Paused.load(std::memory_order_relaxed)) {
+                batch.end(); // the window shows the run as it stands while paused
                 state_.waitWhilePaused();
-            if (state_.StopRequested.load()) {
+            }
+            if (state_.StopRequested.load(std::memory_order_relaxed)) {
+                batch.end();
                 if (pending_ != 0)
-                    state_.Nres.fetch_add(1);
+                    state_.Nres.store(++nres_, std::memory_order_relaxed);
                 state_.Finished.store(true);
                 return;
             }
-            {
-                DisplaySurface::Batch batch(surface_);
-                batch_ = &batch;
-                if (mode_ == Mode::Normal)
-                    normalStep();
-                else
-                    rerequestStep();
-                batch_ = nullptr;
-            }
+            batch.begin();
+            if (mode_ == Mode::Normal)
+                normalStep();
+            else
+                rerequestStep();
             nextCycle();
             // Only this thread writes the counters; others read them once Finished is set.
             state_.Steps.store(++steps_, std::memory_order_relaxed);
+            if (longBatches && state_.NoDelay.load(std::memory_order_relaxed))
+                batch.stepEnded();
+            else
+                batch.end();
         }
+        batch.end();
         state_.Finished.store(true);
         surface_.enableTimer();
     }
@@ -188,7 +202,7 @@ private:
             mode_ = Mode::Normal;
             errA_ = false;
             errB_ = false;
-            state_.Nres.fetch_add(1);
+            state_.Nres.store(++nres_, std::memory_order_relaxed);
             surface_.setStatus(kLime, kNormalText);
             previousCycle();
             return;
@@ -215,7 +229,7 @@ private:
     }
 
     RunState& state_;
-    DisplaySurface& surface_;
+    Surface& surface_;
     Pacer& pacer_;
     DisplaySurface::Batch* batch_ = nullptr; // the batch of the step in progress
     const std::int32_t N_, k_, h_;
@@ -227,19 +241,32 @@ private:
     int cycle_ = 0;
     int posA_ = 0, posB_ = 0;
     std::int32_t sent_ = 0;
+    std::int32_t nres_ = 0;
     std::int64_t steps_ = 0;
     std::u16string blockA_, blockB_;       // the new blocks of a normal step
     std::u16string repeatedA_, repeatedB_; // the data fields a repetition takes from the repeaters
     std::u16string sentA_, sentB_;         // what a repetition sends
 };
 
+template <class Surface>
+void runOn(RunState& state, Surface& surface, const RunParameters& params, Pacer& pacer,
+           std::uint32_t seed) {
+    Run<Surface> run(state, surface, pacer, params);
+    run.start(seed);
+    run.loop();
+}
+
 } // namespace
 
 void TransmitLoop(RunState& state, DisplaySurface& surface, const RunParameters& params,
                   Pacer& pacer, std::optional<std::uint32_t> seed) {
-    Run run(state, surface, pacer, params);
-    run.start(seed ? *seed : RandomSource::timeSeed());
-    run.loop();
+    const std::uint32_t s = seed ? *seed : RandomSource::timeSeed();
+    if (auto* shared = dynamic_cast<SharedDisplay*>(&surface))
+        runOn(state, *shared, params, pacer, s);
+    else if (auto* none = dynamic_cast<NullSurface*>(&surface))
+        runOn(state, *none, params, pacer, s);
+    else
+        runOn(state, surface, params, pacer, s);
 }
 
 } // namespace ulvamir

@@ -109,6 +109,48 @@ TEST_P(ErrorPass, MarksFollowTheFlagsAndBothDrawsAreAlwaysMade) {
     }
 }
 
+// The pass as stated, one position at a time: the outcome the whole-block pass must equal.
+void passByPosition(const ErrorModel& model, RandomSource& random, std::u16string& a,
+                    std::u16string& b, bool& errA, bool& errB) {
+    for (std::size_t j = 0; j < a.size(); ++j) {
+        if (model.hit(random.next()) && !errA) {
+            a[j] = u'*';
+            errB = true;
+        }
+        if (model.hit(random.next()) && !errB) {
+            b[j] = u'*';
+            errA = true;
+        }
+    }
+}
+
+// Mixed hits, every flag state, and blocks longer than the positions worked out at once: the
+// marks, flags and generator state after each pass equal the position-by-position pass.
+TEST(ErrorModel, PassEqualsThePositionByPositionPass) {
+    for (const std::int32_t p : {7, 9, 20, 99, 999}) {
+        const ErrorModel model(p);
+        for (const std::size_t length : {std::size_t{10}, std::size_t{55}, std::size_t{64},
+                                         std::size_t{65}, std::size_t{150}}) {
+            RandomSource random, reference;
+            random.seed(static_cast<std::uint32_t>(p * 1000 + length));
+            reference.seed(static_cast<std::uint32_t>(p * 1000 + length));
+            for (int pass = 0; pass < 300; ++pass) {
+                const bool startA = pass % 3 == 1, startB = pass % 3 == 2;
+                std::u16string a(length, u'a'), b(length, u'B');
+                std::u16string refA = a, refB = b;
+                bool errA = startA, errB = startB, refErrA = startA, refErrB = startB;
+                model.pass(random, a, b, errA, errB);
+                passByPosition(model, reference, refA, refB, refErrA, refErrB);
+                ASSERT_EQ(a, refA) << "p " << p << " length " << length << " pass " << pass;
+                ASSERT_EQ(b, refB) << "p " << p << " length " << length << " pass " << pass;
+                ASSERT_EQ(errA, refErrA);
+                ASSERT_EQ(errB, refErrB);
+                ASSERT_EQ(random.state(), reference.state());
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Flags, ErrorPass,
     ::testing::Values(

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <chrono>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -286,6 +287,46 @@ TEST(WorkerThreadStress, AbortOfAPausedDemoRunWhileRead) {
     EXPECT_LT(state.Nsent.load(), kEndless);
     EXPECT_EQ(reader.last().progressPosition, state.Nsent.load());
     EXPECT_FALSE(reader.timerSeen());
+    EXPECT_TRUE(reader.faults().empty()) << faultsOf(reader);
+}
+
+} // namespace
+} // namespace ulvamir::stress
+
+namespace ulvamir::stress {
+namespace {
+
+// An experiment run writes its whole run as one batch; the reader must still see it move on,
+// a whole step at a time, while it goes, and the stop must leave the last step shown.
+TEST(LongBatchStress, ReaderSeesAnExperimentRunMoveOnWholeStepsAtATime) {
+    RunState state;
+    state.NoDelay = true;
+    SharedDisplay display;
+    WindowReader reader(display, state.repeaters, 5);
+    InstantPacer pacer;
+    WorkerThread worker(state, display, pacer);
+    worker.start(paramsOf(kEndless, 5, 99, 3), {}, 11u);
+
+    // Only a guard against a display that never shows the run: a working one moves on every
+    // millisecond or so.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    int advances = 0;
+    std::int32_t shown = 0;
+    while (advances < 20 && std::chrono::steady_clock::now() < giveUp) {
+        reader.waitForChange();
+        reader.refresh();
+        reader.checkProgressAgainst(state.Nsent.load());
+        if (reader.last().progressPosition > shown) {
+            shown = reader.last().progressPosition;
+            ++advances;
+        }
+    }
+    EXPECT_FALSE(state.Finished.load()); // all of it seen while the run went on
+    worker.abort();
+    reader.refresh();
+
+    EXPECT_EQ(advances, 20);
+    EXPECT_EQ(reader.last().progressPosition, state.Nsent.load());
     EXPECT_TRUE(reader.faults().empty()) << faultsOf(reader);
 }
 
