@@ -19,7 +19,8 @@ void WorkerThread::start(const RunInputs& inputs, std::function<void()> onEnded,
     sleeper_.rearm();
     thread_ = std::thread([this, inputs, onEnded = std::move(onEnded), seed] {
         try {
-            TransmitLoop(state_, surface_, inputs, sleeper_, seed);
+            Sleeper& sleeper = externalSleeper_ ? *externalSleeper_ : sleeper_;
+            TransmitLoop(state_, surface_, inputs, sleeper, seed ? seed : seed_);
         } catch (...) {
             // Refused before any step: nobody may wait for this run forever.
             error_ = std::current_exception();

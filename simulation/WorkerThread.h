@@ -41,12 +41,21 @@ public:
     // The error that refused the last run's parameters, if any (read after join()).
     std::exception_ptr error() const { return error_; }
 
+    // For tools that need a run they can reproduce and follow delay by delay (the
+    // documentation's images): the delays of later runs go through sleeper instead of the
+    // thread's own, and later runs started without a seed use this one. nullptr and nullopt
+    // restore the defaults.
+    void setSleeper(Sleeper* sleeper) { externalSleeper_ = sleeper; }
+    void setSeed(std::optional<std::uint32_t> seed) { seed_ = seed; }
+
 private:
     RunState& state_;
     DisplaySurface& surface_;
     InterruptibleSleeper sleeper_;
     std::thread thread_;
     std::exception_ptr error_;
+    Sleeper* externalSleeper_ = nullptr;
+    std::optional<std::uint32_t> seed_;
 };
 
 } // namespace ulvamir

@@ -57,6 +57,8 @@ public:
     const ulvamir::RunState& runState() const { return runState_; }
     // True from an accepted Start until the end of the run's Stop.
     bool running() const { return running_; }
+    // The runs' thread, for tools that inject a seed or follow a run delay by delay.
+    ulvamir::WorkerThread& worker() { return worker_; }
 
 public slots:
     // The commands: the buttons' clicks and the end-of-run timer.
