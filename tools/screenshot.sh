@@ -70,9 +70,12 @@ if [ "${1:-}" = "--docs" ]; then
     echo "no $generator: ninja -C $build ulvamir-docs-images" >&2
     exit 1
   }
-  mkdir -p docs/images
+  # Into a scratch folder first: docs/images/ changes only when every image was taken.
+  mkdir -p docs/images "$work/images"
   start_xvfb
-  "$generator" docs/images
+  "$generator" "$work/images"
+  cp "$work/images"/*.png docs/images/
+  echo "docs/images/: $(cd "$work/images" && echo *.png)"
   kill "$xvfb_pid" 2>/dev/null || true
   wait "$xvfb_pid" 2>/dev/null || true
   xvfb_pid=""

@@ -17,6 +17,8 @@ namespace {
 
 constexpr int kPollMs = 20;
 constexpr int kClickDelayMs = 1;
+// The whole script takes about a second; a run that never reaches an awaited moment fails.
+constexpr int kWatchdogMs = 60000;
 
 // The worked example: B's block of the seventh step is hit at its sixth position.
 constexpr std::uint32_t kExampleSeed = 1038;
@@ -41,6 +43,10 @@ void DocsImageScript::start() {
     QDir().mkpath(outDir_);
     form_.worker().setSleeper(pacer_.get());
     poller_.start();
+    watchdog_.setSingleShot(true);
+    connect(&watchdog_, &QTimer::timeout, this,
+            [this] { fail(QStringLiteral("the runs did not reach the awaited moments in time")); });
+    watchdog_.start(kWatchdogMs);
     at([this] { return idle() && form_.isVisible(); }, [this] { example(); });
 }
 
@@ -89,6 +95,8 @@ QWidget* DocsImageScript::modalBox() const {
 }
 
 void DocsImageScript::save(QWidget* window, const QString& name) {
+    if (exitCode_ != 0)
+        return; // a window that disagrees with the guide is not saved
     const QString path = QDir(outDir_).filePath(name);
     if (!window->grab().save(path, "PNG"))
         return fail(QStringLiteral("cannot write %1").arg(path));

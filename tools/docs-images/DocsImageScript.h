@@ -67,6 +67,7 @@ private:
     const QString outDir_;
     std::unique_ptr<SteppingPacer> pacer_;
     QTimer poller_;
+    QTimer watchdog_;
     std::vector<Wait> waits_;
     int exitCode_ = 0;
 };
