@@ -10,7 +10,7 @@
 #include <cstdio>
 
 #include "MainUnit.h"
-#include "SteppingPacer.h"
+#include "SteppingClock.h"
 #include "StopUnit.h"
 
 namespace {
@@ -27,21 +27,22 @@ constexpr std::uint32_t kResultsSeed = 1;
 
 } // namespace
 
-DocsImageScript::DocsImageScript(TMainForm& form, TStopForm& results, QString outDir)
-    : form_(form), results_(results), outDir_(std::move(outDir)) {
-    pacer_ = std::make_unique<SteppingPacer>([this](int delay) {
-        QMetaObject::invokeMethod(
-            this, [this, delay] { atDelay(delay); }, Qt::QueuedConnection);
-    });
+DocsImageScript::DocsImageScript(TMainForm& form, TStopForm& results, SteppingClock& clock,
+                                 QString outDir)
+    : form_(form), results_(results), clock_(clock), outDir_(std::move(outDir)) {
     poller_.setInterval(kPollMs);
     connect(&poller_, &QTimer::timeout, this, &DocsImageScript::poll);
 }
 
 DocsImageScript::~DocsImageScript() = default;
 
+void DocsImageScript::delayReached(int delay) {
+    QMetaObject::invokeMethod(
+        this, [this, delay] { atDelay(delay); }, Qt::QueuedConnection);
+}
+
 void DocsImageScript::start() {
     QDir().mkpath(outDir_);
-    form_.worker().setSleeper(pacer_.get());
     poller_.start();
     watchdog_.setSingleShot(true);
     connect(&watchdog_, &QTimer::timeout, this,
@@ -72,8 +73,7 @@ void DocsImageScript::fail(const QString& why) {
     std::fprintf(stderr, "ulvamir-docs-images: %s\n", qPrintable(why));
     exitCode_ = 1;
     waits_.clear();
-    pacer_->interrupt();
-    QApplication::exit(1);
+    QApplication::exit(1); // closing the window ends a run still going, delays included
 }
 
 void DocsImageScript::setFields(const QString& k, const QString& N, const QString& p,
@@ -125,8 +125,7 @@ void DocsImageScript::expectStatus(int delay, const QString& text) {
 void DocsImageScript::example() {
     setFields(QStringLiteral("5"), QStringLiteral("30"), QStringLiteral("999"), QStringLiteral("3"),
               true);
-    form_.worker().setSeed(kExampleSeed);
-    pacer_->rearm();
+    form_.runControl().setSeed(kExampleSeed);
     click(form_.Start);
 }
 
@@ -193,13 +192,11 @@ void DocsImageScript::atDelay(int delay) {
     if (exitCode_ != 0)
         return;
     if (delay < kLastExampleDelay) {
-        pacer_->release(delay);
+        clock_.release(delay);
         return;
     }
-    // The worker is let go only once the stop is requested, so the run ends right here.
+    // Stop cuts the delay in progress short: the run ends at the top of the next step.
     click(form_.Stop);
-    at([this] { return form_.runState().StopRequested.load(); },
-       [this, delay] { pacer_->release(delay); });
     at([this] { return results_.isVisible(); },
        [this] {
            if (results_.NresEdit->text() != QStringLiteral("1") ||
@@ -215,7 +212,7 @@ void DocsImageScript::atDelay(int delay) {
 void DocsImageScript::results() {
     setFields(QStringLiteral("5"), QStringLiteral("3000"), QStringLiteral("99"),
               QStringLiteral("3"), false);
-    form_.worker().setSeed(kResultsSeed);
+    form_.runControl().setSeed(kResultsSeed);
     click(form_.Start);
     at([this] { return results_.isVisible(); },
        [this] {
@@ -257,6 +254,7 @@ void DocsImageScript::badInput() {
        [this] {
            setFields(QStringLiteral("5"), QStringLiteral("3000"), QStringLiteral("99"),
                      QStringLiteral("3"), true);
+           form_.runControl().setSeed(std::nullopt);
            QApplication::quit();
        });
 }

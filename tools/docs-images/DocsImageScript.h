@@ -6,12 +6,11 @@
 #include <QTimer>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <vector>
 
 class QAbstractButton;
 class QWidget;
-class SteppingPacer;
+class SteppingClock;
 class TMainForm;
 class TStopForm;
 
@@ -19,7 +18,7 @@ class TStopForm;
 // sets the fields, clicks the buttons, and saves PNGs of the windows at chosen moments.
 //
 // 1. The worked example of the guide: k = 5, N = 30, h = 3, p = 999, demo mode, seed 1038,
-//    so that B's seventh block is hit. The pacer holds the worker at every delay; at the
+//    so that B's seventh block is hit. The clock holds the worker at every delay; at the
 //    chosen delays the display is brought up to date and the main window is saved. Each
 //    image is checked against the cells the guide describes, so a change of the engine that
 //    moves the error fails here instead of leaving images that disagree with the text.
@@ -31,12 +30,15 @@ class TStopForm;
 class DocsImageScript : public QObject {
     Q_OBJECT
 public:
-    DocsImageScript(TMainForm& form, TStopForm& results, QString outDir);
+    // The form's demo delays must be measured with clock.
+    DocsImageScript(TMainForm& form, TStopForm& results, SteppingClock& clock, QString outDir);
     ~DocsImageScript() override;
 
     // Starts the script; the application quits when it ends. exitCode() tells how it went.
     void start();
     int exitCode() const { return exitCode_; }
+    // The worker has reached a demo delay (called on the worker's thread by the clock).
+    void delayReached(int delay);
 
 private:
     struct Wait {
@@ -64,8 +66,8 @@ private:
 
     TMainForm& form_;
     TStopForm& results_;
+    SteppingClock& clock_;
     const QString outDir_;
-    std::unique_ptr<SteppingPacer> pacer_;
     QTimer poller_;
     QTimer watchdog_;
     std::vector<Wait> waits_;

@@ -1,9 +1,11 @@
 // ulvamir-docs-images DIR: the images of docs/ taken from preset, seeded runs of the windows.
+#include <atomic>
 #include <cstdio>
 
 #include "DocsImageScript.h"
 #include "MainUnit.h"
 #include "SimulatorApplication.h"
+#include "SteppingClock.h"
 #include "StopUnit.h"
 
 int main(int argc, char* argv[]) {
@@ -12,19 +14,25 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    // The windows are built as the program builds them.
+    // The windows are built as the program builds them, with demo delays that last until
+    // the script has looked at each one.
     SimulatorApplication application(argc, argv);
     application.setDesktopFileName(QStringLiteral("ulvamir"));
-    TMainForm mainForm;
-    MainForm = &mainForm;
+    std::atomic<DocsImageScript*> script{nullptr};
+    SteppingClock clock([&script](int delay) {
+        if (DocsImageScript* receiver = script.load())
+            receiver->delayReached(delay);
+    });
+    TMainForm mainForm(nullptr, &clock);
     TStopForm stopForm;
     StopForm = &stopForm;
     mainForm.show();
 
-    DocsImageScript script(mainForm, stopForm, QString::fromLocal8Bit(argv[1]));
-    script.start();
+    DocsImageScript docs(mainForm, stopForm, clock, QString::fromLocal8Bit(argv[1]));
+    script.store(&docs);
+    docs.start();
     const int result = application.exec();
+    script.store(nullptr);
     StopForm = nullptr;
-    MainForm = nullptr;
-    return result != 0 ? result : script.exitCode();
+    return result != 0 ? result : docs.exitCode();
 }
