@@ -43,23 +43,19 @@ start_xvfb() {
   export QT_QPA_PLATFORM=xcb
 }
 
-# The lab window's image, docs/images/lab.png: taken by the lab's own screenshot step after
-# a small preset series. Skipped, with a note, while the lab program is not built.
+# The lab window's image, docs/images/lab.png: taken by the lab's own screenshot script
+# (tools/screenshot-lab.sh, a small preset series in the window) when the lab program is
+# built; skipped, with a note, until then.
 docs_lab_image() {
-  local build=$1 lab=""
-  for candidate in "$build/lab/ulvamir-lab" "$build/ulvamir-lab"; do
-    [ -x "$candidate" ] && { lab=$candidate; break; }
-  done
-  if [ -z "$lab" ]; then
-    echo "skipped docs/images/lab.png: no ulvamir-lab in $build"
-    return 0
-  fi
-  if [ -f tools/lab-screenshot.sh ]; then
-    bash tools/lab-screenshot.sh "$lab" "$work/lab"
+  local build=$1 lab="$1/lab/ulvamir-lab"
+  if [ ! -x "$lab" ]; then
+    echo "skipped docs/images/lab.png: no $lab"
+  elif [ ! -f tools/screenshot-lab.sh ]; then
+    echo "skipped docs/images/lab.png: $lab is built but tools/screenshot-lab.sh is missing" >&2
+  else
+    bash tools/screenshot-lab.sh "$lab" "$work/lab"
     cp "$work/lab/lab.png" docs/images/lab.png
     echo "docs/images/lab.png"
-  else
-    echo "skipped docs/images/lab.png: $lab is built but tools/lab-screenshot.sh is missing" >&2
   fi
 }
 
