@@ -6,8 +6,9 @@
 #include <QToolTip>
 
 CellToolTip::CellToolTip(QAbstractItemView* view, int leftMargin, int rightMargin)
-    : QObject(view), view_(view), leftMargin_(leftMargin), rightMargin_(rightMargin) {
-    view_->viewport()->installEventFilter(this);
+    : QObject(view), view_(view), viewport_(view->viewport()), leftMargin_(leftMargin),
+      rightMargin_(rightMargin) {
+    viewport_->installEventFilter(this);
 }
 
 QString CellToolTip::cutText(const QPoint& position) const {
@@ -27,7 +28,9 @@ QString CellToolTip::cutText(const QPoint& position) const {
 }
 
 bool CellToolTip::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == view_->viewport() && event->type() == QEvent::ToolTip) {
+    // The viewport is compared by the pointer kept at construction: while the view is being
+    // destroyed it sends events of its own, and the view is no longer a view then.
+    if (event->type() == QEvent::ToolTip && watched == viewport_) {
         auto* help = static_cast<QHelpEvent*>(event);
         const QString text = cutText(help->pos());
         if (text.isEmpty())

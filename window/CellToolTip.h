@@ -22,6 +22,7 @@ protected:
 
 private:
     QAbstractItemView* const view_;
+    QWidget* const viewport_;
     const int leftMargin_;
     const int rightMargin_;
 };

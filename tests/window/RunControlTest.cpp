@@ -412,7 +412,9 @@ void RunControlTest::transitions() {
     QCOMPARE(form.DemoRB->isEnabled(), to == State::Idle);
     QCOMPARE(form.Pause->text(),
              to == State::Paused ? QStringLiteral("Возобновить") : QStringLiteral("Пауза"));
-    // A stopping run goes on to its results; a late report or timer must not show them again.
+    // A stopping run goes on to its results (however slowly a loaded machine lets the worker
+    // reach the end of its step); a late report or timer must not show them again.
+    QVERIFY(QTest::qWaitFor([&] { return shown >= results; }, 10000));
     QTest::qWait(50);
     QCOMPARE(shown, results);
     stopForm.removeEventFilter(&counter);
