@@ -57,6 +57,7 @@ public:
     ulvamir::Repeaters& repeaters() { return runControl_->repeaters(); }
     // The run's state machine.
     const RunControl& runControl() const { return *runControl_; }
+    RunControl& runControl() { return *runControl_; }
     // The pacing of demo delays; the speed slider sets its speed.
     ulvamir::DemoPacer& pacer() { return runControl_->pacer(); }
     // True from an accepted Start until the results of the run are closed.

@@ -134,9 +134,10 @@ void RunControl::beginRun(const ulvamir::RunParameters& params) {
 
     state_ = State::Running;
     then_ = Then::Idle;
-    worker_.start(params, [this] {
-        QMetaObject::invokeMethod(this, &RunControl::workerEnded, Qt::QueuedConnection);
-    });
+    worker_.start(
+        params,
+        [this] { QMetaObject::invokeMethod(this, &RunControl::workerEnded, Qt::QueuedConnection); },
+        seed_);
 }
 
 void RunControl::requestStop(Then then) {

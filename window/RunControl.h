@@ -3,7 +3,9 @@
 
 #include <QObject>
 #include <QString>
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "DemoPacer.h"
 #include "RunParameters.h"
@@ -38,6 +40,10 @@ public:
     // The window closes: the run ends at once, with no results.
     void close();
 
+    // Runs started from now on draw from seed instead of the calendar time, so that a tool
+    // (the documentation's images) gets the same run every time; nullopt restores the clock.
+    void setSeed(std::optional<std::uint32_t> seed) { seed_ = seed; }
+
 private:
     // What follows the results dialog of a run.
     enum class Then { Idle, StartNewRun };
@@ -63,4 +69,5 @@ private:
     State state_ = State::Idle;
     Then then_ = Then::Idle;
     std::unique_ptr<QMessageBox> box_; // the last warning or error shown
+    std::optional<std::uint32_t> seed_;
 };
