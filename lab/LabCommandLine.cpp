@@ -1,0 +1,91 @@
+// The command line of ulvamir-lab: the series options of ulvamir-series and the lab's own.
+#include "LabCommandLine.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+const char* const kSeriesOptions[] = {"--k", "--N", "--p", "--h", "--runs", "--seed", "--jobs"};
+const char* const kHint = "Run with --help for more information.";
+
+std::string joined(const std::vector<std::int32_t>& values) {
+    std::string text;
+    for (const std::int32_t value : values)
+        text += (text.empty() ? "" : ",") + std::to_string(value);
+    return text;
+}
+
+bool endsWith(std::string text, const std::string& ending) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text.size() >= ending.size() &&
+           text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
+}
+
+} // namespace
+
+bool LabCommandLine::parse(int argc, const char* const* argv) {
+    CLI::App app("Ульвамир — серии опытов: the lab window. The series options fill its form; "
+                 "--run starts the series at once.",
+                 "ulvamir-lab");
+    app.set_version_flag("--version", std::string("ulvamir-lab ") + ULVAMIR_VERSION);
+    options_ = ulvamir::SeriesOptions();
+    options_.addTo(app);
+    app.add_flag("--run", run_, "Start the series at once");
+    app.add_option("--export-csv", exportCsv_,
+                   "When the series ends, write its table as csv (the columns of "
+                   "ulvamir-series --format csv) to FILE")
+        ->type_name("FILE");
+    app.add_option("--export-plot", exportPlot_,
+                   "When the series ends, write the first plot to FILE (.png: 1600x1000 "
+                   "pixels, .svg: the same size)")
+        ->type_name("FILE");
+    app.add_flag("--quit", quit_,
+                 "Exit after the series has ended and the files are written (status 1 when a "
+                 "write failed)");
+
+    try {
+        app.parse(argc, argv);
+        options_.finish();
+        if (!exportPlot_.empty() && !endsWith(exportPlot_, ".png") && !endsWith(exportPlot_, ".svg"))
+            throw ulvamir::SeriesOptionError("--export-plot: " + exportPlot_ +
+                                             " does not end in .png or .svg");
+    } catch (const CLI::CallForVersion& e) {
+        output_ = std::string(e.what()) + "\n";
+        status_ = 0;
+        return false;
+    } catch (const CLI::Success&) { // --help
+        output_ = app.help();
+        status_ = 0;
+        return false;
+    } catch (const CLI::ParseError& e) {
+        error_ = std::string(e.what()) + "\n" + kHint + "\n";
+        status_ = 2;
+        return false;
+    } catch (const ulvamir::SeriesOptionError& e) {
+        error_ = std::string(e.what()) + "\n" + kHint + "\n";
+        status_ = 2;
+        return false;
+    }
+
+    const ulvamir::SeriesSpec& spec = options_.spec;
+    texts_ = {{"--k", joined(spec.k)},
+              {"--N", joined(spec.N)},
+              {"--p", joined(spec.p)},
+              {"--h", joined(spec.h)},
+              {"--runs", std::to_string(spec.runs)},
+              {"--seed", std::to_string(spec.seed)},
+              {"--jobs", ""}};
+    seriesGiven_ = false;
+    for (const char* name : kSeriesOptions) {
+        const CLI::Option* option = app.get_option(name);
+        if (option->count() == 0)
+            continue;
+        seriesGiven_ = true;
+        texts_[name] = option->results().back();
+    }
+    status_ = 0;
+    return true;
+}
