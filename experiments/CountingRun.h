@@ -1,8 +1,10 @@
 // One experiment-mode run that keeps no display state: only the counters and the draws.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 #include "RunCounts.h"
 #include "RunParameters.h"
@@ -16,6 +18,7 @@ namespace ulvamir {
 // threads at once.
 class CountingRun {
 public:
+    // Needs N >= 0, k >= 0, p >= 0 and h >= 1; throws std::invalid_argument otherwise.
     explicit CountingRun(const RunParameters& params);
 
     // Runs to the end, or until *cancel becomes true (checked at least every few
@@ -28,8 +31,20 @@ public:
     const RunParameters& parameters() const { return params_; }
 
 private:
+    // The generator after n draws from state s is s * mul + add: one affine map per count.
+    struct Jump {
+        std::uint32_t mul = 1, add = 0;
+        std::uint32_t apply(std::uint32_t s) const { return s * mul + add; }
+    };
+    static Jump jumpOf(std::uint64_t draws);
+
     RunParameters params_;
-    // implementation data (hit tables, jump constants) as the implementer sees fit
+    int draws_ = 0;                                // draws of one error pass: 2 (k + 5)
+    bool canHit_ = true;                           // some generator value hits
+    std::array<std::uint64_t, 32768 / 64> hits_{}; // bit r: the draw r hits
+    std::vector<Jump> step_;                       // step_[i]: i + 1 draws from a pass's start
+    Jump pass_, episode_;                          // one whole pass; the h passes of an episode
+    std::int64_t chunk_ = 0;                       // blocks between two looks at the cancel flag
 };
 
 } // namespace ulvamir

@@ -43,6 +43,9 @@ public:
     static void check(const SeriesSpec& spec);
 
 private:
+    bool given(const std::string& option) const; // the option was on the command line
+
+    CLI::App* app_ = nullptr;
     std::string k_, N_, p_, h_, runs_, seed_, jobs_;
 };
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "SeriesResult.h"
@@ -19,6 +20,11 @@ public:
     static void writeJson(std::ostream& out, const SeriesSpec& spec,
                           const std::vector<PointResult>& points, bool perRun);
     static void writeTable(std::ostream& out, const std::vector<PointResult>& points);
+    // One row per run: k, p, h, N, seed, Nres, Nsent, steps.
+    static void writePerRunTable(std::ostream& out, const std::vector<PointResult>& points);
+
+    // The shortest text that reads back as the same double, in the C locale.
+    static std::string real(double value);
 };
 
 } // namespace ulvamir

@@ -1,0 +1,202 @@
+// The options that define a series, shared by ulvamir-series and ulvamir-lab (CLI11).
+//
+// A LIST is comma-separated items; an item is a whole number or an inclusive range a:b or
+// a:b:step. Every message names the option and the rule broken, in one line.
+#include "SeriesOptions.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+#include <thread>
+
+namespace ulvamir {
+
+namespace {
+
+constexpr std::int64_t kMinK = 5, kMaxK = 50;
+constexpr std::int64_t kMaxInt = std::numeric_limits<std::int32_t>::max();
+constexpr std::int64_t kMaxH = 10000000;
+constexpr std::int64_t kMaxSeed = 4294967295;
+constexpr std::int64_t kMaxJobs = 1024;
+
+[[noreturn]] void refuse(const std::string& option, const std::string& rule) {
+    throw SeriesOptionError(option + ": " + rule);
+}
+
+std::string quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+std::string trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return "";
+    const auto last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+std::string limits(std::int64_t min, std::int64_t max) {
+    return std::to_string(min) + ".." + std::to_string(max);
+}
+
+// A whole number in min..max; the text is shown as given when it is out of range.
+std::int64_t number(const std::string& option, const std::string& text, std::int64_t min,
+                    std::int64_t max) {
+    const std::string t = trimmed(text);
+    std::int64_t value = 0;
+    const char* begin = t.data();
+    const char* end = t.data() + t.size();
+    const bool digits = !t.empty() && std::all_of(t.begin() + (t[0] == '-' ? 1 : 0), t.end(),
+                                                  [](char c) { return c >= '0' && c <= '9'; });
+    if (!digits || t == "-")
+        refuse(option, quoted(t) + " is not a whole number");
+    const auto [ptr, error] = std::from_chars(begin, end, value);
+    if (error == std::errc::result_out_of_range || ptr != end || value < min || value > max)
+        refuse(option, t + " is outside " + limits(min, max));
+    return value;
+}
+
+std::vector<std::string> split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::string::size_type from = 0;
+    while (true) {
+        const auto at = text.find(separator, from);
+        parts.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
+        if (at == std::string::npos)
+            return parts;
+        from = at + 1;
+    }
+}
+
+// a * b, saturating at the int64 maximum (both non-negative).
+std::int64_t product(std::int64_t a, std::int64_t b) {
+    if (a != 0 && b > std::numeric_limits<std::int64_t>::max() / a)
+        return std::numeric_limits<std::int64_t>::max();
+    return a * b;
+}
+
+void checkValues(const std::string& option, const std::vector<std::int32_t>& values,
+                 std::int64_t min, std::int64_t max) {
+    if (values.empty())
+        refuse(option, "the list is empty");
+    for (const std::int32_t v : values)
+        if (v < min || v > max)
+            refuse(option, std::to_string(v) + " is outside " + limits(min, max));
+}
+
+void checkTotal(const SeriesSpec& spec) {
+    const std::int64_t points = spec.pointCount();
+    const std::int64_t total = product(points, spec.runs);
+    if (total > SeriesSpec::kMaxTotalRuns)
+        refuse("--runs", "the series would make " + std::to_string(total) + " runs (" +
+                             std::to_string(points) + (points == 1 ? " point" : " points") + " x " +
+                             std::to_string(spec.runs) + " runs); at most " +
+                             std::to_string(SeriesSpec::kMaxTotalRuns) + " are allowed");
+}
+
+} // namespace
+
+std::vector<std::int32_t> SeriesOptions::parseList(const std::string& option,
+                                                   const std::string& text, std::int64_t min,
+                                                   std::int64_t max) {
+    std::vector<std::int32_t> values;
+    for (const std::string& rawItem : split(text, ',')) {
+        const std::string item = trimmed(rawItem);
+        if (item.empty())
+            refuse(option, "empty item in " + quoted(text));
+        const std::vector<std::string> parts = split(item, ':');
+        if (parts.size() > 3 || std::any_of(parts.begin(), parts.end(), [](const std::string& p) {
+                return trimmed(p).empty();
+            }))
+            refuse(option, quoted(item) + " is not a value or a range a:b or a:b:step");
+        if (parts.size() == 1) {
+            values.push_back(static_cast<std::int32_t>(number(option, item, min, max)));
+            continue;
+        }
+        const std::int64_t from = number(option, parts[0], min, max);
+        const std::int64_t to = number(option, parts[1], min, max);
+        const std::int64_t step =
+            parts.size() == 3 ? number(option, parts[2], std::numeric_limits<std::int64_t>::min(),
+                                       std::numeric_limits<std::int64_t>::max())
+                              : 1;
+        if (step <= 0)
+            refuse(option, "range " + item + " has step " + std::to_string(step) +
+                               "; the step must be positive");
+        if (to < from)
+            refuse(option, "range " + item + " ends below its start");
+        const std::int64_t count = (to - from) / step + 1;
+        if (count + static_cast<std::int64_t>(values.size()) > SeriesSpec::kMaxTotalRuns)
+            refuse(option, "the list gives more than " + std::to_string(SeriesSpec::kMaxTotalRuns) +
+                               " values; a series has at most " +
+                               std::to_string(SeriesSpec::kMaxTotalRuns) + " runs");
+        for (std::int64_t v = from, i = 0; i < count; ++i, v += step)
+            values.push_back(static_cast<std::int32_t>(v));
+    }
+    if (static_cast<std::int64_t>(values.size()) > SeriesSpec::kMaxTotalRuns)
+        refuse(option, "the list gives more than " + std::to_string(SeriesSpec::kMaxTotalRuns) +
+                           " values; a series has at most " +
+                           std::to_string(SeriesSpec::kMaxTotalRuns) + " runs");
+    return values;
+}
+
+bool SeriesOptions::given(const std::string& option) const {
+    if (app_ == nullptr)
+        return false;
+    const CLI::Option* o = app_->get_option_no_throw(option);
+    return o != nullptr && o->count() > 0;
+}
+
+void SeriesOptions::addTo(CLI::App& app) {
+    app_ = &app;
+    app.add_option("--k", k_, "data field lengths, each 5..50 (default 5)")->type_name("LIST");
+    app.add_option("--N", N_, "new blocks per run, each >= 0 (default 3000)")->type_name("LIST");
+    app.add_option("--p", p_,
+                   "error parameters, each >= 0 (default the ten offered values "
+                   "99,199,499,999,1999,4999,9999,19999,49999,99999)")
+        ->type_name("LIST");
+    app.add_option("--h", h_, "storage-repeater capacities, each 1..10000000 (default 3)")
+        ->type_name("LIST");
+    app.add_option("--runs", runs_, "runs per point, >= 1 (default 10)")->type_name("R");
+    app.add_option("--seed", seed_,
+                   "seed of run 0; run i of every point uses seed + i (mod 2^32), "
+                   "0..4294967295 (default 1)")
+        ->type_name("S");
+    app.add_option("--jobs", jobs_, "worker threads, 1..1024 (default: the number of cores)")
+        ->type_name("J");
+}
+
+void SeriesOptions::finish() {
+    SeriesSpec parsed;
+    if (given("--k"))
+        parsed.k = parseList("--k", k_, kMinK, kMaxK);
+    if (given("--N"))
+        parsed.N = parseList("--N", N_, 0, kMaxInt);
+    if (given("--p"))
+        parsed.p = parseList("--p", p_, 0, kMaxInt);
+    if (given("--h"))
+        parsed.h = parseList("--h", h_, 1, kMaxH);
+    if (given("--runs"))
+        parsed.runs = number("--runs", runs_, 1, std::numeric_limits<std::int64_t>::max());
+    if (given("--seed"))
+        parsed.seed = static_cast<std::uint32_t>(number("--seed", seed_, 0, kMaxSeed));
+    unsigned parsedJobs = std::max(1u, std::thread::hardware_concurrency());
+    if (given("--jobs"))
+        parsedJobs = static_cast<unsigned>(number("--jobs", jobs_, 1, kMaxJobs));
+    checkTotal(parsed);
+    spec = std::move(parsed);
+    jobs = parsedJobs;
+}
+
+void SeriesOptions::check(const SeriesSpec& s) {
+    checkValues("--k", s.k, kMinK, kMaxK);
+    checkValues("--N", s.N, 0, kMaxInt);
+    checkValues("--p", s.p, 0, kMaxInt);
+    checkValues("--h", s.h, 1, kMaxH);
+    if (s.runs < 1)
+        refuse("--runs", std::to_string(s.runs) + " is below 1");
+    checkTotal(s);
+}
+
+} // namespace ulvamir

@@ -1,0 +1,39 @@
+// A series of runs: the grid k x p x h x N of points, R runs per point, and the first seed.
+#include "SeriesSpec.h"
+
+namespace ulvamir {
+
+RunParameters SeriesPoint::parameters() const {
+    RunParameters params;
+    params.N = N;
+    params.k = k;
+    params.p = p;
+    params.h = h;
+    return params;
+}
+
+std::vector<SeriesPoint> SeriesSpec::points() const {
+    std::vector<SeriesPoint> result;
+    result.reserve(static_cast<std::size_t>(pointCount()));
+    for (const std::int32_t kv : k)
+        for (const std::int32_t pv : p)
+            for (const std::int32_t hv : h)
+                for (const std::int32_t Nv : N)
+                    result.push_back(SeriesPoint{kv, pv, hv, Nv});
+    return result;
+}
+
+std::int64_t SeriesSpec::pointCount() const {
+    return static_cast<std::int64_t>(k.size()) * static_cast<std::int64_t>(p.size()) *
+           static_cast<std::int64_t>(h.size()) * static_cast<std::int64_t>(N.size());
+}
+
+std::int64_t SeriesSpec::totalRuns() const {
+    return pointCount() * runs;
+}
+
+std::uint32_t SeriesSpec::seedOfRun(std::int64_t i) const {
+    return seed + static_cast<std::uint32_t>(static_cast<std::uint64_t>(i));
+}
+
+} // namespace ulvamir
