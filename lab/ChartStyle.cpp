@@ -14,11 +14,11 @@
 
 QColor ChartStyle::colour(int index) {
     // Well separated colours that stay apart when printed in grey, too.
-    static const QColor colours[] = {
-        QColor(0x1f, 0x77, 0xb4), QColor(0xd6, 0x27, 0x28), QColor(0x2c, 0xa0, 0x2c),
-        QColor(0xff, 0x7f, 0x0e), QColor(0x94, 0x67, 0xbd), QColor(0x8c, 0x56, 0x4b),
-        QColor(0xe3, 0x77, 0xc2), QColor(0x7f, 0x7f, 0x7f), QColor(0xbc, 0xbd, 0x22),
-        QColor(0x17, 0xbe, 0xcf)};
+    static const QColor colours[] = {QColor(0x1f, 0x77, 0xb4), QColor(0xd6, 0x27, 0x28),
+                                     QColor(0x2c, 0xa0, 0x2c), QColor(0xff, 0x7f, 0x0e),
+                                     QColor(0x94, 0x67, 0xbd), QColor(0x8c, 0x56, 0x4b),
+                                     QColor(0xe3, 0x77, 0xc2), QColor(0x7f, 0x7f, 0x7f),
+                                     QColor(0xbc, 0xbd, 0x22), QColor(0x17, 0xbe, 0xcf)};
     const int count = static_cast<int>(std::size(colours));
     return colours[((index % count) + count) % count];
 }
@@ -34,6 +34,7 @@ void ChartStyle::prepare(QChart* chart, const QString& title) {
     chart->setTitleFont(titleFont);
     chart->setTitle(title);
     chart->legend()->setAlignment(Qt::AlignRight);
+    chart->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
     QFont legendFont = chart->legend()->font();
     legendFont.setPointSizeF(9);
     chart->legend()->setFont(legendFont);
@@ -91,26 +92,25 @@ QLineSeries* ChartStyle::errorBar(const QColor& colour, double x, double low, do
 }
 
 void ChartStyle::attachTooltips(QScatterSeries* series, const QStringList& texts) {
-    QObject::connect(series, &QScatterSeries::hovered, series,
-                     [series, texts](const QPointF& at, bool entered) {
-                         if (!entered) {
-                             QToolTip::hideText();
-                             return;
-                         }
-                         const QList<QPointF> points = series->points();
-                         int nearest = -1;
-                         double best = 0;
-                         for (int i = 0; i < points.size() && i < texts.size(); ++i) {
-                             const double distance =
-                                 std::hypot(points[i].x() - at.x(), points[i].y() - at.y());
-                             if (nearest < 0 || distance < best) {
-                                 nearest = i;
-                                 best = distance;
-                             }
-                         }
-                         if (nearest >= 0)
-                             QToolTip::showText(QCursor::pos(), texts[nearest]);
-                     });
+    QObject::connect(
+        series, &QScatterSeries::hovered, series, [series, texts](const QPointF& at, bool entered) {
+            if (!entered) {
+                QToolTip::hideText();
+                return;
+            }
+            const QList<QPointF> points = series->points();
+            int nearest = -1;
+            double best = 0;
+            for (int i = 0; i < points.size() && i < texts.size(); ++i) {
+                const double distance = std::hypot(points[i].x() - at.x(), points[i].y() - at.y());
+                if (nearest < 0 || distance < best) {
+                    nearest = i;
+                    best = distance;
+                }
+            }
+            if (nearest >= 0)
+                QToolTip::showText(QCursor::pos(), texts[nearest]);
+        });
 }
 
 void ChartStyle::add(QChart* chart, QAbstractSeries* series, QAbstractAxis* x, QAbstractAxis* y,

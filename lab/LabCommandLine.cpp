@@ -27,29 +27,31 @@ bool endsWith(std::string text, const std::string& ending) {
 } // namespace
 
 bool LabCommandLine::parse(int argc, const char* const* argv) {
-    CLI::App app("Ульвамир — серии опытов: the lab window. The series options fill its form; "
+    CLI::App app("ulvamir-lab: the lab window for series of runs (Ульвамир — серии опытов). The "
+                 "series options fill its form; "
                  "--run starts the series at once.",
                  "ulvamir-lab");
     app.set_version_flag("--version", std::string("ulvamir-lab ") + ULVAMIR_VERSION);
     options_ = ulvamir::SeriesOptions();
     options_.addTo(app);
-    app.add_flag("--run", run_, "Start the series at once");
+    app.add_flag("--run", run_, "start the series at once");
     app.add_option("--export-csv", exportCsv_,
-                   "When the series ends, write its table as csv (the columns of "
+                   "when the series ends, write its table as csv (the columns of "
                    "ulvamir-series --format csv) to FILE")
         ->type_name("FILE");
     app.add_option("--export-plot", exportPlot_,
-                   "When the series ends, write the first plot to FILE (.png: 1600x1000 "
+                   "when the series ends, write the first plot to FILE (.png: 1600x1000 "
                    "pixels, .svg: the same size)")
         ->type_name("FILE");
     app.add_flag("--quit", quit_,
-                 "Exit after the series has ended and the files are written (status 1 when a "
+                 "exit after the series has ended and the files are written (status 1 when a "
                  "write failed)");
 
     try {
         app.parse(argc, argv);
         options_.finish();
-        if (!exportPlot_.empty() && !endsWith(exportPlot_, ".png") && !endsWith(exportPlot_, ".svg"))
+        if (!exportPlot_.empty() && !endsWith(exportPlot_, ".png") &&
+            !endsWith(exportPlot_, ".svg"))
             throw ulvamir::SeriesOptionError("--export-plot: " + exportPlot_ +
                                              " does not end in .png or .svg");
     } catch (const CLI::CallForVersion& e) {

@@ -142,8 +142,10 @@ LabWindow::LabWindow(QWidget* parent) : QMainWindow(parent) {
         exportActions_ << action;
         return action;
     };
-    addExport(tr("Таблица в CSV…"), [this] { saveCsvAs(); }, QKeySequence::Save);
-    addExport(tr("Копировать таблицу"), [this] { copyTable(); }, QKeySequence::Copy);
+    addExport(
+        tr("Таблица в CSV…"), [this] { saveCsvAs(); }, QKeySequence::Save);
+    addExport(
+        tr("Копировать таблицу"), [this] { copyTable(); }, QKeySequence::Copy);
     addExport(tr("График переспросов (PNG/SVG)…"), [this] { savePlotAs(RatePlot); });
     addExport(tr("График пропускной способности (PNG/SVG)…"),
               [this] { savePlotAs(ThroughputPlot); });
@@ -152,9 +154,8 @@ LabWindow::LabWindow(QWidget* parent) : QMainWindow(parent) {
 
     connect(start_, &QPushButton::clicked, this, &LabWindow::start);
     connect(cancel_, &QPushButton::clicked, this, &LabWindow::cancel);
-    connect(form_, &SeriesForm::validityChanged, this, [this](bool valid) {
-        start_->setEnabled(valid && !running());
-    });
+    connect(form_, &SeriesForm::validityChanged, this,
+            [this](bool valid) { start_->setEnabled(valid && !running()); });
     pollTimer_.setInterval(kPollMs);
     connect(&pollTimer_, &QTimer::timeout, this, &LabWindow::poll);
 
@@ -171,7 +172,9 @@ LabWindow::~LabWindow() {
     runner_.reset();
 }
 
-const std::vector<PointResult>& LabWindow::points() const { return model_->points(); }
+const std::vector<PointResult>& LabWindow::points() const {
+    return model_->points();
+}
 
 bool LabWindow::start() {
     const auto options = form_->options();
@@ -243,10 +246,8 @@ void LabWindow::poll() {
     QString left = tr("осталось …");
     if (fraction > 0.005 && seconds > 0.3)
         left = tr("осталось ≈ %1").arg(duration(seconds * (1 - fraction) / fraction));
-    progress_->setFormat(tr("%1 из %2 прогонов · %3")
-                             .arg(progress.runsDone)
-                             .arg(progress.runsTotal)
-                             .arg(left));
+    progress_->setFormat(
+        tr("%1 из %2 прогонов · %3").arg(progress.runsDone).arg(progress.runsTotal).arg(left));
     if (done)
         finishSeries();
     else if (chartsDirty_ && sinceCharts_.elapsed() >= kChartsMs)
@@ -268,9 +269,8 @@ void LabWindow::finishSeries() {
         status_->setText(tr("Серия отменена: готово %1 из %2 точек, они сохранены в таблице.")
                              .arg(points)
                              .arg(progress.pointsTotal));
-        progress_->setFormat(tr("Отменено: %1 из %2 прогонов")
-                                 .arg(progress.runsDone)
-                                 .arg(progress.runsTotal));
+        progress_->setFormat(
+            tr("Отменено: %1 из %2 прогонов").arg(progress.runsDone).arg(progress.runsTotal));
     } else {
         status_->setText(tr("Серия завершена за %1: %2 точек.")
                              .arg(duration(elapsed_.elapsed() / 1000.0))
@@ -342,9 +342,8 @@ QString LabWindow::copyTable() const {
 }
 
 void LabWindow::saveCsvAs() {
-    const QString path = QFileDialog::getSaveFileName(this, tr("Сохранить таблицу"),
-                                                      QStringLiteral("series.csv"),
-                                                      tr("Таблица CSV (*.csv)"));
+    const QString path = QFileDialog::getSaveFileName(
+        this, tr("Сохранить таблицу"), QStringLiteral("series.csv"), tr("Таблица CSV (*.csv)"));
     if (path.isEmpty())
         return;
     const QString error = saveCsv(path);

@@ -49,8 +49,8 @@ void RateChart::setPoints(const std::vector<PointResult>& points) {
         xMin = std::min(xMin, x);
         xMax = std::max(xMax, x);
         const double N = std::max(point.point.N, 1);
-        yMax = std::max({yMax, ResultsModel::requestRate(point) + point.Nres.ci95 / N,
-                         point.theory.Nres / N});
+        yMax = std::max(
+            {yMax, ResultsModel::requestRate(point) + point.Nres.ci95 / N, point.theory.Nres / N});
     }
     if (groups.empty()) {
         xMin = std::log10(1e-5);
@@ -61,7 +61,8 @@ void RateChart::setPoints(const std::vector<PointResult>& points) {
     xMax += pad;
 
     auto* x = new QCategoryAxis;
-    ChartStyle::prepareAxis(x, tr("Вероятность ошибки бита (по таблице соответствия p)"));
+    ChartStyle::prepareAxis(
+        x, tr("Вероятность ошибки бита по таблице соответствия (под ней — параметр p)"));
     x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     x->setRange(xMin, xMax);
     x->setStartValue(xMin);
@@ -70,7 +71,9 @@ void RateChart::setPoints(const std::vector<PointResult>& points) {
     for (const std::int32_t p : Theory::kOfferedP) {
         const double at = position(p);
         if (at >= xMin && at <= xMax)
-            labels[at] = ChartStyle::figureHtml(QString::fromStdString(*Theory::bitErrorFigure(p)));
+            labels[at] =
+                ChartStyle::figureHtml(QString::fromStdString(*Theory::bitErrorFigure(p))) +
+                QStringLiteral("<br><small>p = %1</small>").arg(p);
     }
     for (const PointResult& point : points) {
         const double at = position(point.point.p);
@@ -80,7 +83,7 @@ void RateChart::setPoints(const std::vector<PointResult>& points) {
             return std::abs(label.first - at) < 0.14;
         });
         if (!crowded)
-            labels[at] = QStringLiteral("p=%1").arg(point.point.p);
+            labels[at] = QStringLiteral("<br><small>p = %1</small>").arg(point.point.p);
     }
     for (const auto& [at, label] : labels)
         x->append(label, at);
@@ -97,9 +100,10 @@ void RateChart::setPoints(const std::vector<PointResult>& points) {
     int colour = 0;
     for (auto& [key, group] : groups) {
         const auto [k, N, h] = key;
-        std::stable_sort(group.begin(), group.end(), [](const PointResult* a, const PointResult* b) {
-            return position(a->point.p) < position(b->point.p);
-        });
+        std::stable_sort(group.begin(), group.end(),
+                         [](const PointResult* a, const PointResult* b) {
+                             return position(a->point.p) < position(b->point.p);
+                         });
         QStringList parts;
         if (ks.size() > 1)
             parts << QStringLiteral("k = %1").arg(k);
@@ -120,8 +124,8 @@ void RateChart::setPoints(const std::vector<PointResult>& points) {
             measured->append(at, rate);
             theory->append(at, point->point.N > 0 ? point->theory.Nres / n : 0.0);
             if (half > 0)
-                ChartStyle::add(this, ChartStyle::errorBar(c, at, rate - half, rate + half, cap),
-                                x, y, false);
+                ChartStyle::add(this, ChartStyle::errorBar(c, at, rate - half, rate + half, cap), x,
+                                y, false);
             const auto figure = Theory::bitErrorFigure(point->point.p);
             tips << tr("%1, p = %2%3\nNres/N = %4 ± %5 (95% ДИ), теория %6\n"
                        "Nres = %7 ± %8, теория %9\nN = %10, прогонов %11")

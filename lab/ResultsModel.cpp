@@ -58,16 +58,26 @@ QVariant ResultsModel::data(const QModelIndex& index, int role) const {
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     if (role == Qt::UserRole) {
         switch (index.column()) {
-        case K: return r.point.k;
-        case P: return r.point.p;
-        case H: return r.point.h;
-        case N: return r.point.N;
-        case Runs: return static_cast<qlonglong>(r.runs);
-        case Nres: return r.Nres.mean;
-        case RequestRate: return requestRate(r);
-        case Throughput: return r.throughputMean;
-        case NresTheory: return r.theory.Nres;
-        case ThroughputTheory: return r.theory.throughput;
+        case K:
+            return r.point.k;
+        case P:
+            return r.point.p;
+        case H:
+            return r.point.h;
+        case N:
+            return r.point.N;
+        case Runs:
+            return static_cast<qlonglong>(r.runs);
+        case Nres:
+            return r.Nres.mean;
+        case RequestRate:
+            return requestRate(r);
+        case Throughput:
+            return r.throughputMean;
+        case NresTheory:
+            return r.theory.Nres;
+        case ThroughputTheory:
+            return r.theory.throughput;
         case Ratio: {
             const double value = ratio(r);
             return std::isnan(value) ? QVariant() : QVariant(value);
@@ -92,18 +102,27 @@ QVariant ResultsModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole)
         return {};
     switch (index.column()) {
-    case K: return r.point.k;
-    case P: return pText(r.point.p);
-    case H: return r.point.h;
-    case N: return r.point.N;
-    case Runs: return static_cast<qlonglong>(r.runs);
+    case K:
+        return r.point.k;
+    case P:
+        return pText(r.point.p);
+    case H:
+        return r.point.h;
+    case N:
+        return r.point.N;
+    case Runs:
+        return static_cast<qlonglong>(r.runs);
     case Nres:
         return QStringLiteral("%1 ± %2").arg(number(r.Nres.mean, 'f', 2),
                                              number(r.Nres.ci95, 'f', 2));
-    case RequestRate: return number(requestRate(r), 'g', 4);
-    case Throughput: return number(r.throughputMean, 'g', 4);
-    case NresTheory: return number(r.theory.Nres, 'f', 2);
-    case ThroughputTheory: return number(r.theory.throughput, 'g', 4);
+    case RequestRate:
+        return number(requestRate(r), 'g', 4);
+    case Throughput:
+        return number(r.throughputMean, 'g', 4);
+    case NresTheory:
+        return number(r.theory.Nres, 'f', 2);
+    case ThroughputTheory:
+        return number(r.theory.throughput, 'g', 4);
     case Ratio: {
         const double value = ratio(r);
         return std::isnan(value) ? QStringLiteral("—") : number(value, 'f', 3);
@@ -117,29 +136,46 @@ QVariant ResultsModel::headerData(int section, Qt::Orientation orientation, int 
         return QAbstractTableModel::headerData(section, orientation, role);
     if (role == Qt::ToolTipRole) {
         switch (section) {
-        case P: return tr("Параметр ошибок и его вероятность ошибки бита по таблице");
-        case Nres: return tr("Среднее число переспросов и половина 95-процентного "
-                             "доверительного интервала");
-        case RequestRate: return tr("Частота переспросов: среднее Nres, делённое на N");
-        case Throughput: return tr("Пропускная способность: среднее N / шаги");
-        case Ratio: return tr("Измеренное Nres, делённое на ожидаемое по теории");
-        default: return {};
+        case P:
+            return tr("Параметр ошибок и его вероятность ошибки бита по таблице");
+        case Nres:
+            return tr("Среднее число переспросов и половина 95-процентного "
+                      "доверительного интервала");
+        case RequestRate:
+            return tr("Частота переспросов: среднее Nres, делённое на N");
+        case Throughput:
+            return tr("Пропускная способность: среднее N / шаги");
+        case Ratio:
+            return tr("Измеренное Nres, делённое на ожидаемое по теории");
+        default:
+            return {};
         }
     }
     if (role != Qt::DisplayRole)
         return {};
     switch (section) {
-    case K: return QStringLiteral("k");
-    case P: return tr("p (ошибка бита)");
-    case H: return QStringLiteral("h");
-    case N: return QStringLiteral("N");
-    case Runs: return tr("Прогонов");
-    case Nres: return tr("Nres ± 95% ДИ");
-    case RequestRate: return QStringLiteral("Nres/N");
-    case Throughput: return tr("η = N/шаги");
-    case NresTheory: return tr("Nres, теория");
-    case ThroughputTheory: return tr("η, теория");
-    case Ratio: return tr("Опыт/теория");
+    case K:
+        return QStringLiteral("k");
+    case P:
+        return tr("p (ошибка бита)");
+    case H:
+        return QStringLiteral("h");
+    case N:
+        return QStringLiteral("N");
+    case Runs:
+        return tr("Прогонов");
+    case Nres:
+        return tr("Nres ± 95% ДИ");
+    case RequestRate:
+        return QStringLiteral("Nres/N");
+    case Throughput:
+        return tr("η = N/шаги");
+    case NresTheory:
+        return tr("Nres, теория");
+    case ThroughputTheory:
+        return tr("η, теория");
+    case Ratio:
+        return tr("Опыт/теория");
     }
     return {};
 }
@@ -166,8 +202,8 @@ QString ResultsModel::tabSeparated(const std::vector<int>& rows) const {
     QStringList lines;
     lines << QStringList{QStringLiteral("k"), QStringLiteral("p"), tr("ошибка бита"),
                          QStringLiteral("h"), QStringLiteral("N"), tr("прогонов"),
-                         tr("Nres среднее"), tr("Nres 95% ДИ"), QStringLiteral("Nres/N"),
-                         tr("N/шаги"), tr("Nres теория"), tr("N/шаги теория"),
+                         tr("Nres среднее"),  tr("Nres 95% ДИ"),   QStringLiteral("Nres/N"),
+                         tr("N/шаги"),        tr("Nres теория"),   tr("N/шаги теория"),
                          tr("опыт/теория")}
                  .join(QLatin1Char('\t'));
     std::vector<int> order = rows;

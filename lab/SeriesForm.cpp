@@ -237,7 +237,7 @@ void SeriesForm::setOffered(const QString& text) {
     for (int i = 0; i < offered_->count(); ++i) {
         QListWidgetItem* item = offered_->item(i);
         item->setCheckState(values.contains(item->data(Qt::UserRole).toString()) ? Qt::Checked
-                                                                                  : Qt::Unchecked);
+                                                                                 : Qt::Unchecked);
     }
 }
 
@@ -282,7 +282,8 @@ void SeriesForm::load(QSettings& settings) {
         for (const auto& [option, field] : fields_) {
             if (option == "--p")
                 continue;
-            field.edit->setText(settings.value(settingsKey(option), defaults.at(option)).toString());
+            field.edit->setText(
+                settings.value(settingsKey(option), defaults.at(option)).toString());
         }
         setOffered(settings.value(QStringLiteral("form/pOffered"), defaults.at("--p")).toString());
         fields_.at("--p").edit->setText(settings.value(QStringLiteral("form/pFree")).toString());

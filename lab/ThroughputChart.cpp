@@ -96,9 +96,9 @@ void ThroughputChart::setPoints(const std::vector<PointResult>& points) {
     int colour = 0;
     for (auto& [key, group] : groups) {
         const auto [k, N, p] = key;
-        std::stable_sort(group.begin(), group.end(), [](const PointResult* a, const PointResult* b) {
-            return a->point.h < b->point.h;
-        });
+        std::stable_sort(
+            group.begin(), group.end(),
+            [](const PointResult* a, const PointResult* b) { return a->point.h < b->point.h; });
         QStringList parts;
         if (ks.size() > 1)
             parts << QStringLiteral("k = %1").arg(k);
