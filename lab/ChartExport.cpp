@@ -7,6 +7,7 @@
 #include <QGraphicsScene>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSvgGenerator>
 
 namespace {
@@ -57,7 +58,15 @@ QByteArray ChartExport::svg(QChart* chart, const QString& title) {
         QPainter painter(&generator);
         draw(chart, painter);
     }
-    return bytes;
+    // The generator gives the size in millimetres at its resolution; a report wants the
+    // pixel size, which every reader of SVG takes as it is.
+    static const QRegularExpression size(QStringLiteral("<svg([^>]*) width=\"[^\"]*\" "
+                                                        "height=\"[^\"]*\""));
+    QString text = QString::fromUtf8(bytes);
+    text.replace(size, QStringLiteral("<svg\\1 width=\"%1\" height=\"%2\"")
+                           .arg(kSize.width())
+                           .arg(kSize.height()));
+    return text.toUtf8();
 }
 
 QByteArray ChartExport::encode(QChart* chart, const QString& path, const QString& title) {

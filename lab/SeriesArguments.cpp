@@ -10,10 +10,17 @@ SeriesOptions SeriesArguments::parse(const std::vector<Argument>& arguments) {
     CLI::App app;
     options.addTo(app);
     // CLI11 takes the arguments last to first. "--k=text" keeps a text that begins with a
-    // dash, or is empty, a value rather than an option.
+    // dash a value rather than an option; an empty text goes as an empty argument of its own,
+    // as a shell passes --k "".
     std::vector<std::string> args;
-    for (auto it = arguments.rbegin(); it != arguments.rend(); ++it)
-        args.push_back(it->first + "=" + it->second);
+    for (auto it = arguments.rbegin(); it != arguments.rend(); ++it) {
+        if (it->second.empty()) {
+            args.push_back("");
+            args.push_back(it->first);
+        } else {
+            args.push_back(it->first + "=" + it->second);
+        }
+    }
     try {
         app.parse(args);
     } catch (const CLI::ParseError& error) {

@@ -226,7 +226,14 @@ void SeriesForm::revalidate() {
             whole = error.what();
         }
     }
-    mark({}, whole);
+    // A refusal of the whole (too many runs) is shown at the field its message names.
+    const std::string named = whole.substr(0, whole.find(':'));
+    if (!whole.empty() && fields_.count(named)) {
+        mark(named, whole);
+        mark({}, {});
+    } else {
+        mark({}, whole);
+    }
     if (wasValid != options_.has_value() || options_)
         emit validityChanged(options_.has_value());
 }
