@@ -90,10 +90,11 @@ void checkTotal(const SeriesSpec& spec) {
     const std::int64_t points = spec.pointCount();
     const std::int64_t total = product(points, spec.runs);
     if (total > SeriesSpec::kMaxTotalRuns)
-        refuse("--runs", "the series would make " + std::to_string(total) + " runs (" +
-                             std::to_string(points) + (points == 1 ? " point" : " points") + " x " +
-                             std::to_string(spec.runs) + " runs); at most " +
-                             std::to_string(SeriesSpec::kMaxTotalRuns) + " are allowed");
+        refuse("--runs", "the series would have " + std::to_string(points) +
+                             (points == 1 ? " point" : " points") + " x " +
+                             std::to_string(spec.runs) + (spec.runs == 1 ? " run" : " runs") +
+                             " = " + std::to_string(total) + " runs, more than the " +
+                             std::to_string(SeriesSpec::kMaxTotalRuns) + " allowed");
 }
 
 } // namespace
@@ -150,24 +151,35 @@ bool SeriesOptions::given(const std::string& option) const {
 
 void SeriesOptions::addTo(CLI::App& app) {
     app_ = &app;
-    app.add_option("--k", k_, "data field lengths, each 5..50 (default 5)")->type_name("LIST");
-    app.add_option("--N", N_, "new blocks per run, each >= 0 (default 3000)")->type_name("LIST");
+    app.add_option("--k", k_, "data field lengths, each 5..50 (default 5)")
+        ->type_name("LIST")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    app.add_option("--N", N_, "new blocks per run, each >= 0 (default 3000)")
+        ->type_name("LIST")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app.add_option("--p", p_,
-                   "error parameters, each >= 0 (default the ten offered values "
-                   "99,199,499,999,1999,4999,9999,19999,49999,99999)")
-        ->type_name("LIST");
+                   "error parameters, each >= 0 (default the ten offered values 99 ... 99999)")
+        ->type_name("LIST")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app.add_option("--h", h_, "storage-repeater capacities, each 1..10000000 (default 3)")
-        ->type_name("LIST");
-    app.add_option("--runs", runs_, "runs per point, >= 1 (default 10)")->type_name("R");
-    app.add_option("--seed", seed_,
-                   "seed of run 0; run i of every point uses seed + i (mod 2^32), "
-                   "0..4294967295 (default 1)")
-        ->type_name("S");
+        ->type_name("LIST")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    app.add_option("--runs", runs_, "runs per point, >= 1 (default 10)")
+        ->type_name("R")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    app.add_option("--seed", seed_, "seed of run 0, 0..4294967295 (default 1)")
+        ->type_name("S")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app.add_option("--jobs", jobs_, "worker threads, 1..1024 (default: the number of cores)")
-        ->type_name("J");
+        ->type_name("J")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
 }
 
 void SeriesOptions::finish() {
+    if (app_ != nullptr)
+        for (const char* name : {"--k", "--N", "--p", "--h", "--runs", "--seed", "--jobs"})
+            if (app_->get_option(name)->count() > 1)
+                refuse(name, "given more than once; give all values in one list");
     SeriesSpec parsed;
     if (given("--k"))
         parsed.k = parseList("--k", k_, kMinK, kMaxK);
@@ -178,7 +190,7 @@ void SeriesOptions::finish() {
     if (given("--h"))
         parsed.h = parseList("--h", h_, 1, kMaxH);
     if (given("--runs"))
-        parsed.runs = number("--runs", runs_, 1, std::numeric_limits<std::int64_t>::max());
+        parsed.runs = number("--runs", runs_, 1, SeriesSpec::kMaxTotalRuns);
     if (given("--seed"))
         parsed.seed = static_cast<std::uint32_t>(number("--seed", seed_, 0, kMaxSeed));
     unsigned parsedJobs = std::max(1u, std::thread::hardware_concurrency());
@@ -194,8 +206,9 @@ void SeriesOptions::check(const SeriesSpec& s) {
     checkValues("--N", s.N, 0, kMaxInt);
     checkValues("--p", s.p, 0, kMaxInt);
     checkValues("--h", s.h, 1, kMaxH);
-    if (s.runs < 1)
-        refuse("--runs", std::to_string(s.runs) + " is below 1");
+    if (s.runs < 1 || s.runs > SeriesSpec::kMaxTotalRuns)
+        refuse("--runs",
+               std::to_string(s.runs) + " is outside " + limits(1, SeriesSpec::kMaxTotalRuns));
     checkTotal(s);
 }
 

@@ -1,0 +1,252 @@
+// The ulvamir-series command as a user runs it: messages, exit statuses, files and signals.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "FullEngine.h"
+
+namespace ulvamir {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A scratch folder of its own for each test, removed afterwards.
+class SeriesCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "ulvamir-series-test-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    struct Outcome {
+        int status = -1; // exit status, or 128 + signal
+        std::string out, err;
+    };
+
+    // Starts the command with stdout and stderr going to files in the scratch folder.
+    pid_t spawn(const std::vector<std::string>& args) {
+        const std::string outPath = (dir_ / "stdout").string();
+        const std::string errPath = (dir_ / "stderr").string();
+        std::vector<char*> argv;
+        std::string program = ULVAMIR_SERIES;
+        argv.push_back(program.data());
+        std::vector<std::string> copies = args;
+        for (std::string& a : copies)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ::dup2(out, STDOUT_FILENO);
+            ::dup2(err, STDERR_FILENO);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        return pid;
+    }
+
+    // Waits for the command; kills it after a generous limit so that a hang fails the test
+    // instead of blocking the suite.
+    Outcome finish(pid_t pid) {
+        Outcome o;
+        int status = 0;
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (::waitpid(pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > limit) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, &status, 0);
+                ADD_FAILURE() << "the command did not end";
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        o.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        o.out = readFile(dir_ / "stdout");
+        o.err = readFile(dir_ / "stderr");
+        return o;
+    }
+
+    Outcome run(const std::vector<std::string>& args) { return finish(spawn(args)); }
+
+    // The files in the scratch folder other than the captured streams.
+    std::vector<std::string> files() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir_)) {
+            const std::string name = entry.path().filename().string();
+            if (name != "stdout" && name != "stderr")
+                names.push_back(name);
+        }
+        return names;
+    }
+
+    fs::path dir_;
+};
+
+struct BadInput {
+    std::vector<std::string> args;
+    const char* message;
+};
+
+TEST_F(SeriesCommandTest, BadInputNamesTheOptionAndTheRule) {
+    const std::vector<BadInput> cases = {
+        {{"--k", "4"}, "--k: 4 is outside 5..50"},
+        {{"--k", "51"}, "--k: 51 is outside 5..50"},
+        {{"--k", "five"}, "--k: \"five\" is not a whole number"},
+        {{"--N", "1.5"}, "--N: \"1.5\" is not a whole number"},
+        {{"--N", "-1"}, "--N: -1 is outside 0..2147483647"},
+        {{"--N", "2147483648"}, "--N: 2147483648 is outside 0..2147483647"},
+        {{"--p", "-3"}, "--p: -3 is outside 0..2147483647"},
+        {{"--h", "0"}, "--h: 0 is outside 1..10000000"},
+        {{"--h", "10000001"}, "--h: 10000001 is outside 1..10000000"},
+        {{"--runs", "0"}, "--runs: 0 is outside 1..1000000"},
+        {{"--seed", "4294967296"}, "--seed: 4294967296 is outside 0..4294967295"},
+        {{"--jobs", "0"}, "--jobs: 0 is outside 1..1024"},
+        {{"--p", "99,,199"}, "--p: empty item in \"99,,199\""},
+        {{"--p", "99,"}, "--p: empty item in \"99,\""},
+        {{"--N", ""}, "--N: empty item in \"\""},
+        {{"--N", "100:10"}, "--N: range 100:10 ends below its start"},
+        {{"--N", "10:100:0"}, "--N: range 10:100:0 has step 0; the step must be positive"},
+        {{"--N", "10:100:-5"}, "--N: range 10:100:-5 has step -5; the step must be positive"},
+        {{"--N", "10:"}, "--N: \"10:\" is not a value or a range a:b or a:b:step"},
+        {{"--N", "1:2:3:4"}, "--N: \"1:2:3:4\" is not a value or a range a:b or a:b:step"},
+        {{"--N", "0:10000000"},
+         "--N: the list gives more than 1000000 values; a series has at most 1000000 runs"},
+        {{"--runs", "200000"},
+         "--runs: the series would have 10 points x 200000 runs = 2000000 "
+         "runs, more than the 1000000 allowed"},
+        {{"--k", "5", "--k", "6"}, "--k: given more than once; give all values in one list"},
+        {{"--k"}, "--k: a value is missing"},
+        {{"--k", "--N", "5"}, "--k: a value is missing"},
+        {{"--colour"}, "--colour: unknown option"},
+        {{"--colour=red"}, "--colour: unknown option"},
+        {{"-x"}, "-x: unknown option"},
+        {{"results.csv"}, "results.csv: unexpected argument; ulvamir-series takes options only"},
+        {{"--format", "xml"}, "--format: xml is not one of table, csv, json"},
+    };
+    for (const BadInput& c : cases) {
+        const Outcome o = run(c.args);
+        SCOPED_TRACE(c.args.front());
+        EXPECT_EQ(o.status, 2);
+        EXPECT_EQ(o.err, std::string(c.message) + "\nRun with --help for more information.\n");
+        EXPECT_EQ(o.out, "");
+    }
+}
+
+TEST_F(SeriesCommandTest, VersionAndHelp) {
+    const Outcome version = run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, std::string("ulvamir-series ") + ULVAMIR_VERSION + "\n");
+    const Outcome help = run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const char* option : {"--k", "--N", "--p", "--h", "--runs", "--seed", "--jobs", "--format",
+                               "--per-run", "--output", "--help", "--version"})
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+}
+
+TEST_F(SeriesCommandTest, OneRunReplaysTheEngineRunOfThatSeed) {
+    struct Case {
+        std::int32_t N, k, p, h;
+        std::uint32_t seed;
+    };
+    for (const Case c : {Case{5000, 5, 99, 3, 1}, Case{20000, 50, 999, 7, 4294967295u},
+                         Case{3000, 17, 199, 1, 0}}) {
+        const Outcome o =
+            run({"--runs", "1", "--seed", std::to_string(c.seed), "--N", std::to_string(c.N), "--k",
+                 std::to_string(c.k), "--p", std::to_string(c.p), "--h", std::to_string(c.h),
+                 "--per-run", "--format", "csv"});
+        ASSERT_EQ(o.status, 0) << o.err;
+        RunParameters params;
+        params.N = c.N;
+        params.k = c.k;
+        params.p = c.p;
+        params.h = c.h;
+        const RunCounts engine = test::fullEngineRun(params, c.seed);
+        const std::string expected =
+            "k,p,h,N,seed,Nres,Nsent,steps\n" + std::to_string(c.k) + "," + std::to_string(c.p) +
+            "," + std::to_string(c.h) + "," + std::to_string(c.N) + "," + std::to_string(c.seed) +
+            "," + std::to_string(engine.Nres) + "," + std::to_string(engine.Nsent) + "," +
+            std::to_string(engine.steps) + "\n";
+        EXPECT_EQ(o.out, expected);
+    }
+}
+
+TEST_F(SeriesCommandTest, OutputFileHoldsWhatStandardOutputShows) {
+    for (const char* format : {"table", "csv", "json"}) {
+        const std::vector<std::string> args = {"--N",    "500,1000", "--p",      "99,999",
+                                               "--runs", "5",        "--format", format};
+        const Outcome printed = run(args);
+        ASSERT_EQ(printed.status, 0) << printed.err;
+        std::vector<std::string> toFile = args;
+        toFile.push_back("--output");
+        toFile.push_back((dir_ / "series.out").string());
+        fs::remove(dir_ / "series.out");
+        const Outcome written = run(toFile);
+        ASSERT_EQ(written.status, 0) << written.err;
+        EXPECT_EQ(written.out, "");
+        EXPECT_EQ(readFile(dir_ / "series.out"), printed.out) << format;
+        EXPECT_EQ(files(), std::vector<std::string>{"series.out"});
+    }
+}
+
+TEST_F(SeriesCommandTest, AnOutputThatCannotBeWrittenIsNamed) {
+    const std::string missing = (dir_ / "no-such-folder" / "out.csv").string();
+    const Outcome o = run({"--N", "10", "--output", missing});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, "ulvamir-series: cannot write " + missing + ": No such file or directory\n");
+    const Outcome folder = run({"--N", "10", "--output", dir_.string()});
+    EXPECT_EQ(folder.status, 1);
+    EXPECT_EQ(folder.err, "ulvamir-series: cannot write " + dir_.string() + ": Is a directory\n");
+}
+
+TEST_F(SeriesCommandTest, AnInterruptWritesNothingAndKeepsTheOldFile) {
+    const fs::path target = dir_ / "series.csv";
+    for (const int signal : {SIGINT, SIGTERM}) {
+        for (const bool existing : {true, false}) {
+            if (existing)
+                std::ofstream(target) << "old contents\n";
+            else
+                fs::remove(target);
+            // A series far too long to end by itself: 2e9 blocks of 110 draws per run.
+            const pid_t pid = spawn({"--N", "2000000000", "--k", "50", "--p", "32774", "--runs",
+                                     "4", "--format", "csv", "--output", target.string()});
+            // Long enough for the command to have its handlers in place, also in the
+            // sanitizer builds.
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            ::kill(pid, signal);
+            const Outcome o = finish(pid);
+            EXPECT_EQ(o.status, 130) << "signal " << signal;
+            EXPECT_EQ(o.out, "");
+            if (existing) {
+                EXPECT_EQ(readFile(target), "old contents\n");
+                EXPECT_EQ(files(), std::vector<std::string>{"series.csv"});
+            } else {
+                EXPECT_TRUE(files().empty());
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace ulvamir

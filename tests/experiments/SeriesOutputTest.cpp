@@ -1,0 +1,185 @@
+// Series output read back: csv and json give back the very numbers of the results.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "SeriesOptions.h"
+#include "SeriesOutput.h"
+#include "SeriesRunner.h"
+
+namespace ulvamir {
+namespace {
+
+std::vector<std::string> split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream in(text);
+    while (std::getline(in, part, separator))
+        parts.push_back(part);
+    if (!text.empty() && text.back() == separator)
+        parts.emplace_back();
+    return parts;
+}
+
+double real(const std::string& text) {
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    EXPECT_EQ(*end, '\0') << text;
+    return value;
+}
+
+class SeriesOutputTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        spec_.k = {5, 50};
+        spec_.p = {99, 1000, 99999};
+        spec_.h = {3};
+        spec_.N = {0, 700};
+        spec_.runs = 4;
+        spec_.seed = 9;
+        points_ = SeriesRunner::run(spec_, 2);
+    }
+    static SeriesSpec spec_;
+    static std::vector<PointResult> points_;
+};
+SeriesSpec SeriesOutputTest::spec_;
+std::vector<PointResult> SeriesOutputTest::points_;
+
+TEST_F(SeriesOutputTest, CsvReadsBackToTheSameNumbers) {
+    std::ostringstream out;
+    SeriesOutput::writeCsv(out, points_);
+    const std::vector<std::string> lines = split(out.str(), '\n');
+    ASSERT_EQ(lines.size(), points_.size() + 2); // header, rows, the empty rest after '\n'
+    EXPECT_EQ(lines.back(), "");
+    EXPECT_EQ(lines[0].rfind("k,p,h,N,runs,seed,Nres_mean,Nres_sd,Nres_ci95,steps_mean,"
+                             "throughput_mean,Nres_theory,throughput_theory",
+                             0),
+              0u);
+    const std::vector<std::string> header = split(lines[0], ',');
+    for (std::size_t i = 0; i < points_.size(); ++i) {
+        const PointResult& r = points_[i];
+        const std::vector<std::string> f = split(lines[i + 1], ',');
+        ASSERT_EQ(f.size(), header.size());
+        EXPECT_EQ(std::stoi(f[0]), r.point.k);
+        EXPECT_EQ(std::stoi(f[1]), r.point.p);
+        EXPECT_EQ(std::stoi(f[2]), r.point.h);
+        EXPECT_EQ(std::stoi(f[3]), r.point.N);
+        EXPECT_EQ(std::stoll(f[4]), r.runs);
+        EXPECT_EQ(std::stoul(f[5]), r.seed);
+        // Bit-exact: the text is the shortest that reads back as the same double.
+        EXPECT_EQ(real(f[6]), r.Nres.mean);
+        EXPECT_EQ(real(f[7]), r.Nres.sd);
+        EXPECT_EQ(real(f[8]), r.Nres.ci95);
+        EXPECT_EQ(real(f[9]), r.stepsMean);
+        EXPECT_EQ(real(f[10]), r.throughputMean);
+        EXPECT_EQ(real(f[11]), r.theory.Nres);
+        EXPECT_EQ(real(f[12]), r.theory.throughput);
+    }
+}
+
+TEST_F(SeriesOutputTest, PerRunCsvHasOneRowPerRun) {
+    std::ostringstream out;
+    SeriesOutput::writePerRunCsv(out, points_);
+    const std::vector<std::string> lines = split(out.str(), '\n');
+    ASSERT_EQ(static_cast<std::int64_t>(lines.size()), spec_.totalRuns() + 2);
+    EXPECT_EQ(lines[0], "k,p,h,N,seed,Nres,Nsent,steps");
+    std::size_t line = 1;
+    for (const PointResult& r : points_)
+        for (std::size_t i = 0; i < r.perRun.size(); ++i, ++line) {
+            const std::vector<std::string> f = split(lines[line], ',');
+            ASSERT_EQ(f.size(), 8u);
+            EXPECT_EQ(std::stoi(f[3]), r.point.N);
+            EXPECT_EQ(std::stoul(f[4]), spec_.seedOfRun(static_cast<std::int64_t>(i)));
+            EXPECT_EQ(std::stoi(f[5]), r.perRun[i].Nres);
+            EXPECT_EQ(std::stoi(f[6]), r.perRun[i].Nsent);
+            EXPECT_EQ(std::stoll(f[7]), r.perRun[i].steps);
+        }
+}
+
+TEST_F(SeriesOutputTest, JsonReadsBackToTheSameNumbers) {
+    for (const bool perRun : {false, true}) {
+        std::ostringstream out;
+        SeriesOutput::writeJson(out, spec_, points_, perRun);
+        const nlohmann::json doc = nlohmann::json::parse(out.str());
+        EXPECT_EQ(doc["format"], "ulvamir-series");
+        EXPECT_EQ(doc["format_version"], 1);
+        EXPECT_EQ(doc["series"]["p"].get<std::vector<int>>(), (std::vector<int>{99, 1000, 99999}));
+        EXPECT_EQ(doc["series"]["runs"], 4);
+        EXPECT_EQ(doc["series"]["seed"], 9);
+        ASSERT_EQ(doc["points"].size(), points_.size());
+        for (std::size_t i = 0; i < points_.size(); ++i) {
+            const PointResult& r = points_[i];
+            const nlohmann::json& p = doc["points"][i];
+            EXPECT_EQ(p["k"], r.point.k);
+            EXPECT_EQ(p["N"], r.point.N);
+            EXPECT_EQ(p["Nres_mean"].get<double>(), r.Nres.mean);
+            EXPECT_EQ(p["Nres_sd"].get<double>(), r.Nres.sd);
+            EXPECT_EQ(p["Nres_ci95"].get<double>(), r.Nres.ci95);
+            EXPECT_EQ(p["steps_mean"].get<double>(), r.stepsMean);
+            EXPECT_EQ(p["throughput_mean"].get<double>(), r.throughputMean);
+            EXPECT_EQ(p["Nres_theory"].get<double>(), r.theory.Nres);
+            EXPECT_EQ(p["throughput_theory"].get<double>(), r.theory.throughput);
+            EXPECT_EQ(p.contains("per_run"), perRun);
+            if (perRun) {
+                ASSERT_EQ(p["per_run"].size(), r.perRun.size());
+                EXPECT_EQ(p["per_run"][3]["seed"], 12);
+                EXPECT_EQ(p["per_run"][3]["Nres"], r.perRun[3].Nres);
+                EXPECT_EQ(p["per_run"][3]["steps"], r.perRun[3].steps);
+            }
+        }
+        // An offered p carries its bit-error figure, another p none.
+        EXPECT_EQ(doc["points"][0]["bit_error_figure"], "10^-2");
+        EXPECT_TRUE(doc["points"][2]["bit_error_figure"].is_null());
+    }
+}
+
+TEST_F(SeriesOutputTest, TableAlignsEveryColumn) {
+    std::ostringstream out;
+    SeriesOutput::writeTable(out, points_);
+    const std::vector<std::string> lines = split(out.str(), '\n');
+    ASSERT_EQ(lines.size(), points_.size() + 2);
+    for (std::size_t i = 1; i + 1 < lines.size(); ++i)
+        EXPECT_EQ(lines[i].size(), lines[0].size()) << lines[i];
+}
+
+struct ListCase {
+    const char* text;
+    std::vector<std::int32_t> values;
+};
+
+TEST(SeriesOptions, ListsOfValuesAndRanges) {
+    for (const ListCase& c :
+         {ListCase{"5", {5}}, ListCase{"1:4", {1, 2, 3, 4}}, ListCase{"0:10:5", {0, 5, 10}},
+          ListCase{"1:10:4", {1, 5, 9}}, ListCase{"7,3,7", {7, 3, 7}},
+          ListCase{" 5 , 6:6 ", {5, 6}}, ListCase{"3:3:100", {3}},
+          ListCase{"2147483646:2147483647", {2147483646, 2147483647}}}) {
+        EXPECT_EQ(SeriesOptions::parseList("--N", c.text, 0, 2147483647), c.values) << c.text;
+    }
+}
+
+TEST(SeriesOptions, CheckAppliesTheCommandsRules) {
+    SeriesSpec spec;
+    EXPECT_NO_THROW(SeriesOptions::check(spec));
+    spec.k = {4};
+    EXPECT_THROW(SeriesOptions::check(spec), SeriesOptionError);
+    spec = SeriesSpec{};
+    spec.h = {0};
+    EXPECT_THROW(SeriesOptions::check(spec), SeriesOptionError);
+    spec = SeriesSpec{};
+    spec.runs = 100001; // ten points by default
+    try {
+        SeriesOptions::check(spec);
+        ADD_FAILURE() << "a series of 1000010 runs was accepted";
+    } catch (const SeriesOptionError& e) {
+        EXPECT_STREQ(e.what(), "--runs: the series would have 10 points x 100001 runs = 1000010 "
+                               "runs, more than the 1000000 allowed");
+    }
+}
+
+} // namespace
+} // namespace ulvamir
