@@ -9,6 +9,8 @@ namespace {
 
 const char* const kSeriesOptions[] = {"--k", "--N", "--p", "--h", "--runs", "--seed", "--jobs"};
 const char* const kHint = "Run with --help for more information.";
+const char* const kValueOptions[] = {"--k",    "--N",    "--p",          "--h",          "--runs",
+                                     "--seed", "--jobs", "--export-csv", "--export-plot"};
 
 std::string joined(const std::vector<std::int32_t>& values) {
     std::string text;
@@ -28,10 +30,13 @@ bool endsWith(std::string text, const std::string& ending) {
 
 bool LabCommandLine::parse(int argc, const char* const* argv) {
     CLI::App app("ulvamir-lab: the lab window for series of runs (Ульвамир — серии опытов). The "
-                 "series options fill its form; "
-                 "--run starts the series at once.",
+                 "series options fill its form; --run starts the series at once.",
                  "ulvamir-lab");
-    app.set_version_flag("--version", std::string("ulvamir-lab ") + ULVAMIR_VERSION);
+    app.allow_extras();
+    app.set_help_flag("--help", "print this help and exit");
+    app.set_version_flag("--version", std::string("ulvamir-lab ") + ULVAMIR_VERSION,
+                         "print \"ulvamir-lab <version>\" and exit");
+    app.get_formatter()->column_width(24);
     options_ = ulvamir::SeriesOptions();
     options_.addTo(app);
     app.add_flag("--run", run_, "start the series at once");
@@ -47,13 +52,25 @@ bool LabCommandLine::parse(int argc, const char* const* argv) {
                  "exit after the series has ended and the files are written (status 1 when a "
                  "write failed)");
 
+    const auto refuse = [this](const std::string& message) {
+        error_ = message + "\n" + kHint + "\n";
+        status_ = 2;
+        return false;
+    };
+    // The same refusals, in the same words, as ulvamir-series: an option that takes a value
+    // followed by nothing or by another option misses its value (the parser would take the
+    // next option as the value); anything left over is an unknown option.
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool takesValue = std::find(std::begin(kValueOptions), std::end(kValueOptions),
+                                          arg) != std::end(kValueOptions);
+        if (takesValue && (i + 1 == argc || std::string(argv[i + 1]).rfind("--", 0) == 0))
+            return refuse(arg + ": a value is missing");
+        if (takesValue)
+            ++i;
+    }
     try {
         app.parse(argc, argv);
-        options_.finish();
-        if (!exportPlot_.empty() && !endsWith(exportPlot_, ".png") &&
-            !endsWith(exportPlot_, ".svg"))
-            throw ulvamir::SeriesOptionError("--export-plot: " + exportPlot_ +
-                                             " does not end in .png or .svg");
     } catch (const CLI::CallForVersion& e) {
         output_ = std::string(e.what()) + "\n";
         status_ = 0;
@@ -62,15 +79,32 @@ bool LabCommandLine::parse(int argc, const char* const* argv) {
         output_ = app.help();
         status_ = 0;
         return false;
+    } catch (const CLI::ArgumentMismatch& e) {
+        // "--k=": the option without its value.
+        const std::string message = e.what();
+        return refuse(message.substr(0, message.find(':')) + ": a value is missing");
     } catch (const CLI::ParseError& e) {
-        error_ = std::string(e.what()) + "\n" + kHint + "\n";
-        status_ = 2;
-        return false;
-    } catch (const ulvamir::SeriesOptionError& e) {
-        error_ = std::string(e.what()) + "\n" + kHint + "\n";
-        status_ = 2;
-        return false;
+        return refuse(e.what());
     }
+    const std::vector<std::string> extras = app.remaining();
+    if (!extras.empty()) {
+        std::string first = extras.front();
+        for (const std::string& extra : extras)
+            if (extra.size() > 1 && extra[0] == '-') {
+                first = extra;
+                break;
+            }
+        if (first.size() > 1 && first[0] == '-')
+            return refuse(first.substr(0, first.find('=')) + ": unknown option");
+        return refuse(first + ": unexpected argument; ulvamir-lab takes options only");
+    }
+    try {
+        options_.finish();
+    } catch (const ulvamir::SeriesOptionError& e) {
+        return refuse(e.what());
+    }
+    if (!exportPlot_.empty() && !endsWith(exportPlot_, ".png") && !endsWith(exportPlot_, ".svg"))
+        return refuse("--export-plot: " + exportPlot_ + " does not end in .png or .svg");
 
     const ulvamir::SeriesSpec& spec = options_.spec;
     texts_ = {{"--k", joined(spec.k)},

@@ -81,7 +81,7 @@ void LabExportTest::csvEqualsTheCommandsOutput() {
     const QByteArray expected = command.readAllStandardOutput();
     QVERIFY(expected.startsWith("k,p,h,N,runs,seed,Nres_mean,Nres_sd,Nres_ci95,steps_mean,"
                                 "throughput_mean,Nres_theory,throughput_theory"));
-    QCOMPARE(expected.count('\n'), 1 + 18);
+    QCOMPARE(expected.count('\n'), 1 + 36);
     QCOMPARE(contents(path), expected);
 }
 

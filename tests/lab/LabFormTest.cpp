@@ -198,8 +198,8 @@ void LabFormTest::refusedTextsAreMarkedAtTheirField_data() {
     row("jobs 0", "--jobs", "0", "--jobs: 0 is outside 1..1024");
     // Each field is fine alone; the whole series is too large.
     row("more than a million runs", "--runs", "200000",
-        "--runs: the series would make 2000000 runs (10 points x 200000 runs); at most 1000000 "
-        "are allowed");
+        "--runs: the series would have 10 points x 200000 runs = 2000000 runs, more "
+        "than the 1000000 allowed");
 }
 
 void LabFormTest::refusedTextsAreMarkedAtTheirField() {

@@ -135,11 +135,15 @@ void LabProgramTest::refusedOptionsExitTwoBeforeQtStarts_data() {
                             << QByteArray("--jobs: 0 is outside 1..1024") << true;
     QTest::newRow("too many runs")
         << QStringList{"--runs", "200000"}
-        << QByteArray("--runs: the series would make 2000000 runs (10 points x 200000 runs); at "
-                      "most 1000000 are allowed")
+        << QByteArray("--runs: the series would have 10 points x 200000 runs = 2000000 runs, more "
+                      "than the 1000000 allowed")
         << true;
-    QTest::newRow("unknown option") << QStringList{"--bogus"} << QByteArray() << true;
-    QTest::newRow("option without its value") << QStringList{"--k"} << QByteArray() << true;
+    QTest::newRow("unknown option")
+        << QStringList{"--bogus"} << QByteArray("--bogus: unknown option") << true;
+    QTest::newRow("option without its value")
+        << QStringList{"--k"} << QByteArray("--k: a value is missing") << true;
+    QTest::newRow("option followed by another")
+        << QStringList{"--h", "--run"} << QByteArray("--h: a value is missing") << true;
     QTest::newRow("plot of another kind")
         << QStringList{"--export-plot", "plot.pdf"}
         << QByteArray("--export-plot: plot.pdf does not end in .png or .svg") << false;
