@@ -112,18 +112,26 @@ LabWindow::LabWindow(QWidget* parent) : QMainWindow(parent) {
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
+    table_->setMinimumHeight(160);
 
+    // The plots and the theory above, the table below: a point shows in both as it comes.
     rateChart_ = new RateChart;
     throughputChart_ = new ThroughputChart;
     tabs_ = new QTabWidget;
-    tabs_->addTab(table_, tr("Таблица"));
     tabs_->addTab(chartView(rateChart_), tr("Переспросы от p"));
     tabs_->addTab(chartView(throughputChart_), tr("Пропускная способность от h"));
     tabs_->addTab(new TheoryPanel, tr("Теория"));
+    auto* right = new QSplitter(Qt::Vertical);
+    right->addWidget(tabs_);
+    right->addWidget(table_);
+    right->setStretchFactor(0, 3);
+    right->setStretchFactor(1, 2);
+    right->setCollapsible(0, false);
+    right->setCollapsible(1, false);
 
     auto* splitter = new QSplitter;
     splitter->addWidget(scroll);
-    splitter->addWidget(tabs_);
+    splitter->addWidget(right);
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
     splitter->setCollapsible(0, false);
@@ -163,7 +171,7 @@ LabWindow::LabWindow(QWidget* parent) : QMainWindow(parent) {
     form_->load(settings);
     start_->setEnabled(form_->isValid());
     updateActions();
-    resize(1280, 860);
+    resize(1340, 900);
 }
 
 LabWindow::~LabWindow() {

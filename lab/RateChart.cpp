@@ -96,7 +96,7 @@ void RateChart::setPoints(const std::vector<PointResult>& points) {
     y->setLabelFormat(QStringLiteral("%.3g"));
     addAxis(y, Qt::AlignLeft);
 
-    const double cap = (xMax - xMin) * 0.008;
+    const double cap = (xMax - xMin) * 0.012;
     int colour = 0;
     for (auto& [key, group] : groups) {
         const auto [k, N, h] = key;

@@ -78,12 +78,10 @@ SeriesForm::SeriesForm(QWidget* parent) : QWidget(parent) {
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Checked);
     }
-    offered_->setViewMode(QListView::ListMode);
-    offered_->setFlow(QListView::TopToBottom);
-    offered_->setWrapping(true);
-    offered_->setResizeMode(QListView::Adjust);
-    const int rowHeight = offered_->sizeHintForRow(0);
-    offered_->setFixedHeight(rowHeight * 5 + 2 * offered_->frameWidth() + 6);
+    offered_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    offered_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    offered_->setFixedHeight(offered_->sizeHintForRow(0) * offered_->count() +
+                             2 * offered_->frameWidth() + 2);
     pLayout->addWidget(offered_);
     auto* buttons = new QHBoxLayout;
     auto* all = new QPushButton(tr("Отметить все"));
@@ -97,7 +95,7 @@ SeriesForm::SeriesForm(QWidget* parent) : QWidget(parent) {
     freeLayout->setContentsMargins(0, 0, 0, 0);
     freeLayout->setVerticalSpacing(2);
     pLayout->addWidget(freeGrid);
-    addField("--p", tr("Другие значения:"), tr("например 150 или 100:1000:100"), freeGrid);
+    addField("--p", tr("Другие значения:"), tr("150 или 100:900:100"), freeGrid);
     layout->addWidget(pBox);
 
     auto* rest = new QWidget;
