@@ -40,7 +40,9 @@ using ulvamir::PointResult;
 namespace {
 
 constexpr int kPollMs = 100;
-constexpr int kChartsMs = 250; // plots are redrawn at most this often while points come in
+// While points come in, the plots are redrawn at most every 250 ms, and at most a fifth of
+// the time, so that a series of very many points keeps the window responsive.
+constexpr qint64 kChartsMs = 250;
 
 QString duration(double seconds) {
     const qint64 whole = static_cast<qint64>(seconds + 0.5);
@@ -258,7 +260,7 @@ void LabWindow::poll() {
         tr("%1 из %2 прогонов · %3").arg(progress.runsDone).arg(progress.runsTotal).arg(left));
     if (done)
         finishSeries();
-    else if (chartsDirty_ && sinceCharts_.elapsed() >= kChartsMs)
+    else if (chartsDirty_ && sinceCharts_.elapsed() >= std::max(kChartsMs, 4 * chartsCost_))
         updateCharts();
 }
 
@@ -293,8 +295,11 @@ void LabWindow::finishSeries() {
 void LabWindow::updateCharts() {
     if (!chartsDirty_)
         return;
+    QElapsedTimer cost;
+    cost.start();
     rateChart_->setPoints(model_->points());
     throughputChart_->setPoints(model_->points());
+    chartsCost_ = cost.elapsed();
     chartsDirty_ = false;
     sinceCharts_.start();
 }

@@ -96,5 +96,6 @@ private:
     QTimer pollTimer_;
     QElapsedTimer elapsed_;
     QElapsedTimer sinceCharts_;
+    qint64 chartsCost_ = 0; // ms the last redraw of the plots took
     bool chartsDirty_ = false;
 };

@@ -18,6 +18,14 @@
 using ulvamir::PointResult;
 using ulvamir::Theory;
 
+namespace {
+
+// Each bar is a series of its own; past this many points the bars would only clutter the
+// plot and slow it down, and the tooltips still give every interval.
+constexpr std::size_t kMaxBars = 600;
+
+} // namespace
+
 RateChart::RateChart(QGraphicsItem* parent) : QChart(parent) {
     ChartStyle::prepare(this, tr("Частота переспросов Nres/N: точки — опыт (95% ДИ), "
                                  "линии — теория"));
@@ -123,7 +131,7 @@ void RateChart::setPoints(const std::vector<PointResult>& points) {
             const double half = point->point.N > 0 ? point->Nres.ci95 / n : 0.0;
             measured->append(at, rate);
             theory->append(at, point->point.N > 0 ? point->theory.Nres / n : 0.0);
-            if (half > 0)
+            if (half > 0 && points.size() <= kMaxBars)
                 ChartStyle::add(this, ChartStyle::errorBar(c, at, rate - half, rate + half, cap), x,
                                 y, false);
             const auto figure = Theory::bitErrorFigure(point->point.p);

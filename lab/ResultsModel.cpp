@@ -187,7 +187,18 @@ void ResultsModel::clear() {
 }
 
 void ResultsModel::add(const std::vector<PointResult>& points) {
-    for (const PointResult& point : points) {
+    std::vector<PointResult> batch = points;
+    std::stable_sort(batch.begin(), batch.end(),
+                     [](const PointResult& a, const PointResult& b) { return a.index < b.index; });
+    // Points mostly finish in point order: a batch that goes after every row is one insert.
+    if (!batch.empty() && (points_.empty() || points_.back().index < batch.front().index)) {
+        const int first = rowCount();
+        beginInsertRows({}, first, first + static_cast<int>(batch.size()) - 1);
+        points_.insert(points_.end(), batch.begin(), batch.end());
+        endInsertRows();
+        return;
+    }
+    for (const PointResult& point : batch) {
         const auto at = std::upper_bound(
             points_.begin(), points_.end(), point.index,
             [](std::int64_t index, const PointResult& other) { return index < other.index; });
