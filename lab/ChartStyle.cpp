@@ -7,6 +7,7 @@
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QObject>
 #include <QPen>
 #include <QScatterSeries>
 #include <QToolTip>
@@ -141,4 +142,27 @@ QString ChartStyle::figureHtml(const QString& figure) {
     QString exponent = html.mid(caret + 1);
     exponent.replace(QLatin1Char('-'), QChar(0x2212));
     return html.left(caret) + QStringLiteral("<sup>") + exponent + QStringLiteral("</sup>");
+}
+
+std::vector<std::size_t> ChartStyle::spread(std::size_t count, std::size_t most) {
+    std::vector<std::size_t> shown;
+    if (count <= most) {
+        for (std::size_t i = 0; i < count; ++i)
+            shown.push_back(i);
+        return shown;
+    }
+    for (std::size_t i = 0; i < most; ++i)
+        shown.push_back(i * (count - 1) / (most - 1));
+    return shown;
+}
+
+QString ChartStyle::title(const QString& base, std::size_t shown, std::size_t count, bool thinned) {
+    QStringList notes;
+    if (shown < count)
+        notes << QObject::tr("показаны %1 кривых из %2").arg(shown).arg(count);
+    if (thinned)
+        notes << QObject::tr("не больше %1 точек на кривой").arg(kMaxPoints);
+    return notes.isEmpty()
+               ? base
+               : base + QStringLiteral(" (") + notes.join(QStringLiteral("; ")) + QLatin1Char(')');
 }

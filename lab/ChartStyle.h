@@ -4,6 +4,8 @@
 #include <QColor>
 #include <QString>
 #include <QStringList>
+#include <cstddef>
+#include <vector>
 
 class QAbstractAxis;
 class QAbstractSeries;
@@ -37,6 +39,18 @@ public:
                     bool inLegend);
     // Removes every series and axis.
     static void clear(QChart* chart);
+
+    // At most kMaxCurves curves go on a plot, with at most kMaxPoints points each: every
+    // curve and every marker is a graphics item of its own, and thousands would make the plot
+    // unreadable and the window slow. The table keeps every point.
+    static constexpr std::size_t kMaxCurves = 20;
+    static constexpr std::size_t kMaxPoints = 300;
+    // The indices of the items shown out of count: all when count <= most, else most of them
+    // evenly spread, first and last included.
+    static std::vector<std::size_t> spread(std::size_t count, std::size_t most);
+    // The plot's title, telling how many curves are shown when not all are, and that the
+    // points are thinned out when they are.
+    static QString title(const QString& base, std::size_t shown, std::size_t count, bool thinned);
 
     // "5*10^-3" as rich text with a real exponent, for axis labels and tooltips.
     static QString figureHtml(const QString& figure);

@@ -27,8 +27,7 @@ constexpr std::size_t kMaxBars = 600;
 } // namespace
 
 RateChart::RateChart(QGraphicsItem* parent) : QChart(parent) {
-    ChartStyle::prepare(this, tr("Частота переспросов Nres/N: точки — опыт (95% ДИ), "
-                                 "линии — теория"));
+    ChartStyle::prepare(this, QString());
     setPoints({});
 }
 
@@ -74,25 +73,33 @@ void RateChart::setPoints(const std::vector<PointResult>& points) {
     x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     x->setRange(xMin, xMax);
     x->setStartValue(xMin);
-    // Labels: every offered figure within the range, then other p where there is room.
+    // Labels, as many as fit without crowding (about fourteen across the axis): the offered
+    // powers of ten first, then the other offered figures, then other p values.
+    const double gap = std::max(0.14, (xMax - xMin) * 0.07);
     std::map<double, QString> labels;
-    for (const std::int32_t p : Theory::kOfferedP) {
-        const double at = position(p);
-        if (at >= xMin && at <= xMax)
-            labels[at] =
-                ChartStyle::figureHtml(QString::fromStdString(*Theory::bitErrorFigure(p))) +
-                QStringLiteral("<br><small>p = %1</small>").arg(p);
-    }
-    for (const PointResult& point : points) {
-        const double at = position(point.point.p);
-        if (std::isnan(at) || Theory::bitErrorFigure(point.point.p))
-            continue;
-        const bool crowded = std::any_of(labels.begin(), labels.end(), [&](const auto& label) {
-            return std::abs(label.first - at) < 0.14;
+    const auto place = [&](double at, const QString& label) {
+        if (std::isnan(at) || at < xMin || at > xMax)
+            return;
+        const bool crowded = std::any_of(labels.begin(), labels.end(), [&](const auto& other) {
+            return std::abs(other.first - at) < gap;
         });
         if (!crowded)
-            labels[at] = QStringLiteral("<br><small>p = %1</small>").arg(point.point.p);
-    }
+            labels[at] = label;
+    };
+    const auto offered = [&](std::int32_t p) {
+        place(position(p),
+              ChartStyle::figureHtml(QString::fromStdString(*Theory::bitErrorFigure(p))) +
+                  QStringLiteral("<br><small>p = %1</small>").arg(p));
+    };
+    for (const std::int32_t p : Theory::kOfferedP)
+        if (Theory::bitErrorFigure(p)->rfind("10^", 0) == 0)
+            offered(p);
+    for (const std::int32_t p : Theory::kOfferedP)
+        offered(p);
+    for (const PointResult& point : points)
+        if (!Theory::bitErrorFigure(point.point.p))
+            place(position(point.point.p),
+                  QStringLiteral("<br><small>p = %1</small>").arg(point.point.p));
     for (const auto& [at, label] : labels)
         x->append(label, at);
     addAxis(x, Qt::AlignBottom);
@@ -106,12 +113,25 @@ void RateChart::setPoints(const std::vector<PointResult>& points) {
 
     const double cap = (xMax - xMin) * 0.012;
     int colour = 0;
-    for (auto& [key, group] : groups) {
+    std::vector<std::pair<Key, std::vector<const PointResult*>>> curves(groups.begin(),
+                                                                        groups.end());
+    const std::vector<std::size_t> shown =
+        ChartStyle::spread(curves.size(), ChartStyle::kMaxCurves);
+    bool thinned = false;
+    for (const std::size_t index : shown) {
+        auto& [key, group] = curves[index];
         const auto [k, N, h] = key;
         std::stable_sort(group.begin(), group.end(),
                          [](const PointResult* a, const PointResult* b) {
                              return position(a->point.p) < position(b->point.p);
                          });
+        if (group.size() > ChartStyle::kMaxPoints) {
+            std::vector<const PointResult*> kept;
+            for (const std::size_t i : ChartStyle::spread(group.size(), ChartStyle::kMaxPoints))
+                kept.push_back(group[i]);
+            group = std::move(kept);
+            thinned = true;
+        }
         QStringList parts;
         if (ks.size() > 1)
             parts << QStringLiteral("k = %1").arg(k);
@@ -160,4 +180,7 @@ void RateChart::setPoints(const std::vector<PointResult>& points) {
         theory->setProperty("k", k);
         theory->setProperty("N", N);
     }
+    setTitle(
+        ChartStyle::title(tr("Частота переспросов Nres/N: точки — опыт (95% ДИ), линии — теория"),
+                          shown.size(), curves.size(), thinned));
 }

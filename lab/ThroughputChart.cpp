@@ -32,8 +32,7 @@ double tickStep(double span) {
 } // namespace
 
 ThroughputChart::ThroughputChart(QGraphicsItem* parent) : QChart(parent) {
-    ChartStyle::prepare(this, tr("Пропускная способность η = N/шаги: точки — опыт, "
-                                 "линии — теория"));
+    ChartStyle::prepare(this, QString());
     setPoints({});
 }
 
@@ -94,11 +93,24 @@ void ThroughputChart::setPoints(const std::vector<PointResult>& points) {
     addAxis(y, Qt::AlignLeft);
 
     int colour = 0;
-    for (auto& [key, group] : groups) {
+    std::vector<std::pair<Key, std::vector<const PointResult*>>> curves(groups.begin(),
+                                                                        groups.end());
+    const std::vector<std::size_t> shown =
+        ChartStyle::spread(curves.size(), ChartStyle::kMaxCurves);
+    bool thinned = false;
+    for (const std::size_t index : shown) {
+        auto& [key, group] = curves[index];
         const auto [k, N, p] = key;
         std::stable_sort(
             group.begin(), group.end(),
             [](const PointResult* a, const PointResult* b) { return a->point.h < b->point.h; });
+        if (group.size() > ChartStyle::kMaxPoints) {
+            std::vector<const PointResult*> kept;
+            for (const std::size_t i : ChartStyle::spread(group.size(), ChartStyle::kMaxPoints))
+                kept.push_back(group[i]);
+            group = std::move(kept);
+            thinned = true;
+        }
         QStringList parts;
         if (ks.size() > 1)
             parts << QStringLiteral("k = %1").arg(k);
@@ -142,4 +154,7 @@ void ThroughputChart::setPoints(const std::vector<PointResult>& points) {
             series->setProperty("p", p);
         }
     }
+    setTitle(
+        ChartStyle::title(tr("Пропускная способность η = N/шаги: точки — опыт, линии — теория"),
+                          shown.size(), curves.size(), thinned));
 }
