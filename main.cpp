@@ -8,7 +8,6 @@ int main(int argc, char* argv[]) {
     application.setDesktopFileName(QStringLiteral("ulvamir"));
 
     TMainForm mainForm;
-    MainForm = &mainForm;
     TStopForm stopForm;
     StopForm = &stopForm;
 
@@ -16,6 +15,5 @@ int main(int argc, char* argv[]) {
 
     const int result = application.exec();
     StopForm = nullptr;
-    MainForm = nullptr;
     return result;
 }

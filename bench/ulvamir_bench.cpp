@@ -3,21 +3,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 
-#include "ConversionError.h"
-#include "ParameterError.h"
+#include "InstantPacer.h"
 #include "RunState.h"
 #include "SharedDisplay.h"
-#include "Sleeper.h"
 #include "Text.h"
 #include "TransmitLoop.h"
-
-namespace {
-class NoSleep final : public ulvamir::Sleeper {
-public:
-    void sleepSeconds(int) override {}
-};
-} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 6) {
@@ -36,17 +28,20 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    ulvamir::RunState state;
-    state.NoDelay = true;
-    ulvamir::SharedDisplay display;
-    NoSleep sleeper;
-    const auto begin = std::chrono::steady_clock::now();
+    std::optional<ulvamir::RunParameters> params;
     try {
-        ulvamir::TransmitLoop(state, display, inputs, sleeper, static_cast<std::uint32_t>(seed));
+        params = ulvamir::RunParameters::parse(inputs);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
+
+    ulvamir::RunState state;
+    state.NoDelay = true;
+    ulvamir::SharedDisplay display;
+    ulvamir::InstantPacer pacer;
+    const auto begin = std::chrono::steady_clock::now();
+    ulvamir::TransmitLoop(state, display, *params, pacer, static_cast<std::uint32_t>(seed));
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     std::printf("Nres=%d\nNsent=%d\nsteps=%lld\nseconds=%.6f\n", state.Nres.load(),

@@ -47,7 +47,6 @@ int main(int argc, char* argv[]) {
     SimulatorApplication application(argc, argv);
 
     TMainForm mainForm;
-    MainForm = &mainForm;
     TStopForm stopForm;
     StopForm = &stopForm;
     mainForm.show();
@@ -106,7 +105,6 @@ int main(int argc, char* argv[]) {
 
     const int result = application.exec();
     StopForm = nullptr;
-    MainForm = nullptr;
     if (result != 0)
         return result;
     std::printf("Nres=%s\nNsent=%s\nseconds=%.6f\nworst_lag_ms=%.3f\nmean_lag_ms=%.3f\n"

@@ -87,6 +87,7 @@ const char* const kDescription =
 const char* const kFooter =
     "LIST: comma-separated items; an item is a whole number or an inclusive range a:b or\n"
     "a:b:step (step > 0). Example: --p 99,199,1000:5000:1000 --N 1000:3000:1000.\n"
+    "The ten offered values of p, the default: 99,199,499,999,1999,4999,9999,19999,49999,99999.\n"
     "\n"
     "Points go k outermost, then p, then h, then N, in the order the lists give them. Run i\n"
     "(0-based) of every point uses seed S + i (mod 2^32), the same seeds at every point, so\n"

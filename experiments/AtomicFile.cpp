@@ -62,6 +62,10 @@ bool writeFile(const std::string& path, const std::string& contents,
                const std::atomic<bool>* cancel) {
     std::string name;
     const int fd = createTemporary(path, name);
+    // A file that is replaced keeps its permissions.
+    struct stat old {};
+    if (::stat(path.c_str(), &old) == 0)
+        ::fchmod(fd, old.st_mode & 07777);
     auto abandon = [&](int error) {
         ::close(fd);
         ::unlink(name.c_str());

@@ -47,7 +47,7 @@ CountingRun::Jump CountingRun::jumpOf(std::uint64_t draws) {
 CountingRun::CountingRun(const RunParameters& params) : params_(params) {
     if (params.N < 0 || params.k < 0 || params.p < 0 || params.h < 1)
         throw std::invalid_argument("CountingRun needs N >= 0, k >= 0, p >= 0 and h >= 1");
-    draws_ = 2 * (params.k + 5);
+    draws_ = 2 * (std::int64_t{params.k} + 5);
 
     // r hits when r mod (p + 1) >= p - 7: in every span of p + 1 values the last
     // min(8, p + 1) do.
@@ -64,7 +64,7 @@ CountingRun::CountingRun(const RunParameters& params) : params_(params) {
 
     step_.reserve(static_cast<std::size_t>(draws_));
     Jump j;
-    for (int i = 0; i < draws_; ++i) {
+    for (std::int64_t i = 0; i < draws_; ++i) {
         j = Jump{j.mul * kMultiplier, j.add * kMultiplier + kIncrement};
         step_.push_back(j);
     }
@@ -85,8 +85,8 @@ RunCounts CountingRun::run(std::uint32_t seed, const std::atomic<bool>* cancel,
     std::int64_t reported = 0;
     bool cancelled = false;
 
-    const Jump* steps_begin = step_.data();
-    const Jump* steps_end = steps_begin + step_.size();
+    const Jump* firstStep = step_.data();
+    const Jump* lastStep = firstStep + step_.size();
     const std::uint64_t* table = hits_.data();
 
     while (sent < lastDrawing) {
@@ -97,7 +97,7 @@ RunCounts CountingRun::run(std::uint32_t seed, const std::atomic<bool>* cancel,
         const std::int64_t chunkEnd = std::min(lastDrawing, sent + chunk_);
         while (sent < chunkEnd) {
             bool hit = false;
-            for (const Jump* j = steps_begin; j != steps_end; ++j) {
+            for (const Jump* j = firstStep; j != lastStep; ++j) {
                 const std::uint32_t r = (j->apply(state) >> 16) & 0x7FFFu;
                 if ((table[r >> 6] >> (r & 63)) & 1u) {
                     hit = true;

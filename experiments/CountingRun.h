@@ -39,7 +39,7 @@ private:
     static Jump jumpOf(std::uint64_t draws);
 
     RunParameters params_;
-    int draws_ = 0;                                // draws of one error pass: 2 (k + 5)
+    std::int64_t draws_ = 0;                       // draws of one error pass: 2 (k + 5)
     bool canHit_ = true;                           // some generator value hits
     std::array<std::uint64_t, 32768 / 64> hits_{}; // bit r: the draw r hits
     std::vector<Jump> step_;                       // step_[i]: i + 1 draws from a pass's start

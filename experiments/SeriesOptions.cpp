@@ -154,17 +154,17 @@ void SeriesOptions::addTo(CLI::App& app) {
     app.add_option("--k", k_, "data field lengths, each 5..50 (default 5)")
         ->type_name("LIST")
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    app.add_option("--N", N_, "new blocks per run, each >= 0 (default 3000)")
+    app.add_option("--N", N_, "new blocks per run, each 0..2147483647 (default 3000)")
         ->type_name("LIST")
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app.add_option("--p", p_,
-                   "error parameters, each >= 0 (default the ten offered values 99 ... 99999)")
+                   "error parameters, each 0..2147483647 (default the ten offered values)")
         ->type_name("LIST")
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app.add_option("--h", h_, "storage-repeater capacities, each 1..10000000 (default 3)")
         ->type_name("LIST")
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    app.add_option("--runs", runs_, "runs per point, >= 1 (default 10)")
+    app.add_option("--runs", runs_, "runs per point, 1..1000000 (default 10)")
         ->type_name("R")
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app.add_option("--seed", seed_, "seed of run 0, 0..4294967295 (default 1)")

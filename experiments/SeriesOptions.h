@@ -34,9 +34,9 @@ public:
     // Adds --k --N --p --h --runs --seed --jobs to app, bound to this object's text fields.
     void addTo(CLI::App& app);
     // After app.parse(): converts and checks the texts (limits of the simulator's Start: k
-    // 5..50, N >= 0, p >= 0, h 1..10000000; runs >= 1; seed 0..4294967295; jobs >= 1; a whole
-    // series of at most SeriesSpec::kMaxTotalRuns runs), filling spec and jobs. Throws
-    // SeriesOptionError.
+    // 5..50, N >= 0, p >= 0, h 1..10000000; runs >= 1; seed 0..4294967295; jobs 1..1024; a whole
+    // series of at most SeriesSpec::kMaxTotalRuns runs; each option at most once), filling
+    // spec and jobs. Throws SeriesOptionError.
     void finish();
 
     // Checks a spec built elsewhere (the lab's form) by the same rules; throws SeriesOptionError.

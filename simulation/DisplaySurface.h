@@ -1,69 +1,84 @@
-// The display elements the worker writes while a run goes on, as an abstract interface.
+// The display elements the worker writes while a run goes on, as a write-only interface.
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "Station.h"
 
 namespace ulvamir {
 
-// One implementation per consumer: the window's shared display, the tests' recorder.
-// Element names in comments are the window's controls (A..., B... by station).
+// The engine only ever writes here and never reads anything back: the protocol's state lives
+// in the run (RunState), so a surface may show all of it, some of it, or nothing (every
+// operation does nothing unless overridden; see NullSurface). Element names in comments are
+// the window's controls (A..., B... by station).
 class DisplaySurface {
 public:
     static constexpr int kTimelineRows = 18;
 
     virtual ~DisplaySurface() = default;
 
-    // The writes between beginBatch and endBatch come from one thread and may be made
-    // visible together; the worker brackets each step with them, pausing the batch around
-    // its delays. A surface may ignore them.
-    virtual void beginBatch() {}
-    virtual void endBatch() {}
+    // The writes made while a Batch is held come from one thread and may be made visible
+    // together; the worker holds one for each step and lets it go around its delays. The
+    // batch ends when the object goes, also when an exception leaves the step.
+    class Batch {
+    public:
+        explicit Batch(DisplaySurface& surface) : surface_(surface) { begin(); }
+        ~Batch() { end(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+        void begin() {
+            if (held_)
+                return;
+            surface_.beginBatch();
+            held_ = true;
+        }
+        void end() noexcept {
+            if (!held_)
+                return;
+            held_ = false;
+            surface_.endBatch();
+        }
+
+    private:
+        DisplaySurface& surface_;
+        bool held_ = false;
+    };
 
     // AGrid/BGrid: cell (1, row) of the station's timeline, row 0..17.
-    virtual void setTimelineCell(Station station, int row, std::u16string_view text) = 0;
+    virtual void setTimelineCell(Station, int /*row*/, std::u16string_view /*text*/) {}
 
-    // Asaver/Bsaver: the storage-repeater grid. A row count below 1 gives 1 row; rows
-    // that appear are empty. Push and pop shift every row up by one, as the cell-by-cell
-    // procedure does: push writes the new entry into the last row, pop returns row 0 and
-    // leaves the last row empty.
-    virtual void setSaverRowCount(Station station, std::int32_t rows) = 0;
-    virtual void saverPush(Station station, std::u16string_view text) = 0;
-    virtual std::u16string saverPop(Station station) = 0;
-    virtual void setSaverCell(Station station, std::int32_t row, std::u16string_view text) = 0;
-    virtual std::u16string saverCell(Station station, std::int32_t row) const = 0;
-    // One repetition on both repeaters: pop A, pop B, then write each popped entry back into
-    // row (the re-store), A first. A surface may do this at once; the result must be the same.
-    virtual void saverRepeat(std::int32_t row, std::u16string& poppedA, std::u16string& poppedB) {
-        poppedA = saverPop(Station::A);
-        poppedB = saverPop(Station::B);
-        setSaverCell(Station::A, row, poppedA);
-        setSaverCell(Station::B, row, poppedB);
-    }
+    // Asaver/Bsaver: both storage-repeaters (RunState::repeaters) have just changed in the
+    // same way: they were emptied with the given number of rows, an entry was pushed into
+    // each as its newest (a for A, b for B), or each one's oldest entry was repeated (taken
+    // out and stored again as the newest). The surface reads the repeaters themselves to
+    // show them.
+    virtual void repeatersReset(std::int32_t /*rows*/) {}
+    virtual void repeatersPushed(std::u16string_view /*a*/, std::u16string_view /*b*/) {}
+    virtual void repeatersRepeated(std::u16string_view /*a*/, std::u16string_view /*b*/) {}
 
     // Ainf/Binf: the newest data field.
-    virtual void setInfo(Station station, std::u16string_view text) = 0;
+    virtual void setInfo(Station, std::u16string_view /*text*/) {}
 
     // Aget/Bget: the log of accepted data fields.
-    virtual void appendLog(Station station, std::u16string_view line) = 0;
-    virtual void clearLog(Station station) = 0;
+    virtual void appendLog(Station, std::u16string_view /*line*/) {}
+    virtual void clearLog(Station) {}
 
     // StatLable: font colour, then text.
-    virtual void setStatus(Rgb colour, std::u16string_view text) = 0;
+    virtual void setStatus(Rgb /*colour*/, std::u16string_view /*text*/) {}
 
     // Progress: 0..maximum.
-    virtual void setProgressMax(std::int32_t maximum) = 0;
-    virtual std::int32_t progressPosition() const = 0;
-    virtual void setProgressPosition(std::int32_t position) = 0;
-
-    // TrackBar: the demo speed, 1..5.
-    virtual int trackBarPosition() const = 0;
+    virtual void setProgressMax(std::int32_t /*maximum*/) {}
+    virtual void setProgressPosition(std::int32_t /*position*/) {}
 
     // Timer1: enabled at the natural end of a run.
-    virtual void enableTimer() = 0;
+    virtual void enableTimer() {}
+
+protected:
+    // Called by Batch only. endBatch must not throw.
+    virtual void beginBatch() {}
+    virtual void endBatch() noexcept {}
 };
 
 } // namespace ulvamir

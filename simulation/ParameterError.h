@@ -6,7 +6,7 @@
 
 namespace ulvamir {
 
-// Thrown by the run parameter check; the window shows it in a warning box.
+// Thrown by RunParameters for a value outside its limits; the window shows it in a warning box.
 class ParameterError : public std::runtime_error {
 public:
     explicit ParameterError(std::u16string message);

@@ -1,8 +1,7 @@
-// The four run parameters, read from the texts of the window's input fields.
+// The four run parameters, checked against their limits; a run only ever sees valid ones.
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 namespace ulvamir {
@@ -15,18 +14,43 @@ struct RunInputs {
     std::u16string h = u"3";
 };
 
-struct RunParameters {
-    std::int32_t N = 0; // new blocks each station sends
-    std::int32_t k = 0; // data field length in characters
-    std::int32_t p = 0; // error parameter
-    std::int32_t h = 0; // storage-repeater capacity
+// Every limit of a run lives here. An object of this class always holds parameters inside
+// the limits: the only ways to make one are parse() and validate(), which refuse anything
+// else, so TransmitLoop never meets a parameter it cannot run.
+class RunParameters {
+public:
+    static constexpr std::int32_t kMinK = 5;
+    static constexpr std::int32_t kMaxK = 50;
+    static constexpr std::int32_t kMinH = 1;
+    // The repeater grids show one row per entry; a view of many more rows stops working.
+    static constexpr std::int32_t kMaxH = 10000000;
 
-    // Converts and checks the texts field by field in the order N, k, p, h: a text that is
-    // not an integer throws ConversionError; a negative N, k or p, or an h above maxH (when
-    // given), throws ParameterError with a Russian message. The 5..50 rule for k belongs to
-    // the Start command.
-    static RunParameters parse(const RunInputs& inputs,
-                               std::optional<std::int32_t> maxH = std::nullopt);
+    // Converts and checks the texts in this order: k (converted, then 5..50), N (converted,
+    // then not negative), p (the same), h (converted, then 1..10000000). A text that is not an
+    // integer throws ConversionError; a value outside its limits throws ParameterError with
+    // the Russian text the window shows in its warning box. The first fault found wins.
+    static RunParameters parse(const RunInputs& inputs);
+
+    // Checks integers in the same order and with the same errors as parse().
+    static RunParameters validate(std::int32_t N, std::int32_t k, std::int32_t p, std::int32_t h);
+
+    std::int32_t N() const { return N_; } // new blocks each station sends, >= 0
+    std::int32_t k() const { return k_; } // data field length in characters, 5..50
+    std::int32_t p() const { return p_; } // error parameter, >= 0
+    std::int32_t h() const { return h_; } // storage-repeater capacity, 1..10000000
+
+    friend bool operator==(const RunParameters&, const RunParameters&) = default;
+
+private:
+    RunParameters(std::int32_t N, std::int32_t k, std::int32_t p, std::int32_t h)
+        : N_(N), k_(k), p_(p), h_(h) {}
+
+    static void checkK(std::int32_t k);
+    static void checkN(std::int32_t N);
+    static void checkP(std::int32_t p);
+    static void checkH(std::int32_t h);
+
+    std::int32_t N_, k_, p_, h_;
 };
 
 } // namespace ulvamir

@@ -1,4 +1,4 @@
-// Counters and flags shared by the window's thread and the worker of the current run.
+// The state of the current run: counters, flags and the two storage-repeaters.
 #include "RunState.h"
 
 namespace ulvamir {
@@ -18,6 +18,12 @@ void RunState::waitWhilePaused() {
     std::unique_lock lock(pauseMutex_);
     while (Paused.load())
         pauseChanged_.wait_for(lock, kPausePoll);
+}
+
+void RunState::requestStop(Pacer& pacer) {
+    StopRequested.store(true);
+    setPaused(false);
+    pacer.interrupt();
 }
 
 } // namespace ulvamir

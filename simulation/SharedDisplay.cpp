@@ -43,11 +43,15 @@ private:
 void SharedDisplay::beginBatch() {
     mutex_.lock();
     heldBatch = this;
+    notifyAtBatchEnd_ = false;
 }
 
-void SharedDisplay::endBatch() {
+void SharedDisplay::endBatch() noexcept {
+    const bool needed = notifyAtBatchEnd_;
     heldBatch = nullptr;
     mutex_.unlock();
+    if (needed)
+        notify_();
 }
 
 void SharedDisplay::setChangeNotifier(std::function<void()> notify) {
@@ -63,9 +67,26 @@ bool SharedDisplay::changedLocked() {
     return static_cast<bool>(notify_);
 }
 
-void SharedDisplay::notify(bool needed) const {
-    if (needed)
+void SharedDisplay::notify(bool needed) {
+    if (!needed)
+        return;
+    if (heldBatch == this)
+        notifyAtBatchEnd_ = true;
+    else
         notify_();
+}
+
+void SharedDisplay::markChanged() {
+    if (heldBatch == this) { // inside the calling thread's batch: the mutex is held already
+        notifyAtBatchEnd_ = changedLocked() || notifyAtBatchEnd_;
+        return;
+    }
+    bool needed;
+    {
+        Guard lock(*this);
+        needed = changedLocked();
+    }
+    notify(needed);
 }
 
 void SharedDisplay::setTimelineCell(Station station, int row, std::u16string_view text) {
@@ -80,86 +101,16 @@ void SharedDisplay::setTimelineCell(Station station, int row, std::u16string_vie
     notify(needed);
 }
 
-void SharedDisplay::setSaverRowCount(Station station, std::int32_t rows) {
-    bool needed;
-    {
-        Guard lock(*this);
-        savers_[index(station)].setRowCount(rows);
-        ++saverVersion_[index(station)];
-        needed = changedLocked();
-    }
-    notify(needed);
+void SharedDisplay::repeatersReset(std::int32_t) {
+    markChanged();
 }
 
-void SharedDisplay::saverPush(Station station, std::u16string_view text) {
-    bool needed;
-    {
-        Guard lock(*this);
-        savers_[index(station)].push(text);
-        ++saverVersion_[index(station)];
-        needed = changedLocked();
-    }
-    notify(needed);
+void SharedDisplay::repeatersPushed(std::u16string_view, std::u16string_view) {
+    markChanged();
 }
 
-std::u16string SharedDisplay::saverPop(Station station) {
-    bool needed;
-    std::u16string oldest;
-    {
-        Guard lock(*this);
-        oldest = savers_[index(station)].pop();
-        ++saverVersion_[index(station)];
-        needed = changedLocked();
-    }
-    notify(needed);
-    return oldest;
-}
-
-void SharedDisplay::setSaverCell(Station station, std::int32_t row, std::u16string_view text) {
-    bool needed;
-    {
-        Guard lock(*this);
-        savers_[index(station)].setCell(row, text);
-        ++saverVersion_[index(station)];
-        needed = changedLocked();
-    }
-    notify(needed);
-}
-
-void SharedDisplay::saverRepeat(std::int32_t row, std::u16string& poppedA,
-                                std::u16string& poppedB) {
-    bool needed;
-    {
-        Guard lock(*this);
-        for (int i = 0; i < 2; ++i) {
-            std::u16string& popped = i == 0 ? poppedA : poppedB;
-            StorageRepeater& saver = savers_[i];
-            if (row == saver.rowCount() - 1) {
-                saver.rotate(popped);
-            } else {
-                popped = saver.pop();
-                saver.setCell(row, popped);
-            }
-            ++saverVersion_[i];
-        }
-        needed = changedLocked();
-    }
-    notify(needed);
-}
-
-std::u16string SharedDisplay::saverCell(Station station, std::int32_t row) const {
-    Guard lock(*this);
-    return std::u16string(savers_[index(station)].cell(row));
-}
-
-std::int32_t SharedDisplay::saverRowCount(Station station) const {
-    Guard lock(*this);
-    return savers_[index(station)].rowCount();
-}
-
-std::size_t SharedDisplay::saverStoredSlots(Station station) const {
-    Guard lock(*this);
-    return savers_[index(station)].storedSlots();
+void SharedDisplay::repeatersRepeated(std::u16string_view, std::u16string_view) {
+    markChanged();
 }
 
 void SharedDisplay::setInfo(Station station, std::u16string_view text) {
@@ -224,11 +175,6 @@ void SharedDisplay::setProgressMax(std::int32_t maximum) {
     notify(needed);
 }
 
-std::int32_t SharedDisplay::progressPosition() const {
-    Guard lock(*this);
-    return progressPosition_;
-}
-
 void SharedDisplay::setProgressPosition(std::int32_t position) {
     bool needed;
     {
@@ -237,14 +183,6 @@ void SharedDisplay::setProgressPosition(std::int32_t position) {
         needed = changedLocked();
     }
     notify(needed);
-}
-
-int SharedDisplay::trackBarPosition() const {
-    return trackBar_.load();
-}
-
-void SharedDisplay::setTrackBarPosition(int position) {
-    trackBar_.store(std::clamp(position, 1, 5));
 }
 
 void SharedDisplay::enableTimer() {
@@ -281,8 +219,6 @@ SharedDisplay::Snapshot SharedDisplay::takeChanges() {
         for (; from < log.total; ++from)
             delta.lines.push_back(log.ring[static_cast<std::size_t>(from % logCapacity_)]);
         log.taken = log.total;
-        s.saverRows[i] = savers_[i].rowCount();
-        s.saverVersion[i] = saverVersion_[i];
     }
     s.timerEnabled = timerEnabled_;
     timerEnabled_ = false;

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -11,7 +10,6 @@
 #include <vector>
 
 #include "DisplaySurface.h"
-#include "StorageRepeater.h"
 
 namespace ulvamir {
 
@@ -20,8 +18,8 @@ namespace ulvamir {
 // the reader takes a consistent copy of the small elements and the log lines it has not
 // seen yet. Writes thus coalesce: whatever the reader shows is the state after a prefix
 // of the writes, in the order they were made, and the writer never waits for the reader
-// to show anything. The repeaters can have millions of rows, so they are not copied: the
-// reader's view asks for the rows it paints.
+// to show anything. The storage-repeaters are not kept here: they belong to the run
+// (RunState::repeaters), and their changes only schedule a refresh.
 class SharedDisplay final : public DisplaySurface {
 public:
     static constexpr std::size_t kDefaultLogCapacity = 10000;
@@ -33,33 +31,19 @@ public:
     // writer runs.
     void setChangeNotifier(std::function<void()> notify);
 
-    // DisplaySurface. A batch holds the mutex from beginBatch to endBatch, so the writes of
-    // one worker step cost one lock and the reader never sees half a step.
-    void beginBatch() override;
-    void endBatch() override;
+    // DisplaySurface.
     void setTimelineCell(Station station, int row, std::u16string_view text) override;
-    void setSaverRowCount(Station station, std::int32_t rows) override;
-    void saverPush(Station station, std::u16string_view text) override;
-    std::u16string saverPop(Station station) override;
-    void setSaverCell(Station station, std::int32_t row, std::u16string_view text) override;
-    std::u16string saverCell(Station station, std::int32_t row) const override;
-    void saverRepeat(std::int32_t row, std::u16string& poppedA, std::u16string& poppedB) override;
+    void repeatersReset(std::int32_t rows) override;
+    void repeatersPushed(std::u16string_view a, std::u16string_view b) override;
+    void repeatersRepeated(std::u16string_view a, std::u16string_view b) override;
     void setInfo(Station station, std::u16string_view text) override;
     void appendLog(Station station, std::u16string_view line) override;
     void clearLog(Station station) override;
     void setStatus(Rgb colour, std::u16string_view text) override;
     void setProgressMax(std::int32_t maximum) override;
-    std::int32_t progressPosition() const override;
     void setProgressPosition(std::int32_t position) override;
-    int trackBarPosition() const override;
     void enableTimer() override;
 
-    // The window's slider; read by the worker at every delay.
-    void setTrackBarPosition(int position);
-
-    std::int32_t saverRowCount(Station station) const;
-    // Slots the repeater actually stores (memory checks).
-    std::size_t saverStoredSlots(Station station) const;
     std::size_t logCapacity() const { return logCapacity_; }
 
     // What the reader takes at each refresh.
@@ -75,13 +59,18 @@ public:
         std::int32_t progressMax = 100;
         std::int32_t progressPosition = 0;
         std::array<LogDelta, 2> logs;
-        std::array<std::int32_t, 2> saverRows{1, 1};
-        std::array<std::uint64_t, 2> saverVersion{0, 0}; // changes whenever a repeater does
-        bool timerEnabled = false;                       // an enable not yet taken
+        bool timerEnabled = false; // an enable not yet taken
     };
     // Copies the state and the new log lines, consumes a pending timer enable, and rearms
     // the change notifier.
     Snapshot takeChanges();
+
+protected:
+    // A batch holds the mutex from beginBatch to endBatch, so the writes of one worker step
+    // cost one lock and the reader never sees half a step. The change notifier is called
+    // after the mutex is let go.
+    void beginBatch() override;
+    void endBatch() noexcept override;
 
 private:
     struct Log {
@@ -93,13 +82,18 @@ private:
 
     // Marks a change; returns true when the notifier must be called (outside the lock).
     bool changedLocked();
-    void notify(bool needed) const;
+    // Calls the notifier if needed, or leaves that to the end of the batch the calling
+    // thread holds.
+    void notify(bool needed);
+    // A change to nothing kept here (the repeaters): only schedules a refresh.
+    void markChanged();
 
     class Guard;
 
     mutable std::mutex mutex_;
     std::function<void()> notify_;
     bool notified_ = false;
+    bool notifyAtBatchEnd_ = false;
     const std::size_t logCapacity_;
 
     std::array<std::array<std::u16string, kTimelineRows>, 2> timeline_;
@@ -109,10 +103,7 @@ private:
     std::int32_t progressMax_ = 100;
     std::int32_t progressPosition_ = 0;
     std::array<Log, 2> logs_;
-    std::array<StorageRepeater, 2> savers_{StorageRepeater(5), StorageRepeater(5)};
-    std::array<std::uint64_t, 2> saverVersion_{0, 0};
     bool timerEnabled_ = false;
-    std::atomic<int> trackBar_{5};
 };
 
 } // namespace ulvamir

@@ -1,4 +1,4 @@
-// The cells of a storage-repeater grid: one column of rows, shifted up by push and pop.
+// A storage-repeater: one column of rows, oldest first, shifted up by push and pop.
 #include "StorageRepeater.h"
 
 #include <algorithm>

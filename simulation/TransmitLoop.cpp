@@ -12,7 +12,9 @@
 //    which logs it; the other receiver shows "Блокировка". With pending = 0 the return step
 //    restores normal mode, clears both error flags and counts one re-request; it uses no
 //    timeline group.
-// Stop and pause are seen only at the top of a step; a step with its delays always finishes.
+// Stop and pause are seen only at the top of a step, so a step always finishes: a stop
+// interrupts the pacer, and the rest of the step is carried out without its delays, leaving
+// exactly the display and counters the step would have left.
 #include "TransmitLoop.h"
 
 #include <algorithm>
@@ -36,17 +38,17 @@ enum class Mode { Normal, Rerequest };
 
 class Run {
 public:
-    Run(RunState& state, DisplaySurface& surface, Sleeper& sleeper, const RunParameters& params)
-        : state_(state), surface_(surface), sleeper_(sleeper), N_(params.N), k_(params.k),
-          h_(params.h), errors_(params.p) {}
+    Run(RunState& state, DisplaySurface& surface, Pacer& pacer, const RunParameters& params)
+        : state_(state), surface_(surface), pacer_(pacer), N_(params.N()), k_(params.k()),
+          h_(params.h()), errors_(params.p()) {}
 
     void start(std::uint32_t seed) {
         state_.Nres.store(0);
         state_.Nsent.store(0);
         state_.Steps.store(0);
         surface_.setStatus(kLime, kNormalText);
-        surface_.setSaverRowCount(Station::A, h_);
-        surface_.setSaverRowCount(Station::B, h_);
+        state_.repeaters.reset(h_);
+        surface_.repeatersReset(h_);
         surface_.setProgressMax(N_);
         random_.seed(seed);
         state_.Finished.store(false);
@@ -62,12 +64,15 @@ public:
                 state_.Finished.store(true);
                 return;
             }
-            surface_.beginBatch();
-            if (mode_ == Mode::Normal)
-                normalStep();
-            else
-                rerequestStep();
-            surface_.endBatch();
+            {
+                DisplaySurface::Batch batch(surface_);
+                batch_ = &batch;
+                if (mode_ == Mode::Normal)
+                    normalStep();
+                else
+                    rerequestStep();
+                batch_ = nullptr;
+            }
             nextCycle();
             // Only this thread writes the counters; others read them once Finished is set.
             state_.Steps.store(++steps_, std::memory_order_relaxed);
@@ -86,10 +91,9 @@ private:
     void delay() {
         if (state_.NoDelay.load())
             return;
-        const int seconds = 6 - surface_.trackBarPosition();
-        surface_.endBatch(); // the window shows the step so far while the worker sleeps
-        sleeper_.sleepSeconds(seconds);
-        surface_.beginBatch();
+        batch_->end(); // the window shows the step so far while the worker waits
+        pacer_.delay();
+        batch_->begin();
     }
 
     // Builds a whole block (header, the letter k times, check field) in place; the text
@@ -131,8 +135,8 @@ private:
         posB_ = (posB_ + 1) % 26;
         surface_.setInfo(Station::A, dataField(blockA_));
         surface_.setInfo(Station::B, dataField(blockB_));
-        surface_.saverPush(Station::A, dataField(blockA_));
-        surface_.saverPush(Station::B, dataField(blockB_));
+        state_.repeaters.push(dataField(blockA_), dataField(blockB_));
+        surface_.repeatersPushed(dataField(blockA_), dataField(blockB_));
         surface_.setTimelineCell(Station::A, rT, blockA_);
         surface_.setTimelineCell(Station::B, rT, blockB_);
         // The last h new blocks of a run are never corrupted (64-bit: N - h may overflow).
@@ -141,7 +145,7 @@ private:
         surface_.setTimelineCell(Station::A, rR, blockB_);
         surface_.setTimelineCell(Station::B, rR, blockA_);
         state_.Nsent.store(++sent_, std::memory_order_relaxed);
-        surface_.setProgressPosition(surface_.progressPosition() + 1);
+        surface_.setProgressPosition(sent_);
         if (!errA_)
             surface_.appendLog(Station::A, dataField(blockB_));
         if (!errB_)
@@ -192,7 +196,9 @@ private:
         const int rT = transmitterRow();
         const int rR = receiverRow();
         --pending_;
-        surface_.saverRepeat(h_ - 1, repeatedA_, repeatedB_);
+        // A pop followed by the re-store at row h - 1, the last row: one rotation.
+        state_.repeaters.rotate(repeatedA_, repeatedB_);
+        surface_.repeatersRepeated(repeatedA_, repeatedB_);
         // The header goes in front of the block repeated to the receiver in error; each
         // station's transmitter row shows the same text its partner's receiver gets.
         makeRepetition(sentA_, repeatedA_, errB_);
@@ -210,7 +216,8 @@ private:
 
     RunState& state_;
     DisplaySurface& surface_;
-    Sleeper& sleeper_;
+    Pacer& pacer_;
+    DisplaySurface::Batch* batch_ = nullptr; // the batch of the step in progress
     const std::int32_t N_, k_, h_;
     const ErrorModel errors_;
     RandomSource random_;
@@ -228,11 +235,9 @@ private:
 
 } // namespace
 
-void TransmitLoop(RunState& state, DisplaySurface& surface, const RunInputs& inputs,
-                  Sleeper& sleeper, std::optional<std::uint32_t> seed) {
-    const RunParameters params = RunParameters::parse(inputs);
-    state.params = params;
-    Run run(state, surface, sleeper, params);
+void TransmitLoop(RunState& state, DisplaySurface& surface, const RunParameters& params,
+                  Pacer& pacer, std::optional<std::uint32_t> seed) {
+    Run run(state, surface, pacer, params);
     run.start(seed ? *seed : RandomSource::timeSeed());
     run.loop();
 }

@@ -5,18 +5,19 @@
 #include <optional>
 
 #include "DisplaySurface.h"
+#include "Pacer.h"
 #include "RunParameters.h"
 #include "RunState.h"
-#include "Sleeper.h"
 
 namespace ulvamir {
 
-// Runs one simulation to its end, or until StopRequested is seen at the top of a step.
-// Reads the parameters from inputs first: a text that is not an integer or a parameter
-// without meaning (negative N or p) throws ConversionError or ParameterError before
-// anything else is touched, Finished included. The random source is seeded with seed when
-// given, else with the calendar time in seconds. Delays go through sleeper.
-void TransmitLoop(RunState& state, DisplaySurface& surface, const RunInputs& inputs,
-                  Sleeper& sleeper, std::optional<std::uint32_t> seed = std::nullopt);
+// Runs one simulation with params to its end, or until StopRequested is seen at the top of a
+// step. The run's counters and repeaters are kept in state, every display change is written
+// to surface (which may show nothing), and in demo mode (NoDelay clear) the delays go through
+// pacer. The random source is seeded with seed when given, else with the calendar time in
+// seconds. An exception (none is expected) leaves the run where it was, with any display
+// batch ended.
+void TransmitLoop(RunState& state, DisplaySurface& surface, const RunParameters& params,
+                  Pacer& pacer, std::optional<std::uint32_t> seed = std::nullopt);
 
 } // namespace ulvamir

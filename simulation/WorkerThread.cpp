@@ -5,23 +5,23 @@
 
 namespace ulvamir {
 
-WorkerThread::WorkerThread(RunState& state, DisplaySurface& surface)
-    : state_(state), surface_(surface) {}
+WorkerThread::WorkerThread(RunState& state, DisplaySurface& surface, Pacer& pacer)
+    : state_(state), surface_(surface), pacer_(pacer) {}
 
 WorkerThread::~WorkerThread() {
     abort();
 }
 
-void WorkerThread::start(const RunInputs& inputs, std::function<void()> onEnded,
+void WorkerThread::start(const RunParameters& params, std::function<void()> onEnded,
                          std::optional<std::uint32_t> seed) {
     join();
     error_ = nullptr;
-    sleeper_.rearm();
-    thread_ = std::thread([this, inputs, onEnded = std::move(onEnded), seed] {
+    pacer_.rearm();
+    thread_ = std::thread([this, params, onEnded = std::move(onEnded), seed] {
         try {
-            TransmitLoop(state_, surface_, inputs, sleeper_, seed);
+            TransmitLoop(state_, surface_, params, pacer_, seed);
         } catch (...) {
-            // Refused before any step: nobody may wait for this run forever.
+            // The run is over all the same: nobody may wait for it forever.
             error_ = std::current_exception();
             state_.Finished.store(true);
         }
@@ -32,18 +32,19 @@ void WorkerThread::start(const RunInputs& inputs, std::function<void()> onEnded,
         static_cast<std::uint32_t>(std::hash<std::thread::id>{}(thread_.get_id())));
 }
 
+void WorkerThread::requestStop() {
+    if (thread_.joinable())
+        state_.requestStop(pacer_);
+}
+
 void WorkerThread::join() {
     if (thread_.joinable())
         thread_.join();
 }
 
 void WorkerThread::abort() {
-    if (!thread_.joinable())
-        return;
-    state_.StopRequested.store(true);
-    state_.setPaused(false);
-    sleeper_.interrupt();
-    thread_.join();
+    requestStop();
+    join();
 }
 
 } // namespace ulvamir

@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages the build, the program and the tests need, when missing.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ clang qt6-base-dev libgtest-dev libbenchmark-dev
+packages=(cmake ninja-build g++ clang qt6-base-dev libgtest-dev
           qt6-charts-dev qt6-svg-dev libqt6opengl6-dev
           xvfb xauth fonts-liberation libclang-rt-14-dev
           x11-apps x11-utils netpbm

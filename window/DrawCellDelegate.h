@@ -5,19 +5,17 @@
 #include <functional>
 
 // Paints each cell the grid's standard way, then calls the form's cell painting with the
-// cell's rectangle, as an owner-drawn grid does. With a bottom line, the grid shows only
-// horizontal lines: each row keeps its last pixel row for a line in the grid colour.
+// cell's rectangle, as an owner-drawn grid does.
 class DrawCellDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     using DrawCell = std::function<void(QPainter*, const QRect&, const QModelIndex&)>;
 
-    DrawCellDelegate(DrawCell drawCell, bool bottomLine, QObject* parent = nullptr);
+    explicit DrawCellDelegate(DrawCell drawCell, QObject* parent = nullptr);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
 
 private:
     DrawCell drawCell_;
-    bool bottomLine_;
 };

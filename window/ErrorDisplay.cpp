@@ -27,13 +27,17 @@ QString ErrorDisplay::messageOf(const std::exception& error) {
     return QString::fromUtf8(error.what());
 }
 
+std::unique_ptr<QMessageBox> ErrorDisplay::box(const QString& message, QWidget* parent) {
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Critical, caption(), text(message),
+                                             QMessageBox::Ok, parent);
+    box->setObjectName(QString::fromLatin1(kObjectName));
+    box->setDefaultButton(QMessageBox::Ok);
+    box->setEscapeButton(QMessageBox::Ok);
+    return box;
+}
+
 void ErrorDisplay::show(const QString& message) {
-    QMessageBox box(QMessageBox::Critical, caption(), text(message), QMessageBox::Ok,
-                    QApplication::activeWindow());
-    box.setObjectName(QString::fromLatin1(kObjectName));
-    box.setDefaultButton(QMessageBox::Ok);
-    box.setEscapeButton(QMessageBox::Ok);
-    box.exec();
+    box(message, QApplication::activeWindow())->exec();
 }
 
 void ErrorDisplay::show(const std::exception& error) {

@@ -3,6 +3,10 @@
 
 #include <QString>
 #include <exception>
+#include <memory>
+
+class QMessageBox;
+class QWidget;
 
 // Shows an error that an event handler did not handle, and lets the program go on.
 class ErrorDisplay {
@@ -18,6 +22,9 @@ public:
     // The message an exception carries: the program's own errors keep their UTF-16 text,
     // any other std::exception gives its what() read as UTF-8.
     static QString messageOf(const std::exception& error);
+
+    // The box for a message, not yet shown (for showing it without waiting for it).
+    static std::unique_ptr<QMessageBox> box(const QString& message, QWidget* parent = nullptr);
 
     // Shows the box modally and returns when it is closed.
     static void show(const QString& message);

@@ -22,15 +22,3 @@ void LogLines::clear() {
     ring_.clear();
     start_ = 0;
 }
-
-void LogLines::setCapacity(std::size_t capacity) {
-    capacity = std::max<std::size_t>(capacity, 1);
-    std::vector<QString> kept;
-    const std::size_t from = ring_.size() > capacity ? ring_.size() - capacity : 0;
-    kept.reserve(ring_.size() - from);
-    for (std::size_t i = from; i < ring_.size(); ++i)
-        kept.push_back(std::move(ring_[(start_ + i) % ring_.size()]));
-    ring_ = std::move(kept);
-    start_ = 0;
-    capacity_ = capacity;
-}

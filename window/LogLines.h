@@ -20,8 +20,6 @@ public:
 
     void append(QString line);
     void clear();
-    // Drops the oldest lines so that at most capacity remain.
-    void setCapacity(std::size_t capacity);
 
 private:
     std::size_t capacity_;

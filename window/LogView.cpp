@@ -42,13 +42,6 @@ void LogView::setWordWrap(bool on) {
     viewport()->update();
 }
 
-void LogView::setCapacity(std::size_t capacity) {
-    const bool follow = atEnd();
-    lines_.setCapacity(capacity);
-    updateScrollBars(follow);
-    viewport()->update();
-}
-
 int LogView::firstVisibleLine() const {
     return verticalScrollBar()->value();
 }

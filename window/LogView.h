@@ -24,7 +24,6 @@ public:
     void setWordWrap(bool on);
 
     std::size_t capacity() const { return lines_.capacity(); }
-    void setCapacity(std::size_t capacity);
 
     int lineCount() const { return static_cast<int>(lines_.size()); }
     // Line i of the kept lines, 0 the oldest.

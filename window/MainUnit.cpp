@@ -2,25 +2,18 @@
 #include "MainUnit.h"
 
 #include <QCloseEvent>
-#include <QEventLoop>
 #include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QPainter>
+#include <QStyle>
 #include <QTableWidget>
 #include <algorithm>
 
-#include "ConversionError.h"
-#include "Conversions.h"
+#include "CellToolTip.h"
 #include "DrawCellDelegate.h"
-#include "ErrorDisplay.h"
 #include "FormFonts.h"
-#include "ParameterError.h"
-#include "SaverModel.h"
-#include "StopUnit.h"
-
-TMainForm* MainForm = nullptr;
+#include "SaverView.h"
 
 using ulvamir::Station;
 
@@ -60,7 +53,10 @@ void setCellText(QTableWidget* grid, int row, int column, const QString& value) 
 
 } // namespace
 
-TMainForm::TMainForm(QWidget* parent) : QWidget(parent), Timer1(new QTimer(this)) {
+TMainForm::TMainForm(QWidget* parent, ulvamir::PacerClock* clock)
+    : QWidget(parent), Timer1(new QTimer(this)),
+      runControl_(
+          std::make_unique<RunControl>(*this, clock ? *clock : ulvamir::PacerClock::steady())) {
     FormFonts::install();
     setupUi(this);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -87,6 +83,7 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent), Timer1(new QTimer(this)
     setUpFonts();
     setUpGrids();
     setUpDisplay();
+    setUpToolTips();
     FormCreate();
 
     connect(Start, &QPushButton::clicked, this, &TMainForm::StartClick);
@@ -97,8 +94,7 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent), Timer1(new QTimer(this)
 
 TMainForm::~TMainForm() {
     // The worker writes to the display and calls back into the window: end it first.
-    closing_ = true;
-    worker_.abort();
+    runControl_.reset();
     display_.setChangeNotifier({});
 }
 
@@ -134,37 +130,50 @@ void TMainForm::setUpGrids() {
     rowsOf(PGrid, kTimelineRowHeight + kGridLineWidth);
     columnsOf(PGrid, kPGridColumnWidth + kGridLineWidth);
 
-    saverModels_[0] = new SaverModel(display_, Station::A, this);
-    saverModels_[1] = new SaverModel(display_, Station::B, this);
-    Asaver->setModel(saverModels_[0]);
-    Bsaver->setModel(saverModels_[1]);
-    for (QTableView* grid : {Asaver, Bsaver}) {
-        rowsOf(grid, kSaverRowHeight + kGridLineWidth);
-        columnsOf(grid, kSaverColumnWidth);
-        grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    // The repeater grids read the run's repeater rows only as they paint them.
+    for (const Station station : {Station::A, Station::B}) {
+        SaverView* grid = station == Station::A ? Asaver : Bsaver;
+        grid->setRowHeight(kSaverRowHeight + kGridLineWidth);
+        grid->setColumnWidth(kSaverColumnWidth);
+        grid->setCellReader([this, station](int row) {
+            return QString::fromStdU16String(runState().repeaters.row(station, row));
+        });
     }
-
-    Asaver->setItemDelegate(new DrawCellDelegate(
-        [this](QPainter* p, const QRect& r, const QModelIndex& i) { AsaverDrawCell(p, r, i); },
-        true, Asaver));
-    Bsaver->setItemDelegate(new DrawCellDelegate(
-        [this](QPainter* p, const QRect& r, const QModelIndex& i) { BsaverDrawCell(p, r, i); },
-        true, Bsaver));
+    Asaver->setDrawCell(
+        [this](QPainter* p, const QRect& r, int row) { AsaverDrawCell(p, r, row); });
+    Bsaver->setDrawCell(
+        [this](QPainter* p, const QRect& r, int row) { BsaverDrawCell(p, r, row); });
     PGrid->setItemDelegate(new DrawCellDelegate(
         [this](QPainter* p, const QRect& r, const QModelIndex& i) { PGridDrawCell(p, r, i); },
-        false, PGrid));
+        PGrid));
 }
 
 void TMainForm::setUpDisplay() {
     refreshTimer_.setSingleShot(true);
     connect(&refreshTimer_, &QTimer::timeout, this, &TMainForm::refreshDisplay);
-    connect(TrackBar, &QSlider::valueChanged, this,
-            [this](int position) { display_.setTrackBarPosition(position); });
-    display_.setTrackBarPosition(TrackBar->value());
     display_.setChangeNotifier([this] {
         QMetaObject::invokeMethod(this, &TMainForm::scheduleRefresh, Qt::QueuedConnection);
     });
     refreshDisplay();
+}
+
+void TMainForm::setUpToolTips() {
+    // A timeline cell draws its text inside the style's text margins; k = 50 makes its text
+    // wider than the cell. The repeater grids show their own tooltips (SaverView).
+    const int margin =
+        AGrid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, AGrid) + 1;
+    for (QTableWidget* grid : {AGrid, BGrid})
+        new CellToolTip(grid, margin, margin);
+
+    // The speed slider tells the delay of its position, and sets the pacer's speed: a delay
+    // in progress follows it at once.
+    const auto speedChanged = [this](int position) {
+        pacer().setSpeed(position);
+        TrackBar->setToolTip(
+            QStringLiteral("Задержка шага: %1 с").arg(ulvamir::DemoPacer::delaySeconds(position)));
+    };
+    connect(TrackBar, &QSlider::valueChanged, this, speedChanged);
+    speedChanged(TrackBar->value());
 }
 
 void TMainForm::FormCreate() {
@@ -236,22 +245,22 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void TMainForm::drawSaverCell(const QTableView* grid, QPainter* painter, const QRect& rect,
-                              const QModelIndex& index) {
+void TMainForm::drawSaverCell(const SaverView* grid, QPainter* painter, const QRect& rect,
+                              int row) {
     const QPalette& colours = grid->palette();
     painter->setFont(grid->font());
     painter->fillRect(rect, colours.color(QPalette::Base));
     painter->setPen(colours.color(QPalette::Text));
     painter->drawText(rect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                      index.data().toString());
+                      grid->cellText(row));
 }
 
-void TMainForm::AsaverDrawCell(QPainter* painter, const QRect& rect, const QModelIndex& index) {
-    drawSaverCell(Asaver, painter, rect, index);
+void TMainForm::AsaverDrawCell(QPainter* painter, const QRect& rect, int row) {
+    drawSaverCell(Asaver, painter, rect, row);
 }
 
-void TMainForm::BsaverDrawCell(QPainter* painter, const QRect& rect, const QModelIndex& index) {
-    drawSaverCell(Bsaver, painter, rect, index);
+void TMainForm::BsaverDrawCell(QPainter* painter, const QRect& rect, int row) {
+    drawSaverCell(Bsaver, painter, rect, row);
 }
 
 void TMainForm::PGridDrawCell(QPainter* painter, const QRect& rect, const QModelIndex& index) {
@@ -289,6 +298,7 @@ void TMainForm::refreshDisplay() {
     const std::array<QTableWidget*, 2> timelines{AGrid, BGrid};
     const std::array<QLineEdit*, 2> infos{Ainf, Binf};
     const std::array<LogView*, 2> logs{Aget, Bget};
+    const std::array<SaverView*, 2> savers{Asaver, Bsaver};
     for (int s = 0; s < 2; ++s) {
         for (int row = 0; row < ulvamir::DisplaySurface::kTimelineRows; ++row)
             setCellText(timelines[s], row, 1, QString::fromStdU16String(changes.timeline[s][row]));
@@ -298,7 +308,9 @@ void TMainForm::refreshDisplay() {
         if (changes.logs[s].cleared)
             logs[s]->clear();
         logs[s]->appendLines(changes.logs[s].lines);
-        saverModels_[s]->update(changes.saverRows[s], changes.saverVersion[s]);
+        const ulvamir::Repeaters::View repeater =
+            runState().repeaters.view(s == 0 ? Station::A : Station::B);
+        savers[s]->setRows(repeater.rows, repeater.version);
     }
 
     const QString status = QString::fromStdU16String(changes.statusText);
@@ -317,156 +329,23 @@ void TMainForm::refreshDisplay() {
         Timer1->start();
 }
 
-// Run control.
-//
-// One worker thread at a time runs TransmitLoop against the shared display; the window
-// only reads the display (refreshDisplay) and the counters once Finished is set. Start
-// checks every parameter on the window's thread before anything changes, so a refused
-// input leaves the window exactly as it was. Stop asks the worker to end at the top of its
-// next step and waits for Finished in a nested event loop, so the display keeps updating
-// meanwhile; the worker's last act posts workerEnded, which ends that loop. The loop is
-// entered only while Finished is clear, and the posted call cannot be lost, so the wait
-// never polls. While a Stop waits or shows the results (stopping_), the other commands
-// are ignored: a Pause then would hold the worker before it can see the stop request, and
-// the end-of-run timer would show the results a second time. Start clears Finished
-// itself, so a Stop pressed before the new worker is under way waits for the new run.
-// Closing the window stops the worker at once: its sleeps are cut short and it is joined.
-
-void TMainForm::showWarning(const QString& text) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"), text,
-                    QMessageBox::Ok | QMessageBox::Cancel);
-    box.setObjectName(QStringLiteral("WarningBox"));
-    box.setDefaultButton(QMessageBox::Ok);
-    box.setEscapeButton(QMessageBox::Cancel);
-    box.exec();
-}
-
 void TMainForm::StartClick() {
-    if (stopping_ || closing_)
-        return;
-    ulvamir::RunInputs inputs;
-    inputs.N = NEdit->text().toStdU16String();
-    inputs.k = kEdit->text().toStdU16String();
-    inputs.p = pComboBox->currentText().toStdU16String();
-    inputs.h = hEdit->text().toStdU16String();
-    try {
-        const std::int32_t k = ulvamir::StrToInt(inputs.k);
-        if (k < 5 || k > 50) {
-            showWarning(QStringLiteral("Длина поля данных должна быть от 5 до 50 байт"));
-            return;
-        }
-        ulvamir::RunParameters::parse(inputs, kMaxCapacity);
-    } catch (const ulvamir::ParameterError& error) {
-        showWarning(QString::fromStdU16String(error.message()));
-        return;
-    } catch (const ulvamir::ConversionError& error) {
-        ErrorDisplay::show(error);
-        return;
-    }
-
-    if (running_ && !endRun(false))
-        return;
-
-    for (const Station station : {Station::A, Station::B}) {
-        display_.setSaverRowCount(station, 1);
-        display_.setSaverCell(station, 0, u"");
-        display_.clearLog(station);
-    }
-    runState_.setPaused(false);
-    Pause->setText(QStringLiteral("Пауза"));
-    runState_.StopRequested.store(false);
-    Stop->setEnabled(true);
-    Pause->setEnabled(true);
-    DemoRB->setEnabled(false);
-    ExpRB->setEnabled(false);
-    display_.setProgressPosition(0);
-    runState_.NoDelay.store(!DemoRB->isChecked());
-    runState_.Finished.store(false);
-    refreshDisplay();
-    Timer1->stop(); // after the refresh: it may carry an enable left by the previous run
-
-    running_ = true;
-    worker_.start(inputs, [this] {
-        QMetaObject::invokeMethod(this, &TMainForm::workerEnded, Qt::QueuedConnection);
-    });
+    runControl_->start();
 }
 
 void TMainForm::PauseClick() {
-    if (!running_ || stopping_)
-        return;
-    if (runState_.Paused.load()) {
-        Pause->setText(QStringLiteral("Пауза"));
-        runState_.setPaused(false);
-    } else {
-        Pause->setText(QStringLiteral("Возобновить"));
-        runState_.setPaused(true);
-    }
+    runControl_->pause();
 }
 
 void TMainForm::StopClick() {
-    if (!running_ || stopping_)
-        return;
-    endRun(true);
+    runControl_->stop();
 }
 
 void TMainForm::Timer1Timer() {
-    Timer1->stop();
-    StopClick();
-}
-
-bool TMainForm::endRun(bool showResults) {
-    stopping_ = true;
-    runState_.StopRequested.store(true);
-    runState_.setPaused(false);
-    Pause->setText(QStringLiteral("Пауза"));
-    waitForFinished();
-    if (closing_)
-        return false;
-    worker_.join();
-    refreshDisplay();
-
-    if (showResults && StopForm) {
-        StopForm->NresEdit->setText(
-            QString::fromStdU16String(ulvamir::IntToStr(runState_.Nres.load())));
-        StopForm->NEdit->setText(
-            QString::fromStdU16String(ulvamir::IntToStr(runState_.Nsent.load())));
-        StopForm->exec();
-        if (closing_)
-            return false;
-    }
-
-    Pause->setEnabled(false);
-    Stop->setEnabled(false);
-    DemoRB->setEnabled(true);
-    ExpRB->setEnabled(true);
-    for (const Station station : {Station::A, Station::B})
-        for (int row = 0; row < ulvamir::DisplaySurface::kTimelineRows; ++row)
-            display_.setTimelineCell(station, row, u"");
-    refreshDisplay();
-    Timer1->stop();
-    running_ = false;
-    stopping_ = false;
-    return true;
-}
-
-void TMainForm::waitForFinished() {
-    while (!runState_.Finished.load() && !closing_) {
-        QEventLoop loop;
-        finishWait_ = &loop;
-        loop.exec();
-        finishWait_ = nullptr;
-    }
-}
-
-void TMainForm::workerEnded() {
-    if (finishWait_)
-        finishWait_->quit();
+    runControl_->endOfRunTimer();
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-    closing_ = true;
-    if (finishWait_)
-        finishWait_->quit();
-    worker_.abort();
+    runControl_->close();
     QWidget::closeEvent(event);
 }

@@ -5,23 +5,24 @@
 #include <QTimer>
 #include <QWidget>
 #include <array>
+#include <memory>
 
+#include "PacerClock.h"
+#include "RunControl.h"
 #include "RunState.h"
 #include "SharedDisplay.h"
-#include "WorkerThread.h"
 #include "ui_MainUnit.h"
 
 class QCloseEvent;
-class QEventLoop;
 class QKeyEvent;
 class QModelIndex;
 class QPainter;
-class QTableView;
-class SaverModel;
 
 // The controls are the named members of Ui::TMainForm. Every control the worker writes is
 // a view of the shared display: writers change display() (from any thread), and the window
-// applies the changes on its own thread, at most once per kRefreshIntervalMs.
+// applies the changes on its own thread, at most once per kRefreshIntervalMs. The repeater
+// grids show the run's own repeaters (RunState::repeaters). The commands go to the run
+// control, which owns the run.
 class TMainForm : public QWidget, public Ui::TMainForm {
     Q_OBJECT
 public:
@@ -37,7 +38,8 @@ public:
     static constexpr int kDefaultColumnWidth = 64;
     static constexpr int kRefreshIntervalMs = 16;
 
-    explicit TMainForm(QWidget* parent = nullptr);
+    // Demo delays are measured with clock (the system's steady clock when none is given).
+    explicit TMainForm(QWidget* parent = nullptr, ulvamir::PacerClock* clock = nullptr);
     ~TMainForm() override;
 
     // The display elements shared with the worker.
@@ -49,17 +51,19 @@ public:
     // The 1 ms end-of-run timer; the shared display's timer enable starts it.
     QTimer* const Timer1;
 
-    // The largest repeater capacity a run accepts: the repeater grids show one row per
-    // entry, and a view of many more rows stops working.
-    static constexpr std::int32_t kMaxCapacity = 10000000;
-
-    // The counters and flags shared with the worker of the current run.
-    const ulvamir::RunState& runState() const { return runState_; }
-    // True from an accepted Start until the end of the run's Stop.
-    bool running() const { return running_; }
+    // The counters, flags and repeaters shared with the worker of the current run.
+    const ulvamir::RunState& runState() const { return runControl_->runState(); }
+    // The run's repeaters, which the repeater grids show (written by the worker in a run).
+    ulvamir::Repeaters& repeaters() { return runControl_->repeaters(); }
+    // The run's state machine.
+    const RunControl& runControl() const { return *runControl_; }
+    // The pacing of demo delays; the speed slider sets its speed.
+    ulvamir::DemoPacer& pacer() { return runControl_->pacer(); }
+    // True from an accepted Start until the results of the run are closed.
+    bool running() const { return runControl_->state() != RunControl::State::Idle; }
 
 public slots:
-    // The commands: the buttons' clicks and the end-of-run timer.
+    // The commands: the buttons' clicks and the end-of-run timer (see RunControl).
     void StartClick();
     void PauseClick();
     void StopClick();
@@ -81,39 +85,20 @@ private:
     // Whether a key typed into kEdit, NEdit or hEdit is discarded.
     bool kEditKeyPress(const QKeyEvent* key) const;
 
-    void AsaverDrawCell(QPainter* painter, const QRect& rect, const QModelIndex& index);
-    void BsaverDrawCell(QPainter* painter, const QRect& rect, const QModelIndex& index);
+    void AsaverDrawCell(QPainter* painter, const QRect& rect, int row);
+    void BsaverDrawCell(QPainter* painter, const QRect& rect, int row);
     void PGridDrawCell(QPainter* painter, const QRect& rect, const QModelIndex& index);
-    void drawSaverCell(const QTableView* grid, QPainter* painter, const QRect& rect,
-                       const QModelIndex& index);
+    void drawSaverCell(const SaverView* grid, QPainter* painter, const QRect& rect, int row);
 
     void setUpFonts();
     void setUpGrids();
     void setUpDisplay();
+    void setUpToolTips();
     void applyProgress(std::int32_t maximum, std::int32_t position);
 
-    // Ends the current run as Stop does; with showResults false the results dialog is
-    // skipped (Start during a run). Returns false when the window closed meanwhile.
-    bool endRun(bool showResults);
-    // Keeps the window's events flowing until the worker has set Finished.
-    void waitForFinished();
-    // Called (queued) after the worker has left its run.
-    void workerEnded();
-    // The warning box of a refused input.
-    static void showWarning(const QString& text);
-
     ulvamir::SharedDisplay display_;
-    std::array<SaverModel*, 2> saverModels_{};
+    // Declared after the display it writes to, so that its worker ends first.
+    std::unique_ptr<RunControl> runControl_;
     QTimer refreshTimer_;
     QElapsedTimer sinceRefresh_;
-
-    ulvamir::RunState runState_;
-    ulvamir::WorkerThread worker_{runState_, display_};
-    bool running_ = false;
-    bool stopping_ = false; // a Stop (or a Start ending a run) is waiting or showing results
-    bool closing_ = false;
-    QEventLoop* finishWait_ = nullptr;
 };
-
-// The program's main window, created at start-up.
-extern TMainForm* MainForm;

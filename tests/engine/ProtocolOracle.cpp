@@ -53,8 +53,21 @@ ProtocolOracle::expectedWrites(const std::vector<Write>& recorded) {
         out.push_back({Kind::Timeline, s, row, text, {}});
     };
     out.push_back({Kind::Status, Station::A, 0, kNormal, kLime});
-    out.push_back({Kind::SaverRows, Station::A, h_, {}, {}});
-    out.push_back({Kind::SaverRows, Station::B, h_, {}, {}});
+    // The repeater rows after a change: row r holds block first + r, or is empty before the
+    // first block of the run.
+    const bool keepsRows = h_ <= RecorderSurface::kMaxRecordedRows;
+    auto rows = [&](char16_t letter, std::int64_t first, std::int64_t rotation) {
+        std::vector<std::u16string> out;
+        if (!keepsRows)
+            return out;
+        for (std::int64_t r = 0; r < h_; ++r) {
+            const std::int64_t block = first + (r + rotation) % h_;
+            out.push_back(block >= 0 ? dataField(letter, block) : std::u16string());
+        }
+        return out;
+    };
+    out.push_back({Kind::RepeaterReset, Station::A, h_, {}, {}, rows(u'a', -h_, 0)});
+    out.push_back({Kind::RepeaterReset, Station::B, h_, {}, {}, rows(u'A', -h_, 0)});
     out.push_back({Kind::ProgressMax, Station::A, N_, {}, {}});
 
     bool rerequest = false, errA = false, errB = false;
@@ -68,8 +81,9 @@ ProtocolOracle::expectedWrites(const std::vector<Write>& recorded) {
             const std::u16string blockA = kHeader + a + kCheck, blockB = kHeader + b + kCheck;
             out.push_back({Kind::Info, Station::A, 0, a, {}});
             out.push_back({Kind::Info, Station::B, 0, b, {}});
-            out.push_back({Kind::SaverPush, Station::A, 0, a, {}});
-            out.push_back({Kind::SaverPush, Station::B, 0, b, {}});
+            // The repeater holds the last h blocks pushed, this one the newest.
+            out.push_back({Kind::RepeaterPush, Station::A, 0, a, {}, rows(u'a', sent - h_ + 1, 0)});
+            out.push_back({Kind::RepeaterPush, Station::B, 0, b, {}, rows(u'A', sent - h_ + 1, 0)});
             timeline(Station::A, rT, blockA);
             timeline(Station::B, rT, blockB);
             const std::u16string gotByA = observed(recorded, out.size(), Station::A, rR, blockB);
@@ -118,12 +132,13 @@ ProtocolOracle::expectedWrites(const std::vector<Write>& recorded) {
             --pending;
             // The repeater holds the episode's h blocks, oldest first; each repetition
             // rotates it by one, so repetition r sends block episodeStart + r.
-            const std::int64_t block = episodeStart + (h_ - 1 - pending);
+            const std::int64_t done = h_ - pending; // rotations including this one
+            const std::int64_t block = episodeStart + done - 1;
             const std::u16string a = dataField(u'a', block), b = dataField(u'A', block);
-            out.push_back({Kind::SaverPop, Station::A, 0, a, {}});
-            out.push_back({Kind::SaverPop, Station::B, 0, b, {}});
-            out.push_back({Kind::SaverCell, Station::A, h_ - 1, a, {}});
-            out.push_back({Kind::SaverCell, Station::B, h_ - 1, b, {}});
+            out.push_back(
+                {Kind::RepeaterRepeat, Station::A, 0, a, {}, rows(u'a', episodeStart, done)});
+            out.push_back(
+                {Kind::RepeaterRepeat, Station::B, 0, b, {}, rows(u'A', episodeStart, done)});
             timeline(Station::A, rR, errA ? kHeader + b + kCheck : kBlocked);
             timeline(Station::B, rR, errB ? kHeader + a + kCheck : kBlocked);
             timeline(Station::A, rT, (errB ? kHeader : u"") + a + kCheck);

@@ -13,7 +13,7 @@ void RecorderSurface::beginBatch() {
     inBatch_ = true;
 }
 
-void RecorderSurface::endBatch() {
+void RecorderSurface::endBatch() noexcept {
     if (!inBatch_)
         batchMisuse_ = true;
     inBatch_ = false;
@@ -27,40 +27,27 @@ void RecorderSurface::setTimelineCell(Station station, int row, std::u16string_v
     timeline_.at(i(station)).at(static_cast<std::size_t>(row)).assign(text);
 }
 
-void RecorderSurface::setSaverRowCount(Station station, std::int32_t rows) {
-    writes_.push_back({Kind::SaverRows, station, rows, {}, {}});
-    savers_[i(station)].resize(static_cast<std::size_t>(std::max<std::int32_t>(rows, 1)));
+void RecorderSurface::recordRepeater(Kind kind, Station station, std::int64_t number,
+                                     std::u16string_view text) {
+    Write write{kind, station, number, std::u16string(text), {}, {}};
+    if (repeaters_.view(station).rows <= kMaxRecordedRows)
+        write.rows = repeaters_.rows(station);
+    writes_.push_back(std::move(write));
 }
 
-void RecorderSurface::shiftUp(std::vector<std::u16string>& rows) {
-    for (std::size_t row = 0; row + 1 < rows.size(); ++row)
-        rows[row] = rows[row + 1];
+void RecorderSurface::repeatersReset(std::int32_t rows) {
+    recordRepeater(Kind::RepeaterReset, Station::A, rows, {});
+    recordRepeater(Kind::RepeaterReset, Station::B, rows, {});
 }
 
-void RecorderSurface::saverPush(Station station, std::u16string_view text) {
-    writes_.push_back({Kind::SaverPush, station, 0, std::u16string(text), {}});
-    auto& rows = savers_[i(station)];
-    shiftUp(rows);
-    rows.back().assign(text);
+void RecorderSurface::repeatersPushed(std::u16string_view a, std::u16string_view b) {
+    recordRepeater(Kind::RepeaterPush, Station::A, 0, a);
+    recordRepeater(Kind::RepeaterPush, Station::B, 0, b);
 }
 
-std::u16string RecorderSurface::saverPop(Station station) {
-    auto& rows = savers_[i(station)];
-    std::u16string oldest = rows.front();
-    shiftUp(rows);
-    rows.back().clear();
-    writes_.push_back({Kind::SaverPop, station, 0, oldest, {}});
-    return oldest;
-}
-
-void RecorderSurface::setSaverCell(Station station, std::int32_t row, std::u16string_view text) {
-    writes_.push_back({Kind::SaverCell, station, row, std::u16string(text), {}});
-    savers_[i(station)].at(static_cast<std::size_t>(row)).assign(text);
-}
-
-std::u16string RecorderSurface::saverCell(Station station, std::int32_t row) const {
-    const auto& rows = savers_[i(station)];
-    return row >= 0 && static_cast<std::size_t>(row) < rows.size() ? rows[row] : u"";
+void RecorderSurface::repeatersRepeated(std::u16string_view a, std::u16string_view b) {
+    recordRepeater(Kind::RepeaterRepeat, Station::A, 0, a);
+    recordRepeater(Kind::RepeaterRepeat, Station::B, 0, b);
 }
 
 void RecorderSurface::setInfo(Station station, std::u16string_view text) {
@@ -103,12 +90,17 @@ void RecorderSurface::enableTimer() {
 
 std::ostream& operator<<(std::ostream& out, const RecorderSurface::Write& write) {
     static const char* const names[] = {
-        "Timeline", "SaverRows", "SaverPush", "SaverPop",    "SaverCell",        "Info",
-        "Log",      "ClearLog",  "Status",    "ProgressMax", "ProgressPosition", "Timer"};
+        "Timeline", "RepeaterReset", "RepeaterPush", "RepeaterRepeat",   "Info", "Log",
+        "ClearLog", "Status",        "ProgressMax",  "ProgressPosition", "Timer"};
     out << names[static_cast<int>(write.kind)] << '(' << (write.station == Station::A ? 'A' : 'B')
         << ", " << write.number << ", \"" << toUtf8(write.text) << "\", rgb "
-        << int(write.colour.red) << '/' << int(write.colour.green) << '/' << int(write.colour.blue)
-        << ')';
+        << int(write.colour.red) << '/' << int(write.colour.green) << '/' << int(write.colour.blue);
+    if (!write.rows.empty()) {
+        out << ", rows";
+        for (const std::u16string& row : write.rows)
+            out << " \"" << toUtf8(row) << '"';
+    }
+    out << ')';
     return out;
 }
 

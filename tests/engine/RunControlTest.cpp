@@ -1,30 +1,41 @@
-// Stop, pause, demo delays and refused parameters of a run.
+// Stop, pause, demo delays and the pacing of a run, and the parameters a run accepts.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <future>
 #include <mutex>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "ConversionError.h"
+#include "DemoPacer.h"
+#include "FakeClock.h"
+#include "InstantPacer.h"
+#include "NullSurface.h"
 #include "ParameterError.h"
 #include "RecorderSurface.h"
 #include "RunState.h"
-#include "ScriptedSleeper.h"
+#include "ScriptedPacer.h"
+#include "SharedDisplay.h"
 #include "TransmitLoop.h"
+#include "WorkerThread.h"
 
 namespace ulvamir {
 namespace {
 
+using namespace std::chrono_literals;
+using test::FakeClock;
 using test::RecorderSurface;
-using test::ScriptedSleeper;
+using test::ScriptedPacer;
 using Kind = RecorderSurface::Kind;
 
 struct StopCase {
-    const char16_t* p;
-    const char16_t* h;
+    std::int32_t p, h;
     int stopAfter; // steps completed when the stop request is seen
     std::int32_t nres, nsent;
 };
@@ -37,8 +48,8 @@ TEST_P(StopAtStep, CountsAnUnfinishedEpisodeExactlyWhenPendingIsNotZero) {
     const StopCase& c = GetParam();
     RunState state;
     state.NoDelay = true;
-    RecorderSurface surface;
-    ScriptedSleeper sleeper;
+    RecorderSurface surface(state.repeaters);
+    ScriptedPacer pacer;
     std::size_t writesAtStop = 0;
     surface.onBatchEnd = [&](int batches) {
         if (batches == c.stopAfter) {
@@ -46,7 +57,7 @@ TEST_P(StopAtStep, CountsAnUnfinishedEpisodeExactlyWhenPendingIsNotZero) {
             writesAtStop = surface.writes().size();
         }
     };
-    TransmitLoop(state, surface, RunInputs{u"10", u"5", c.p, c.h}, sleeper, 1u);
+    TransmitLoop(state, surface, RunParameters::validate(10, 5, c.p, c.h), pacer, 1u);
     EXPECT_TRUE(state.Finished.load());
     EXPECT_EQ(state.Nres.load(), c.nres);
     EXPECT_EQ(state.Nsent.load(), c.nsent);
@@ -55,63 +66,222 @@ TEST_P(StopAtStep, CountsAnUnfinishedEpisodeExactlyWhenPendingIsNotZero) {
     EXPECT_EQ(surface.timerEnables(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Episodes, StopAtStep,
-    ::testing::Values(StopCase{u"5", u"3", 1, 1, 1},       // blocking, pending 1
-                      StopCase{u"5", u"3", 3, 1, 3},       // just switched, pending 3
-                      StopCase{u"5", u"3", 5, 1, 3},       // one repetition left
-                      StopCase{u"5", u"3", 6, 0, 3},       // repetitions done, return not yet
-                      StopCase{u"5", u"3", 7, 1, 3},       // returned: counted by the return only
-                      StopCase{u"5", u"1", 2, 0, 1},       // h = 1: switch, then the repetition
-                      StopCase{u"5", u"0", 4, 1, 4},       // h = 0: blocked for good
-                      StopCase{u"99999", u"3", 5, 0, 5})); // no error at all
+INSTANTIATE_TEST_SUITE_P(Episodes, StopAtStep,
+                         ::testing::Values(StopCase{5, 3, 1, 1, 1}, // blocking, pending 1
+                                           StopCase{5, 3, 3, 1, 3}, // just switched, pending 3
+                                           StopCase{5, 3, 5, 1, 3}, // one repetition left
+                                           StopCase{5, 3, 6, 0, 3}, // repetitions done, no return
+                                           StopCase{5, 3, 7, 1, 3}, // returned: counted once
+                                           StopCase{5, 1, 2, 0, 1}, // h = 1: switch, repetition
+                                           StopCase{99999, 3, 5, 0, 5})); // no error at all
 
-// The delay of a demo step is 6 - slider position seconds, the slider read at every delay;
-// a normal step has one delay at its end, the switch one before and one after "Запрос",
-// a repetition one, the return step none. The batch is closed while the worker sleeps.
-TEST(RunControl, DemoDelaysFollowTheSliderAndTheStepKinds) {
+// A normal step has one delay at its end, the switch one before and one after "Запрос", a
+// repetition one, the return step none. The batch is let go while the worker waits.
+TEST(RunControl, DemoDelaysComeWhereTheStepsPause) {
     RunState state;
-    RecorderSurface surface;
-    ScriptedSleeper sleeper;
-    std::vector<int> positions;
-    std::vector<std::size_t> writesAtSleep;
-    bool sleptInBatch = false;
-    positions.push_back(surface.trackBar);
-    sleeper.afterSleep = [&](int count) {
-        sleptInBatch = sleptInBatch || surface.inBatch();
-        writesAtSleep.push_back(surface.writes().size());
-        surface.trackBar = 1 + count % 5;
-        positions.push_back(surface.trackBar);
+    RecorderSurface surface(state.repeaters);
+    ScriptedPacer pacer;
+    std::vector<std::size_t> writesAtDelay;
+    bool delayedInBatch = false;
+    pacer.onDelay = [&](int) {
+        delayedInBatch = delayedInBatch || surface.inBatch();
+        writesAtDelay.push_back(surface.writes().size());
     };
-    TransmitLoop(state, surface, RunInputs{u"10", u"5", u"5", u"3"}, sleeper, 1u);
+    TransmitLoop(state, surface, RunParameters::validate(10, 5, 5, 3), pacer, 1u);
 
     // Episodes at blocks 0-2, 3-5, 6-8 (see the stop table), block 9 clean.
     ASSERT_EQ(state.Nres.load(), 3);
-    ASSERT_EQ(sleeper.requested.size(), 10u + 3u * (1u + 3u));
-    for (std::size_t n = 0; n < sleeper.requested.size(); ++n)
-        EXPECT_EQ(sleeper.requested[n], 6 - positions[n]) << "delay " << n;
-    EXPECT_FALSE(sleptInBatch);
+    ASSERT_EQ(pacer.delays, 10 + 3 * (1 + 3));
+    EXPECT_FALSE(delayedInBatch);
 
     // Delays 3 and 4 belong to the switch: before "Запрос" is shown, then before the status.
     const auto& w = surface.writes();
-    EXPECT_EQ(w[writesAtSleep[2] - 1].text, u"Блокировка");
-    EXPECT_EQ(w[writesAtSleep[3] - 1],
-              (RecorderSurface::Write{Kind::Timeline, Station::B, 10, u"Запрос", {}}));
-    EXPECT_EQ(w[writesAtSleep[3]].kind, Kind::Status);
-    EXPECT_EQ(w[writesAtSleep[3]].colour, kRed);
+    EXPECT_EQ(w[writesAtDelay[2] - 1].text, u"Блокировка");
+    EXPECT_EQ(w[writesAtDelay[3] - 1],
+              (RecorderSurface::Write{Kind::Timeline, Station::B, 10, u"Запрос", {}, {}}));
+    EXPECT_EQ(w[writesAtDelay[3]].kind, Kind::Status);
+    EXPECT_EQ(w[writesAtDelay[3]].colour, kRed);
 }
 
 TEST(RunControl, NoDelayIsReadAtEveryDelay) {
     RunState state;
-    RecorderSurface surface;
-    ScriptedSleeper sleeper;
-    sleeper.afterSleep = [&](int count) {
+    RecorderSurface surface(state.repeaters);
+    ScriptedPacer pacer;
+    pacer.onDelay = [&](int count) {
         if (count == 3)
             state.NoDelay = true;
     };
-    TransmitLoop(state, surface, RunInputs{u"50", u"5", u"99", u"3"}, sleeper, 1u);
-    EXPECT_EQ(sleeper.requested, (std::vector<int>{1, 1, 1}));
+    TransmitLoop(state, surface, RunParameters::validate(50, 5, 99, 3), pacer, 1u);
+    EXPECT_EQ(pacer.delays, 3);
     EXPECT_EQ(state.Nsent.load(), 50);
+}
+
+// A delay lasts 6 - speed seconds from its start, with the speed of each moment.
+TEST(DemoPacer, TheSliderActsOnTheDelayInProgress) {
+    struct Case {
+        const char* name;
+        int speed; // at the start of the delay
+        std::optional<FakeClock::Duration> moveAt;
+        int movedTo;
+        FakeClock::Duration lasts;
+    };
+    const Case cases[] = {
+        {"speed 5", 5, std::nullopt, 0, 1000ms},
+        {"speed 1", 1, std::nullopt, 0, 5000ms},
+        {"1 -> 5 two seconds in ends it now", 1, 2000ms, 5, 2000ms},
+        {"5 -> 1 stretches it to five seconds", 5, 500ms, 1, 5000ms},
+        {"1 -> 3 two seconds in: three seconds", 1, 2000ms, 3, 3000ms},
+        {"3 -> 4 a second in: two seconds", 3, 1000ms, 4, 2000ms},
+        {"out of range is clamped", 9, std::nullopt, 0, 1000ms},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeClock clock;
+        DemoPacer pacer(clock);
+        pacer.setSpeed(c.speed);
+        if (c.moveAt)
+            clock.at(*c.moveAt, [&] { pacer.setSpeed(c.movedTo); });
+        pacer.delay();
+        EXPECT_EQ(clock.elapsed(), c.lasts);
+    }
+}
+
+TEST(DemoPacer, InterruptEndsThisDelayAndEveryLaterOneUntilRearmed) {
+    FakeClock clock;
+    DemoPacer pacer(clock);
+    pacer.setSpeed(1);
+    clock.at(1300ms, [&] { pacer.interrupt(); });
+    pacer.delay();
+    EXPECT_EQ(clock.elapsed(), 1300ms);
+    pacer.delay();
+    EXPECT_EQ(clock.elapsed(), 1300ms);
+    pacer.rearm();
+    pacer.delay();
+    EXPECT_EQ(clock.elapsed(), 6300ms);
+}
+
+// The run made without delays and stopped after the same number of steps.
+struct Reference {
+    RunState state;
+    RecorderSurface surface{state.repeaters};
+};
+
+void runWithoutDelays(Reference& ref, const RunParameters& params, std::int64_t steps) {
+    ref.state.NoDelay = true;
+    ref.surface.onBatchEnd = [&](int batches) {
+        if (batches == steps)
+            ref.state.StopRequested = true;
+    };
+    InstantPacer pacer;
+    TransmitLoop(ref.state, ref.surface, params, pacer, 5u);
+}
+
+// Stop at any moment of a demo step, at speed 1: the run ends at the very moment of the stop
+// (no more time passes on the pacer's clock), and what it leaves is exactly what the same run
+// without delays leaves after the same steps.
+class StopMidDelay : public ::testing::TestWithParam<int> {};
+
+TEST_P(StopMidDelay, EndsAtOnceAndLeavesWhatTheStepWouldHaveLeft) {
+    const FakeClock::Duration stopAt{GetParam()};
+    const RunParameters params = RunParameters::validate(1000, 5, 5, 3);
+    RunState state;
+    RecorderSurface surface(state.repeaters);
+    FakeClock clock;
+    DemoPacer pacer(clock);
+    pacer.setSpeed(1);
+    clock.at(stopAt, [&] { state.requestStop(pacer); });
+    TransmitLoop(state, surface, params, pacer, 5u);
+
+    EXPECT_EQ(clock.elapsed(), stopAt); // the stop's latency on the run's clock: none
+    EXPECT_TRUE(state.Finished.load());
+    EXPECT_EQ(surface.timerEnables(), 0);
+
+    Reference ref;
+    runWithoutDelays(ref, params, state.Steps.load());
+    EXPECT_EQ(state.Steps.load(), ref.state.Steps.load());
+    EXPECT_EQ(state.Nsent.load(), ref.state.Nsent.load());
+    EXPECT_EQ(state.Nres.load(), ref.state.Nres.load());
+    EXPECT_EQ(surface.writes(), ref.surface.writes());
+    for (Station s : {Station::A, Station::B})
+        EXPECT_EQ(state.repeaters.rows(s), ref.state.repeaters.rows(s));
+}
+
+// p = 5, h = 3: step 1 (0-5 s) finds an error, step 2 (5-10 s) blocks, step 3 switches with
+// delays 10-15 s (before "Запрос") and 15-20 s (before the status), then repetitions 20-25 s,
+// 25-30 s, 30-35 s, the return step, and so on.
+INSTANTIATE_TEST_SUITE_P(Moments, StopMidDelay,
+                         ::testing::Values(10, 2500, 7100, 12000, 17999, 15000, 22000, 33333));
+
+// The same through the worker thread with the real clock: the run is in the middle of a
+// five-second delay when it is asked to stop, and ends well inside a second.
+TEST(WorkerThread, StopCutsARealDelayShort) {
+    RunState state;
+    NullSurface nothing;
+    DemoPacer pacer;
+    pacer.setSpeed(1);
+    WorkerThread worker(state, nothing, pacer);
+    std::promise<void> ended;
+    worker.start(
+        RunParameters::validate(1000, 5, 99, 3), [&] { ended.set_value(); }, 3u);
+    while (state.Nsent.load() < 1)
+        std::this_thread::sleep_for(1ms);
+    std::this_thread::sleep_for(200ms); // in the first step's delay
+    const auto asked = std::chrono::steady_clock::now();
+    worker.requestStop();
+    ASSERT_EQ(ended.get_future().wait_for(5s), std::future_status::ready);
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, 1s);
+    worker.join();
+    EXPECT_EQ(state.Nsent.load(), 1);
+    EXPECT_FALSE(worker.error());
+}
+
+// A surface that forwards to the window's shared display and throws at a chosen write, in the
+// middle of a step (while the step's batch holds the display's mutex).
+class ThrowingSurface final : public DisplaySurface {
+public:
+    ThrowingSurface(SharedDisplay& display, int throwAt) : display_(display), throwAt_(throwAt) {}
+    void setTimelineCell(Station station, int row, std::u16string_view text) override {
+        if (++cells_ == throwAt_)
+            throw std::runtime_error("a fault in the step");
+        display_.setTimelineCell(station, row, text);
+    }
+    void setInfo(Station station, std::u16string_view text) override {
+        display_.setInfo(station, text);
+    }
+
+protected:
+    void beginBatch() override { batch_.emplace(display_); }
+    void endBatch() noexcept override { batch_.reset(); }
+
+private:
+    SharedDisplay& display_;
+    const int throwAt_;
+    int cells_ = 0;
+    std::optional<DisplaySurface::Batch> batch_;
+};
+
+// An exception in a step ends the run with the display's mutex free: another thread (the
+// window) can still take the changes, and the worker thread reports the error.
+TEST(WorkerThread, AThrowingStepLeavesTheDisplayFreeAndIsReported) {
+    RunState state;
+    state.NoDelay = true;
+    SharedDisplay display;
+    ThrowingSurface surface(display, 13); // the first timeline cell of the fourth step
+    InstantPacer pacer;
+    WorkerThread worker(state, surface, pacer);
+    std::promise<void> ended;
+    worker.start(
+        RunParameters::validate(100, 5, 99999, 3), [&] { ended.set_value(); }, 1u);
+    ASSERT_EQ(ended.get_future().wait_for(5s), std::future_status::ready);
+    worker.join();
+    ASSERT_TRUE(worker.error());
+    EXPECT_THROW(std::rethrow_exception(worker.error()), std::runtime_error);
+    EXPECT_TRUE(state.Finished.load());
+    EXPECT_EQ(state.Nsent.load(), 3);
+
+    auto taken = std::async(std::launch::async, [&] { return display.takeChanges(); });
+    ASSERT_EQ(taken.wait_for(5s), std::future_status::ready) << "the mutex was left held";
+    EXPECT_EQ(taken.get().info[0], u"ddddd");
 }
 
 // The worker sets Paused itself at the end of its second step (as the window would between
@@ -124,11 +294,11 @@ class PauseTest : public ::testing::TestWithParam<Clear> {};
 
 TEST_P(PauseTest, PausedHoldsTheWorkerBeforeItsNextStepUntilCleared) {
     const Clear how = GetParam();
-    const RunInputs inputs{u"400", u"5", u"99", u"3"};
+    const RunParameters params = RunParameters::validate(400, 5, 99, 3);
     RunState state;
     state.NoDelay = true;
-    RecorderSurface surface;
-    ScriptedSleeper sleeper;
+    RecorderSurface surface(state.repeaters);
+    ScriptedPacer pacer;
     std::mutex mutex;
     std::condition_variable cv;
     bool paused = false;
@@ -142,14 +312,14 @@ TEST_P(PauseTest, PausedHoldsTheWorkerBeforeItsNextStepUntilCleared) {
         paused = true;
         cv.notify_all();
     };
-    std::thread worker([&] { TransmitLoop(state, surface, inputs, sleeper, 7u); });
+    std::thread worker([&] { TransmitLoop(state, surface, params, pacer, 7u); });
     {
         std::unique_lock lock(mutex);
         cv.wait(lock, [&] { return paused; });
     }
     if (how == Clear::StopThenResume)
-        state.StopRequested = true;
-    if (how == Clear::ResumeByStore)
+        state.requestStop(pacer);
+    else if (how == Clear::ResumeByStore)
         state.Paused = false;
     else
         state.setPaused(false);
@@ -159,13 +329,14 @@ TEST_P(PauseTest, PausedHoldsTheWorkerBeforeItsNextStepUntilCleared) {
         EXPECT_EQ(state.Steps.load(), 2);
         EXPECT_EQ(surface.writes().size(), writesAtPause);
         EXPECT_TRUE(state.Finished.load());
+        EXPECT_EQ(pacer.interrupts, 1);
         return;
     }
     // Resumed: the same run as one never paused.
     RunState plainState;
     plainState.NoDelay = true;
-    RecorderSurface plain;
-    TransmitLoop(plainState, plain, inputs, sleeper, 7u);
+    RecorderSurface plain(plainState.repeaters);
+    TransmitLoop(plainState, plain, params, pacer, 7u);
     EXPECT_EQ(state.Nsent.load(), 400);
     EXPECT_EQ(surface.writes(), plain.writes());
     EXPECT_EQ(state.Nres.load(), plainState.Nres.load());
@@ -183,18 +354,12 @@ struct RefusedCase {
 
 class Refused : public ::testing::TestWithParam<RefusedCase> {};
 
-// Refused before anything runs: Finished, the counters and the display are untouched.
-TEST_P(Refused, BeforeAnythingRuns) {
+// The texts of the fields are converted and checked field by field, k first, then N, p, h.
+TEST_P(Refused, TheFirstFaultInTheOrderIsReported) {
     const RefusedCase& c = GetParam();
-    RunState state;
-    state.Finished = true;
-    state.Nsent = 17;
-    state.Nres = 4;
-    RecorderSurface surface;
-    ScriptedSleeper sleeper;
     try {
-        TransmitLoop(state, surface, c.inputs, sleeper, 1u);
-        ADD_FAILURE() << "the run was not refused";
+        RunParameters::parse(c.inputs);
+        ADD_FAILURE() << "the parameters were accepted";
     } catch (const ConversionError& e) {
         EXPECT_TRUE(c.conversion);
         EXPECT_EQ(e.message(), c.message);
@@ -202,16 +367,12 @@ TEST_P(Refused, BeforeAnythingRuns) {
         EXPECT_FALSE(c.conversion);
         EXPECT_EQ(e.message(), c.message);
     }
-    EXPECT_TRUE(state.Finished.load());
-    EXPECT_EQ(state.Nsent.load(), 17);
-    EXPECT_EQ(state.Nres.load(), 4);
-    EXPECT_TRUE(surface.writes().empty());
-    EXPECT_EQ(surface.batches(), 0);
-    EXPECT_TRUE(sleeper.requested.empty());
 }
 
+const std::u16string kShortK = u"Длина поля данных должна быть от 5 до 50 байт";
 const std::u16string kNegativeN = u"Кол-во передаваемых блоков не может быть отрицательным";
 const std::u16string kNegativeP = u"Параметр, определяющий ошибку, не может быть отрицательным";
+const std::u16string kBadH = u"Емкость накопителя - повторителя должна быть от 1 до 10000000";
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, Refused,
@@ -220,13 +381,19 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{{u"-2147483648", u"5", u"99", u"3"}, false, kNegativeN},
         RefusedCase{{u"3000", u"5", u"-1", u"3"}, false, kNegativeP},
         RefusedCase{{u"3000", u"5", u"$FFFFFFF8", u"3"}, false, kNegativeP},
+        RefusedCase{{u"3000", u"5", u"99", u"0"}, false, kBadH},
+        RefusedCase{{u"3000", u"5", u"99", u"-1"}, false, kBadH},
+        RefusedCase{{u"3000", u"5", u"99", u"10000001"}, false, kBadH},
         RefusedCase{{u"30 00", u"5", u"99", u"3"}, true, u"'30 00' is not a valid integer value"},
         RefusedCase{{u"3000", u"5", u"99", u""}, true, u"'' is not a valid integer value"},
         RefusedCase{{u"3000", u"пять", u"99", u"3"}, true, u"'пять' is not a valid integer value"},
         RefusedCase{{u"3000", u"5", u"1e3", u"3"}, true, u"'1e3' is not a valid integer value"},
-        // The fields are read in the order N, k, p, h.
+        // The fields are taken in the order k, N, p, h.
+        RefusedCase{{u"x", u"4", u"x", u"x"}, false, kShortK},
+        RefusedCase{{u"x", u"", u"-1", u"0"}, true, u"'' is not a valid integer value"},
         RefusedCase{{u"-5", u"5", u"x", u"3"}, false, kNegativeN},
-        RefusedCase{{u"5", u"5", u"-1", u"y"}, false, kNegativeP}));
+        RefusedCase{{u"5", u"5", u"-1", u"y"}, false, kNegativeP},
+        RefusedCase{{u"5", u"5", u"1 ", u"-"}, true, u"'1 ' is not a valid integer value"}));
 
 } // namespace
 } // namespace ulvamir

@@ -3,14 +3,17 @@
 
 #include <array>
 #include <atomic>
-#include <random>
+#include <chrono>
+#include <future>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "InstantPacer.h"
+#include "Repeaters.h"
 #include "RunState.h"
 #include "SharedDisplay.h"
-#include "Sleeper.h"
 #include "TransmitLoop.h"
 
 namespace ulvamir {
@@ -90,67 +93,83 @@ TEST(SharedDisplay, TimerEnableIsTakenOnce) {
     EXPECT_FALSE(display.takeChanges().timerEnabled);
 }
 
-TEST(SharedDisplay, RepeaterRowsAndVersions) {
+// Whether another thread can take the display's changes within a generous time: false
+// when the display's mutex is left held.
+bool freeForAReader(SharedDisplay& display) {
+    auto taken = std::async(std::launch::async, [&] { display.takeChanges(); });
+    return taken.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+}
+
+// A batch is a scoped lock: it lets the mutex go when it ends, also through an exception,
+// and the change notifier runs only after that, on the writing thread.
+TEST(SharedDisplay, BatchLetsTheMutexGoAndNotifiesAfterwards) {
     SharedDisplay display;
-    display.setSaverRowCount(Station::A, 3);
-    display.saverPush(Station::A, u"aaaaa");
-    display.saverPush(Station::A, u"bbbbb");
-    const SharedDisplay::Snapshot before = display.takeChanges();
-    EXPECT_EQ(before.saverRows[0], 3);
-    EXPECT_EQ(display.saverCell(Station::A, 0), u"");
-    EXPECT_EQ(display.saverCell(Station::A, 1), u"aaaaa");
-    EXPECT_EQ(display.saverCell(Station::A, 2), u"bbbbb");
-
-    EXPECT_EQ(display.saverPop(Station::A), u"");
-    display.setSaverCell(Station::A, 2, u"ccccc");
-    const SharedDisplay::Snapshot after = display.takeChanges();
-    EXPECT_NE(after.saverVersion[0], before.saverVersion[0]);
-    EXPECT_EQ(after.saverVersion[1], before.saverVersion[1]);
-    EXPECT_EQ(display.saverCell(Station::A, 0), u"aaaaa");
-    EXPECT_EQ(display.saverCell(Station::A, 1), u"bbbbb");
-    EXPECT_EQ(display.saverCell(Station::A, 2), u"ccccc");
-
-    display.setSaverRowCount(Station::B, -4);
-    EXPECT_EQ(display.takeChanges().saverRows[1], 1);
-}
-
-// The display's one-lock repetition against the plain pop, pop, re-store, re-store.
-TEST(SharedDisplay, RepeatEqualsPopsAndReStores) {
-    for (std::int32_t rows : {1, 2, 3, 6}) {
-        SharedDisplay fast, plain;
-        for (SharedDisplay* d : {&fast, &plain}) {
-            d->setSaverRowCount(Station::A, rows);
-            d->setSaverRowCount(Station::B, rows);
-        }
-        std::mt19937 random(static_cast<unsigned>(rows));
-        for (int op = 0; op < 200; ++op) {
-            if (random() % 2 == 0) {
-                const std::u16string a(1 + op % 4, u'a'), b(2 + op % 3, u'B');
-                for (SharedDisplay* d : {&fast, &plain}) {
-                    d->saverPush(Station::A, a);
-                    d->saverPush(Station::B, b);
-                }
-            } else {
-                // Mostly the last row, as the run does; sometimes another one.
-                const auto row =
-                    static_cast<std::int32_t>(random() % 4 == 0 ? random() % rows : rows - 1);
-                std::u16string fastA = u"x", fastB, plainA, plainB = u"yy";
-                fast.saverRepeat(row, fastA, fastB);
-                plain.DisplaySurface::saverRepeat(row, plainA, plainB);
-                ASSERT_EQ(fastA, plainA);
-                ASSERT_EQ(fastB, plainB);
-            }
-            for (Station s : {Station::A, Station::B})
-                for (std::int32_t row = 0; row < rows; ++row)
-                    ASSERT_EQ(fast.saverCell(s, row), plain.saverCell(s, row)) << op;
-        }
+    int notified = 0;
+    bool freeWhenNotified = false;
+    display.setChangeNotifier([&] {
+        ++notified;
+        freeWhenNotified = freeForAReader(display);
+    });
+    {
+        DisplaySurface::Batch batch(display);
+        display.setInfo(Station::A, u"aaaaa");
+        display.setInfo(Station::B, u"BBBBB");
+        EXPECT_EQ(notified, 0); // not while the batch holds the mutex
     }
+    EXPECT_EQ(notified, 1);
+    EXPECT_TRUE(freeWhenNotified);
+
+    try {
+        DisplaySurface::Batch batch(display);
+        display.setTimelineCell(Station::A, 0, u"half a step");
+        throw std::runtime_error("a fault in the step");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_TRUE(freeForAReader(display));
+    EXPECT_EQ(display.takeChanges().timeline[0][0], u"half a step");
+
+    // Ended early (around a delay) and begun again: the mutex is free in between.
+    DisplaySurface::Batch batch(display);
+    display.setInfo(Station::A, u"bbbbb");
+    batch.end();
+    EXPECT_TRUE(freeForAReader(display));
+    batch.begin();
+    display.setInfo(Station::A, u"ccccc");
+    batch.end();
+    EXPECT_EQ(display.takeChanges().info[0], u"ccccc");
 }
 
-class NoSleep final : public Sleeper {
-public:
-    void sleepSeconds(int) override {}
-};
+TEST(Repeaters, ChangesMoveTheVersionsOnAndRowsReadAsPushed) {
+    Repeaters repeaters;
+    EXPECT_EQ(repeaters.view(Station::A).rows, 5);
+    repeaters.reset(3);
+    const Repeaters::View before = repeaters.view(Station::A);
+    EXPECT_EQ(before.rows, 3);
+    repeaters.push(u"aaaaa", u"AAAAA");
+    repeaters.push(u"bbbbb", u"BBBBB");
+    EXPECT_GT(repeaters.view(Station::A).version, before.version);
+    EXPECT_EQ(repeaters.rows(Station::A), (Lines{u"", u"aaaaa", u"bbbbb"}));
+    EXPECT_EQ(repeaters.rows(Station::B), (Lines{u"", u"AAAAA", u"BBBBB"}));
+    EXPECT_EQ(repeaters.row(Station::B, 2), u"BBBBB");
+    EXPECT_EQ(repeaters.row(Station::B, 3), u"");
+    EXPECT_EQ(repeaters.row(Station::B, -1), u"");
+
+    // A repetition takes the oldest entry out and stores it again as the newest.
+    std::u16string a = u"old", b;
+    const std::uint64_t versionB = repeaters.view(Station::B).version;
+    repeaters.rotate(a, b);
+    EXPECT_EQ(a, u"");
+    EXPECT_EQ(b, u"");
+    repeaters.rotate(a, b);
+    EXPECT_EQ(a, u"aaaaa");
+    EXPECT_EQ(b, u"AAAAA");
+    EXPECT_EQ(repeaters.rows(Station::A), (Lines{u"bbbbb", u"", u"aaaaa"}));
+    EXPECT_EQ(repeaters.view(Station::B).version, versionB + 2);
+
+    repeaters.reset(-4);
+    EXPECT_EQ(repeaters.view(Station::B).rows, 1);
+    EXPECT_EQ(repeaters.rows(Station::B), (Lines{u""}));
+}
 
 // A reader refreshing at any moment while a run writes: every log line arrives once and in
 // order, and no refresh shows half a step (the newest data field always belongs to the
@@ -160,7 +179,7 @@ TEST(SharedDisplay, ReaderDuringARunSeesWholeStepsAndEveryLogLine) {
     SharedDisplay display;
     RunState state;
     state.NoDelay = true;
-    NoSleep sleeper;
+    InstantPacer pacer;
     std::atomic<bool> done{false};
     std::array<Lines, 2> shown;
     int torn = 0, snapshots = 0;
@@ -177,13 +196,13 @@ TEST(SharedDisplay, ReaderDuringARunSeesWholeStepsAndEveryLogLine) {
                 s.info[0] !=
                     std::u16string(5, static_cast<char16_t>(u'a' + (s.progressPosition - 1) % 26)))
                 ++torn;
-            display.saverCell(Station::A, 0);
+            state.repeaters.row(Station::A, 0);
         };
         while (!done.load())
             take();
         take();
     });
-    TransmitLoop(state, display, RunInputs{u"3000", u"5", u"99", u"3"}, sleeper, 99u);
+    TransmitLoop(state, display, RunParameters::validate(N, 5, 99, 3), pacer, 99u);
     done = true;
     reader.join();
 

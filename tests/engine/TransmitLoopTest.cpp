@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "Conversions.h"
+#include "NullSurface.h"
+#include "ParameterError.h"
 #include "ProtocolOracle.h"
 #include "RecorderSurface.h"
 #include "RunState.h"
-#include "ScriptedSleeper.h"
+#include "ScriptedPacer.h"
 #include "SharedDisplay.h"
 #include "Text.h"
 #include "TransmitLoop.h"
@@ -21,7 +23,7 @@ namespace {
 
 using test::ProtocolOracle;
 using test::RecorderSurface;
-using test::ScriptedSleeper;
+using test::ScriptedPacer;
 using Kind = RecorderSurface::Kind;
 using Lines = std::vector<std::u16string>;
 
@@ -31,16 +33,18 @@ struct Params {
 
 struct Run {
     RunState state;
-    RecorderSurface surface;
-    ScriptedSleeper sleeper;
+    RecorderSurface surface{state.repeaters};
+    ScriptedPacer pacer;
 };
+
+RunParameters paramsOf(const Params& c) {
+    return RunParameters::validate(c.N, c.k, c.p, c.h);
+}
 
 std::unique_ptr<Run> runHeadless(const Params& c, std::uint32_t seed) {
     auto run = std::make_unique<Run>();
     run->state.NoDelay = true;
-    TransmitLoop(run->state, run->surface,
-                 RunInputs{IntToStr(c.N), IntToStr(c.k), IntToStr(c.p), IntToStr(c.h)},
-                 run->sleeper, seed);
+    TransmitLoop(run->state, run->surface, paramsOf(c), run->pacer, seed);
     return run;
 }
 
@@ -50,10 +54,6 @@ Lines dataFields(char16_t first, std::int32_t k, std::int64_t count) {
     for (std::int64_t n = 0; n < count; ++n)
         lines.emplace_back(static_cast<std::size_t>(k), static_cast<char16_t>(first + n % 26));
     return lines;
-}
-
-bool isPrefix(const Lines& prefix, const Lines& whole) {
-    return prefix.size() <= whole.size() && std::equal(prefix.begin(), prefix.end(), whole.begin());
 }
 
 // Runs to the end and compares every write with what the protocol's rules give.
@@ -77,7 +77,7 @@ void checkWholeRun(const Params& c, std::uint32_t seed, std::int64_t* episodes =
     EXPECT_EQ(run->surface.batches(), oracle.steps());
     EXPECT_FALSE(run->surface.batchMisuse());
     EXPECT_TRUE(run->state.Finished.load());
-    EXPECT_TRUE(run->sleeper.requested.empty());
+    EXPECT_EQ(run->pacer.delays, 0);
     if (episodes)
         *episodes += oracle.episodes();
 }
@@ -89,34 +89,19 @@ class WalkThrough : public ::testing::TestWithParam<std::int32_t> {};
 TEST_P(WalkThrough, EveryDataFieldReachesEachLogOnceInOrder) {
     const std::int32_t h = GetParam();
     const Params c{200, 5, 99, h};
-    std::int64_t episodes = 0, runsWithLostLines = 0;
+    std::int64_t episodes = 0;
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
         checkWholeRun(c, seed, &episodes);
         const auto run = runHeadless(c, seed);
-        const Lines& aget = run->surface.log(Station::A);
-        const Lines& bget = run->surface.log(Station::B);
         const std::int64_t nres = run->state.Nres.load();
         EXPECT_EQ(run->state.Steps.load(), c.N + nres * (std::int64_t{h} + 1));
-        if (h >= 1) {
-            EXPECT_EQ(aget, dataFields(u'A', c.k, c.N)) << "seed " << seed;
-            EXPECT_EQ(bget, dataFields(u'a', c.k, c.N)) << "seed " << seed;
-        } else {
-            // Without a repeater an error blocks that receiver for the rest of the run.
-            EXPECT_EQ(nres, 0);
-            EXPECT_TRUE(isPrefix(aget, dataFields(u'A', c.k, c.N)));
-            EXPECT_TRUE(isPrefix(bget, dataFields(u'a', c.k, c.N)));
-            EXPECT_TRUE(aget.size() == static_cast<std::size_t>(c.N) ||
-                        bget.size() == static_cast<std::size_t>(c.N));
-            runsWithLostLines += aget.size() + bget.size() < 2u * c.N;
-        }
+        EXPECT_EQ(run->surface.log(Station::A), dataFields(u'A', c.k, c.N)) << "seed " << seed;
+        EXPECT_EQ(run->surface.log(Station::B), dataFields(u'a', c.k, c.N)) << "seed " << seed;
     }
-    if (h >= 1)
-        EXPECT_GT(episodes, 40);
-    else
-        EXPECT_GT(runsWithLostLines, 30);
+    EXPECT_GT(episodes, 40);
 }
 
-INSTANTIATE_TEST_SUITE_P(RepeaterCapacities, WalkThrough, ::testing::Values(-1, 0, 1, 2, 3, 5, 8));
+INSTANTIATE_TEST_SUITE_P(RepeaterCapacities, WalkThrough, ::testing::Values(1, 2, 3, 5, 8));
 
 class Configurations : public ::testing::TestWithParam<Params> {};
 
@@ -127,27 +112,25 @@ TEST_P(Configurations, FollowTheProtocolWriteByWrite) {
 
 INSTANTIATE_TEST_SUITE_P(
     EdgeParameters, Configurations,
-    ::testing::Values(Params{0, 5, 99, 3},   // no step at all
-                      Params{3, 5, 0, 3},    // N = h: every test would hit, none is made
-                      Params{2, 5, 0, 5},    // N < h
-                      Params{10, 5, 0, 3},   // errors only on the first N - h blocks
-                      Params{40, 5, 5, 1},   // h = 1: the finding step switches at once
-                      Params{60, 50, 99, 4}, // 55 positions per block
-                      Params{30, 0, 0, 2},   // empty data fields
-                      Params{20, 5, 0, -2147483647 - 1}, // N - h beyond 32 bits
-                      Params{50, 5, 2147483647, 3},      // p + 1 beyond 32 bits: no errors
+    ::testing::Values(Params{0, 5, 99, 3},          // no step at all
+                      Params{3, 5, 0, 3},           // N = h: every test would hit, none is made
+                      Params{2, 5, 0, 5},           // N < h
+                      Params{10, 5, 0, 3},          // errors only on the first N - h blocks
+                      Params{40, 5, 5, 1},          // h = 1: the finding step switches at once
+                      Params{60, 50, 99, 4},        // 55 positions per block
+                      Params{50, 5, 2147483647, 3}, // p + 1 beyond 32 bits: no errors
                       Params{300, 7, 199, 26}));
 
 // Finished is set before the timer is enabled, whether any step ran or not.
 TEST(TransmitLoop, FinishedComesBeforeTheTimer) {
-    for (const char16_t* N : {u"0", u"30"}) {
+    for (const std::int32_t N : {0, 30}) {
         RunState state;
         state.NoDelay = true;
-        RecorderSurface surface;
-        ScriptedSleeper sleeper;
+        RecorderSurface surface(state.repeaters);
+        ScriptedPacer pacer;
         bool finishedAtTimer = false;
         surface.onTimer = [&] { finishedAtTimer = state.Finished.load(); };
-        TransmitLoop(state, surface, RunInputs{N, u"5", u"99", u"3"}, sleeper, 1u);
+        TransmitLoop(state, surface, RunParameters::validate(N, 5, 99, 3), pacer, 1u);
         EXPECT_EQ(surface.timerEnables(), 1);
         EXPECT_TRUE(finishedAtTimer);
     }
@@ -180,7 +163,7 @@ Lines receivedByB(const RecorderSurface& surface) {
     Lines out;
     const auto& writes = surface.writes();
     for (std::size_t n = 0; n < writes.size(); ++n)
-        if (writes[n].kind == Kind::SaverPush && writes[n].station == Station::B)
+        if (writes[n].kind == Kind::RepeaterPush && writes[n].station == Station::B)
             out.push_back(writes.at(n + 4).text); // after A rT, B rT, A rR comes B rR
     return out;
 }
@@ -200,15 +183,59 @@ TEST(TransmitLoop, OnlyTheFirstNMinusHBlocksCarryErrors) {
     EXPECT_EQ(run->surface.log(Station::B), dataFields(u'a', 5, 10));
 }
 
-// h = -2147483648: N - h is far above any Nsent, so every block may be corrupted; with p = 0
-// the first one is, B's receiver is blocked for good and nothing ends the episode.
-TEST(TransmitLoop, NMinusHIsExactBeyond32Bits) {
-    const auto run = runHeadless({20, 5, 0, -2147483647 - 1}, 1);
-    EXPECT_EQ(receivedByB(run->surface).front(), std::u16string(10, u'*'));
-    EXPECT_TRUE(run->surface.log(Station::B).empty());
-    EXPECT_EQ(run->surface.log(Station::A), dataFields(u'A', 5, 20));
-    EXPECT_EQ(run->state.Nres.load(), 0);
-    EXPECT_EQ(run->state.Steps.load(), 20);
+// Every limit of a run, at both sides, in the order the fields are checked.
+TEST(RunParameters, LimitsAreCheckedInOrder) {
+    struct Case {
+        std::int32_t N, k, p, h;
+        const char16_t* refusal; // nullptr: accepted
+    };
+    const std::u16string kK = u"Длина поля данных должна быть от 5 до 50 байт";
+    const std::u16string kN = u"Кол-во передаваемых блоков не может быть отрицательным";
+    const std::u16string kP = u"Параметр, определяющий ошибку, не может быть отрицательным";
+    const std::u16string kH = u"Емкость накопителя - повторителя должна быть от 1 до 10000000";
+    const Case cases[] = {
+        {0, 5, 0, 1, nullptr},
+        {2147483647, 50, 2147483647, 10000000, nullptr},
+        {10, 4, 99, 3, kK.c_str()},
+        {10, 51, 99, 3, kK.c_str()},
+        {-1, 5, 99, 3, kN.c_str()},
+        {10, 5, -1, 3, kP.c_str()},
+        {10, 5, 99, 0, kH.c_str()},
+        {10, 5, 99, -1, kH.c_str()},
+        {10, 5, 99, -2147483647 - 1, kH.c_str()},
+        {10, 5, 99, 10000001, kH.c_str()},
+        {-1, 4, -1, 0, kK.c_str()}, // k first
+        {-1, 5, -1, 0, kN.c_str()}, // then N
+        {1, 5, -1, 0, kP.c_str()},  // then p, then h
+    };
+    EXPECT_EQ(RunParameters::kMinK, 5);
+    EXPECT_EQ(RunParameters::kMaxK, 50);
+    EXPECT_EQ(RunParameters::kMinH, 1);
+    EXPECT_EQ(RunParameters::kMaxH, 10000000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.N << " " << c.k << " " << c.p << " " << c.h);
+        const RunInputs texts{IntToStr(c.N), IntToStr(c.k), IntToStr(c.p), IntToStr(c.h)};
+        if (!c.refusal) {
+            const RunParameters params = RunParameters::validate(c.N, c.k, c.p, c.h);
+            EXPECT_EQ(params.N(), c.N);
+            EXPECT_EQ(params.k(), c.k);
+            EXPECT_EQ(params.p(), c.p);
+            EXPECT_EQ(params.h(), c.h);
+            EXPECT_EQ(RunParameters::parse(texts), params);
+            continue;
+        }
+        for (int viaText = 0; viaText < 2; ++viaText) {
+            try {
+                if (viaText)
+                    RunParameters::parse(texts);
+                else
+                    RunParameters::validate(c.N, c.k, c.p, c.h);
+                ADD_FAILURE() << "accepted";
+            } catch (const ParameterError& e) {
+                EXPECT_EQ(e.message(), c.refusal);
+            }
+        }
+    }
 }
 
 // p = 5 marks every position of A's block in the first step allowed errors; errB is set at
@@ -231,15 +258,15 @@ TEST(TransmitLoop, PFiveMarksAllOfAsFirstBlock) {
 TEST(TransmitLoop, TimelineGroupsOfAnEpisodeWithHThree) {
     RunState state;
     state.NoDelay = true;
-    RecorderSurface surface;
-    ScriptedSleeper sleeper;
+    RecorderSurface surface(state.repeaters);
+    ScriptedPacer pacer;
     std::vector<std::size_t> ends{0};
     surface.onBatchEnd = [&](int batches) {
         ends.push_back(surface.writes().size());
         if (batches == 8)
             state.StopRequested = true;
     };
-    TransmitLoop(state, surface, RunInputs{u"10", u"5", u"5", u"3"}, sleeper, 1u);
+    TransmitLoop(state, surface, RunParameters::validate(10, 5, 5, 3), pacer, 1u);
     ASSERT_EQ(ends.size(), 9u);
 
     const std::vector<std::vector<int>> groups{{0}, {1}, {2, 3}, {4}, {5}, {0}, {}, {1}};
@@ -273,26 +300,44 @@ TEST(TransmitLoop, SameSeedSameRun) {
     EXPECT_EQ(first->state.Nres.load(), second->state.Nres.load());
 }
 
-// h = 2147483647: no block may be corrupted (N - h < 0) and the repeaters keep only the
-// 100000 entries pushed, at the bottom of their 2147483647 rows.
+// The largest h: no block may be corrupted (N - h < 0) and the run's repeaters keep only the
+// 100000 entries pushed, at the bottom of their 10000000 rows.
 TEST(TransmitLoop, HugeRepeaterStaysSmall) {
-    constexpr std::int32_t h = 2147483647, N = 100000;
+    constexpr std::int32_t h = RunParameters::kMaxH, N = 100000;
     RunState state;
     state.NoDelay = true;
     SharedDisplay display;
-    ScriptedSleeper sleeper;
-    TransmitLoop(state, display, RunInputs{IntToStr(N), u"5", u"0", IntToStr(h)}, sleeper, 1u);
+    ScriptedPacer pacer;
+    TransmitLoop(state, display, RunParameters::validate(N, 5, 0, h), pacer, 1u);
     EXPECT_EQ(state.Nsent.load(), N);
     EXPECT_EQ(state.Nres.load(), 0);
     EXPECT_EQ(state.Steps.load(), N);
     for (Station s : {Station::A, Station::B}) {
         const char16_t first = s == Station::A ? u'a' : u'A';
-        EXPECT_EQ(display.saverRowCount(s), h);
-        EXPECT_LE(display.saverStoredSlots(s), static_cast<std::size_t>(N));
-        EXPECT_EQ(display.saverCell(s, h - 1), dataFields(first, 5, N).back());
-        EXPECT_EQ(display.saverCell(s, h - N), dataFields(first, 5, 1).front());
-        EXPECT_EQ(display.saverCell(s, h - N - 1), u"");
+        EXPECT_EQ(state.repeaters.view(s).rows, h);
+        EXPECT_LE(state.repeaters.storedSlots(s), static_cast<std::size_t>(N));
+        EXPECT_EQ(state.repeaters.row(s, h - 1), dataFields(first, 5, N).back());
+        EXPECT_EQ(state.repeaters.row(s, h - N), dataFields(first, 5, 1).front());
+        EXPECT_EQ(state.repeaters.row(s, h - N - 1), u"");
     }
+}
+
+// A surface that shows nothing runs the same protocol: the counters and repeaters come out
+// as with a surface that records everything.
+TEST(TransmitLoop, NullSurfaceGivesTheSameRun) {
+    const Params c{2000, 5, 99, 4};
+    const auto recorded = runHeadless(c, 77);
+    RunState state;
+    state.NoDelay = true;
+    NullSurface nothing;
+    ScriptedPacer pacer;
+    TransmitLoop(state, nothing, paramsOf(c), pacer, 77u);
+    EXPECT_GT(state.Nres.load(), 0);
+    EXPECT_EQ(state.Nres.load(), recorded->state.Nres.load());
+    EXPECT_EQ(state.Nsent.load(), c.N);
+    EXPECT_EQ(state.Steps.load(), recorded->state.Steps.load());
+    for (Station s : {Station::A, Station::B})
+        EXPECT_EQ(state.repeaters.rows(s), recorded->state.repeaters.rows(s));
 }
 
 } // namespace

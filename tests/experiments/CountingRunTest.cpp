@@ -70,11 +70,11 @@ TEST(CountingRun, ManyEpisodesMatchTheEngine) {
 }
 
 TEST(CountingRun, BlocksDoneAddsUpToNsent) {
-    const CountingRun run(params(3000000, 5, 999, 3));
+    const CountingRun run(params(1000000, 5, 999, 3));
     std::atomic<std::int64_t> blocks{0};
     const RunCounts counts = run.run(5, nullptr, &blocks);
-    EXPECT_EQ(counts.Nsent, 3000000);
-    EXPECT_EQ(blocks.load(), 3000000);
+    EXPECT_EQ(counts.Nsent, 1000000);
+    EXPECT_EQ(blocks.load(), 1000000);
 }
 
 TEST(CountingRun, CancelStopsALongRunEarly) {

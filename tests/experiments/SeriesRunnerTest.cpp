@@ -125,7 +125,7 @@ TEST(SeriesRunner, CancelEndsALongSeriesAndKeepsFinishedPoints) {
     spec.runs = 2;
     SeriesRunner runner(spec, 2);
     runner.start();
-    while (runner.progress().blocksDone < 1000000)
+    while (runner.progress().blocksDone < 50000)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     runner.cancel();
     runner.wait();

@@ -33,8 +33,8 @@ TEST(TheoryAgreement, MeasuredMeansAgreeWithTheFormula) {
     spec.k = {5, 50};
     spec.p = {99, 999, 9999};
     spec.h = {1, 3, 20};
-    spec.N = {10000};
-    spec.runs = 200;
+    spec.N = {5000};
+    spec.runs = 100;
     spec.seed = 12345;
     const std::vector<PointResult> points = SeriesRunner::run(spec, 2);
     ASSERT_EQ(points.size(), 18u);

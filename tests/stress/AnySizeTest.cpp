@@ -2,22 +2,31 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "RepeaterSurface.h"
+#include "InstantPacer.h"
 #include "RunState.h"
-#include "SharedDisplay.h"
 #include "Text.h"
 #include "TransmitLoop.h"
 
 namespace ulvamir::stress {
 namespace {
 
-class NoSleep final : public Sleeper {
+// Counts the log lines and keeps the progress and the timer; shows nothing else.
+class CountingSurface final : public DisplaySurface {
 public:
-    void sleepSeconds(int) override {}
+    void appendLog(Station station, std::u16string_view) override {
+        ++logLines[stationIndex(station)];
+    }
+    void setProgressPosition(std::int32_t position) override { progress = position; }
+    void enableTimer() override { timerEnabled = true; }
+
+    std::array<std::uint64_t, 2> logLines{0, 0};
+    std::int32_t progress = 0;
+    bool timerEnabled = false;
 };
 
 struct AnySize {
@@ -28,19 +37,13 @@ struct AnySize {
 };
 
 const AnySize kSizes[] = {
-    {"LargestCapacity", 100000, 5, 2147483647},
-    {"TenMillionRows", 100000, 5, 10000000},
+    {"LargestCapacity", 100000, 5, RunParameters::kMaxH},
     {"MoreRowsThanBlocks", 1000, 50, 1001},
     {"FewerRowsThanBlocks", 100000, 5, 1000},
 };
 
-RunInputs inputsOf(const AnySize& c) {
-    RunInputs inputs;
-    inputs.N = fromUtf8(std::to_string(c.N));
-    inputs.k = fromUtf8(std::to_string(c.k));
-    inputs.p = u"99";
-    inputs.h = fromUtf8(std::to_string(c.h));
-    return inputs;
+RunParameters paramsOf(const AnySize& c) {
+    return RunParameters::validate(c.N, c.k, 99, c.h);
 }
 
 // Station A's data field of its i-th new block (from 0): k times letter i mod 26.
@@ -60,12 +63,11 @@ std::vector<std::int64_t> probeRows(std::int64_t N, std::int64_t h) {
 // After a run ended by itself every episode is over, so each repeater holds the last
 // min(N, h) data fields in the order sent, the newest in the last row, and rows above them
 // are empty. Row r thus holds block N - h + r.
-template <class Surface>
-void expectLastFieldsInOrder(const Surface& surface, std::int64_t N, int k, std::int64_t h) {
+void expectLastFieldsInOrder(const Repeaters& repeaters, std::int64_t N, int k, std::int64_t h) {
     for (std::int64_t row : probeRows(N, h)) {
         const std::int64_t block = N - h + row;
         const std::u16string expected = block >= 0 ? fieldA(block, k) : std::u16string();
-        EXPECT_EQ(toUtf8(surface.saverCell(Station::A, static_cast<std::int32_t>(row))),
+        EXPECT_EQ(toUtf8(repeaters.row(Station::A, static_cast<std::int32_t>(row))),
                   toUtf8(expected))
             << "row " << row;
     }
@@ -79,43 +81,25 @@ class AnySizeTest : public ::testing::TestWithParam<AnySize> {};
 
 TEST_P(AnySizeTest, RepeaterStoresOnlyTheEntriesWritten) {
     const AnySize& c = GetParam();
-    const RunInputs inputs = inputsOf(c);
     RunState state;
     state.NoDelay = true;
-    RepeaterSurface surface;
-    NoSleep sleeper;
+    CountingSurface surface;
+    InstantPacer pacer;
 
-    TransmitLoop(state, surface, inputs, sleeper, 2024u);
+    TransmitLoop(state, surface, paramsOf(c), pacer, 2024u);
 
     EXPECT_TRUE(state.Finished.load());
     EXPECT_EQ(state.Nsent.load(), c.N);
-    EXPECT_EQ(surface.progressPosition(), c.N);
-    EXPECT_TRUE(surface.timerEnabled());
-    EXPECT_EQ(surface.logLines(Station::A), static_cast<std::uint64_t>(c.N));
-    EXPECT_EQ(surface.logLines(Station::B), static_cast<std::uint64_t>(c.N));
+    EXPECT_EQ(surface.progress, c.N);
+    EXPECT_TRUE(surface.timerEnabled);
+    EXPECT_EQ(surface.logLines[0], static_cast<std::uint64_t>(c.N));
+    EXPECT_EQ(surface.logLines[1], static_cast<std::uint64_t>(c.N));
     for (Station s : {Station::A, Station::B}) {
-        const StorageRepeater& repeater = surface.repeater(s);
-        EXPECT_EQ(repeater.rowCount(), c.h);
+        EXPECT_EQ(state.repeaters.view(s).rows, c.h);
         // Each push writes one slot; rotations reuse them. Nothing scales with the rows.
-        EXPECT_LE(repeater.storedSlots(), static_cast<std::size_t>(std::min(c.N, c.h)));
+        EXPECT_LE(state.repeaters.storedSlots(s), static_cast<std::size_t>(std::min(c.N, c.h)));
     }
-    expectLastFieldsInOrder(surface, c.N, c.k, c.h);
-}
-
-// The window's own display store holds the same rows at the same places.
-TEST_P(AnySizeTest, SharedDisplayHoldsTheSameRows) {
-    const AnySize& c = GetParam();
-    const RunInputs inputs = inputsOf(c);
-    RunState state;
-    state.NoDelay = true;
-    SharedDisplay display;
-    NoSleep sleeper;
-
-    TransmitLoop(state, display, inputs, sleeper, 2024u);
-
-    EXPECT_EQ(state.Nsent.load(), c.N);
-    EXPECT_EQ(display.saverRowCount(Station::A), c.h);
-    expectLastFieldsInOrder(display, c.N, c.k, c.h);
+    expectLastFieldsInOrder(state.repeaters, c.N, c.k, c.h);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, AnySizeTest, ::testing::ValuesIn(kSizes),

@@ -9,10 +9,10 @@
 #include <string>
 #include <thread>
 
-#include "InterruptibleSleeper.h"
+#include "DemoPacer.h"
+#include "InstantPacer.h"
 #include "RunState.h"
 #include "SharedDisplay.h"
-#include "Text.h"
 #include "TransmitLoop.h"
 #include "WindowReader.h"
 #include "WorkerThread.h"
@@ -22,18 +22,8 @@ namespace {
 
 constexpr std::int32_t kEndless = std::numeric_limits<std::int32_t>::max();
 
-class NoSleep final : public Sleeper {
-public:
-    void sleepSeconds(int) override {}
-};
-
-RunInputs inputsOf(std::int32_t N, int k, int p, std::int32_t h) {
-    RunInputs inputs;
-    inputs.N = fromUtf8(std::to_string(N));
-    inputs.k = fromUtf8(std::to_string(k));
-    inputs.p = fromUtf8(std::to_string(p));
-    inputs.h = fromUtf8(std::to_string(h));
-    return inputs;
+RunParameters paramsOf(std::int32_t N, int k, int p, std::int32_t h) {
+    return RunParameters::validate(N, k, p, h);
 }
 
 std::string faultsOf(const WindowReader& reader) {
@@ -45,64 +35,56 @@ std::string faultsOf(const WindowReader& reader) {
 
 // The same run with nobody reading until it has ended: what a concurrent run must match.
 struct Reference {
-    std::int32_t Nsent = 0;
-    std::int32_t Nres = 0;
-    std::int64_t steps = 0;
+    RunState state;
     SharedDisplay display;
     explicit Reference(std::size_t logCapacity) : display(logCapacity) {}
 };
 
-void runAlone(Reference& ref, const RunInputs& inputs, std::uint32_t seed) {
-    RunState state;
-    state.NoDelay = true;
-    NoSleep sleeper;
-    TransmitLoop(state, ref.display, inputs, sleeper, seed);
-    ref.Nsent = state.Nsent.load();
-    ref.Nres = state.Nres.load();
-    ref.steps = state.Steps.load();
+void runAlone(Reference& ref, const RunParameters& params, std::uint32_t seed) {
+    ref.state.NoDelay = true;
+    InstantPacer pacer;
+    TransmitLoop(ref.state, ref.display, params, pacer, seed);
 }
 
 // Refreshes until the worker has sent at least `target` blocks (or has left the run).
-void readUntilSent(WindowReader& reader, RunState& state, std::int32_t target, int& tick,
-                   SharedDisplay& display) {
+void readUntilSent(WindowReader& reader, RunState& state, std::int32_t target) {
     while (state.Nsent.load() < target && !state.Finished.load()) {
         reader.waitForChange();
         reader.refresh();
         reader.checkProgressAgainst(state.Nsent.load());
-        display.setTrackBarPosition(1 + tick++ % 5);
     }
 }
 
-// Refreshes until Finished, moving the speed slider as an operator might.
-void readUntilFinished(WindowReader& reader, RunState& state, SharedDisplay& display) {
+// Refreshes until Finished, moving the speed slider as an operator might when given one.
+void readUntilFinished(WindowReader& reader, RunState& state, DemoPacer* slider = nullptr) {
     int tick = 0;
     while (!state.Finished.load()) {
         reader.waitForChange();
         reader.refresh();
         reader.checkProgressAgainst(state.Nsent.load());
-        display.setTrackBarPosition(1 + tick++ % 5);
+        if (slider)
+            slider->setSpeed(1 + tick++ % 5);
     }
 }
 
 // The display after the run matches the run made alone: same counters, same last step on
 // the timelines, same repeaters, and the same lines in the logs.
 void expectSameAsAlone(const RunState& state, SharedDisplay& display, WindowReader& reader,
-                       const RunInputs& inputs, std::uint32_t seed, int k, std::int32_t h) {
+                       const RunParameters& params, std::uint32_t seed) {
     Reference ref(display.logCapacity());
-    runAlone(ref, inputs, seed);
-    WindowReader refReader(ref.display, k);
+    runAlone(ref, params, seed);
+    WindowReader refReader(ref.display, ref.state.repeaters, params.k());
     refReader.refresh();
-    EXPECT_EQ(state.Nsent.load(), ref.Nsent);
-    EXPECT_EQ(state.Nres.load(), ref.Nres);
-    EXPECT_EQ(state.Steps.load(), ref.steps);
+    EXPECT_EQ(state.Nsent.load(), ref.state.Nsent.load());
+    EXPECT_EQ(state.Nres.load(), ref.state.Nres.load());
+    EXPECT_EQ(state.Steps.load(), ref.state.Steps.load());
     EXPECT_EQ(reader.last().timeline, refReader.last().timeline);
     EXPECT_EQ(reader.last().info, refReader.last().info);
     EXPECT_EQ(reader.last().statusText, refReader.last().statusText);
     for (Station s : {Station::A, Station::B}) {
         EXPECT_EQ(reader.logView(s), refReader.logView(s)) << "log " << stationIndex(s);
-        for (std::int32_t row = 0; row < std::max(h, 1); ++row)
-            EXPECT_EQ(toUtf8(display.saverCell(s, row)), toUtf8(ref.display.saverCell(s, row)))
-                << "repeater " << stationIndex(s) << " row " << row;
+        EXPECT_EQ(state.repeaters.rows(s), ref.state.repeaters.rows(s))
+            << "repeater " << stationIndex(s);
     }
 }
 
@@ -115,11 +97,8 @@ struct NaturalEnd {
 };
 
 const NaturalEnd kNaturalEnds[] = {
-    {"frequent errors", 300, 5, 9, 3, 10000},
-    {"one-row repeater", 400, 50, 20, 1, 10000},
-    {"no repeater: blocked for good", 200, 7, 15, 0, 10000},
-    {"long episodes, small log", 600, 5, 12, 17, 16},
-    {"no blocks", 0, 5, 9, 3, 10000},
+    {"frequent errors", 300, 5, 9, 3, 10000},         {"one-row repeater", 400, 50, 20, 1, 10000},
+    {"long episodes, small log", 600, 5, 12, 17, 16}, {"no blocks", 0, 5, 9, 3, 10000},
     {"fewer blocks than rows", 40, 5, 9, 50, 10000},
 };
 
@@ -131,16 +110,16 @@ class NaturalEndTest : public ::testing::TestWithParam<NaturalEnd> {};
 
 TEST_P(NaturalEndTest, ExperimentRunReadConcurrentlyEndsAsARunReadAfterwards) {
     const NaturalEnd& c = GetParam();
-    const RunInputs inputs = inputsOf(c.N, c.k, c.p, c.h);
+    const RunParameters params = paramsOf(c.N, c.k, c.p, c.h);
     const std::uint32_t seed = 1234567u;
     RunState state;
     state.NoDelay = true;
     SharedDisplay display(c.logCapacity);
-    WindowReader reader(display, c.k);
-    NoSleep sleeper;
+    WindowReader reader(display, state.repeaters, c.k);
+    InstantPacer pacer;
 
-    std::thread worker([&] { TransmitLoop(state, display, inputs, sleeper, seed); });
-    readUntilFinished(reader, state, display);
+    std::thread worker([&] { TransmitLoop(state, display, params, pacer, seed); });
+    readUntilFinished(reader, state);
     worker.join();
     reader.refresh();
 
@@ -149,13 +128,13 @@ TEST_P(NaturalEndTest, ExperimentRunReadConcurrentlyEndsAsARunReadAfterwards) {
     EXPECT_EQ(reader.last().progressMax, c.N);
     EXPECT_EQ(reader.last().progressPosition, state.Nsent.load());
     EXPECT_TRUE(reader.timerSeen());
-    if (c.h >= 1 && !reader.logDropped(Station::A) && !reader.logDropped(Station::B)) {
+    if (!reader.logDropped(Station::A) && !reader.logDropped(Station::B)) {
         // Every episode is over before the last block: every data field reached both logs.
         EXPECT_EQ(reader.logLines(Station::A), static_cast<std::uint64_t>(c.N));
         EXPECT_EQ(reader.logLines(Station::B), static_cast<std::uint64_t>(c.N));
     }
     EXPECT_TRUE(reader.faults().empty()) << faultsOf(reader);
-    expectSameAsAlone(state, display, reader, inputs, seed, c.k, c.h);
+    expectSameAsAlone(state, display, reader, params, seed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, NaturalEndTest, ::testing::ValuesIn(kNaturalEnds),
@@ -185,27 +164,26 @@ TEST_P(StopTest, PausedResumedAndStoppedWhileRead) {
     RunState state;
     state.NoDelay = true;
     SharedDisplay display(1000);
-    WindowReader reader(display, 5);
-    NoSleep sleeper;
+    WindowReader reader(display, state.repeaters, 5);
+    InstantPacer pacer;
 
     // An endless run can only end by Stop.
     std::thread worker(
-        [&] { TransmitLoop(state, display, inputsOf(kEndless, 5, 99, 5), sleeper, 99u); });
-    int tick = 0;
-    readUntilSent(reader, state, 3000, tick, display);
+        [&] { TransmitLoop(state, display, paramsOf(kEndless, 5, 99, 5), pacer, 99u); });
+    readUntilSent(reader, state, 3000);
     for (int round = 0; round < 20; ++round) {
         state.setPaused(true);
         for (int i = 0; i < 3; ++i)
             reader.refresh();
         state.setPaused(false);
-        readUntilSent(reader, state, state.Nsent.load() + 100, tick, display);
+        readUntilSent(reader, state, state.Nsent.load() + 100);
     }
     if (c.stopWhilePaused)
         state.setPaused(true);
     state.StopRequested.store(true);
     if (c.stopWhilePaused)
         state.setPaused(false);
-    readUntilFinished(reader, state, display);
+    readUntilFinished(reader, state);
     worker.join();
     reader.refresh();
 
@@ -226,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, StopTest, ::testing::ValuesIn(kStops),
 struct DemoCase {
     const char* name;
     std::int32_t N;
-    bool stop; // Stop before the sleep is cut short; else the run ends by itself
+    bool stop; // a Stop cuts the delay short; else the delays are cut short from then on
 };
 
 const DemoCase kDemos[] = {{"EndsByItself", 12, false}, {"Stopped", kEndless, true}};
@@ -237,27 +215,28 @@ void PrintTo(const DemoCase& c, std::ostream* os) {
 
 class DemoTest : public ::testing::TestWithParam<DemoCase> {};
 
-TEST_P(DemoTest, SleepCutShortFromTheReadingThread) {
+TEST_P(DemoTest, DelayCutShortFromTheReadingThread) {
     const DemoCase& c = GetParam();
-    const RunInputs inputs = inputsOf(c.N, 5, 9, 3);
+    const RunParameters params = paramsOf(c.N, 5, 9, 3);
     const std::uint32_t seed = 4242u;
     RunState state;
     state.NoDelay = false;
     SharedDisplay display;
-    display.setTrackBarPosition(5);
-    WindowReader reader(display, 5);
-    InterruptibleSleeper sleeper;
+    WindowReader reader(display, state.repeaters, 5);
+    DemoPacer pacer;
+    pacer.setSpeed(5);
 
-    std::thread worker([&] { TransmitLoop(state, display, inputs, sleeper, seed); });
-    // The first step is shown, then the worker sleeps a second.
+    std::thread worker([&] { TransmitLoop(state, display, params, pacer, seed); });
+    // The first step is shown, then the worker waits a second.
     while (state.Nsent.load() < 1) {
         reader.waitForChange();
         reader.refresh();
     }
     if (c.stop)
-        state.StopRequested.store(true);
-    sleeper.interrupt();
-    readUntilFinished(reader, state, display);
+        state.requestStop(pacer);
+    else
+        pacer.interrupt();
+    readUntilFinished(reader, state, &pacer);
     worker.join();
     reader.refresh();
 
@@ -271,7 +250,7 @@ TEST_P(DemoTest, SleepCutShortFromTheReadingThread) {
         EXPECT_EQ(state.Nsent.load(), c.N);
         EXPECT_TRUE(reader.timerSeen());
         // Demonstration and experiment mode differ only in the pauses.
-        expectSameAsAlone(state, display, reader, inputs, seed, 5, 3);
+        expectSameAsAlone(state, display, reader, params, seed);
     }
 }
 
@@ -283,13 +262,14 @@ TEST(WorkerThreadStress, AbortOfAPausedDemoRunWhileRead) {
     RunState state;
     state.NoDelay = false;
     SharedDisplay display;
-    display.setTrackBarPosition(1); // five-second sleeps: only abort can make this quick
-    WindowReader reader(display, 5);
+    DemoPacer pacer;
+    pacer.setSpeed(1); // five-second delays: only abort can make this quick
+    WindowReader reader(display, state.repeaters, 5);
     std::atomic<bool> ended{false};
-    WorkerThread worker(state, display);
+    WorkerThread worker(state, display, pacer);
 
     worker.start(
-        inputsOf(kEndless, 5, 9, 3), [&] { ended.store(true); }, 7u);
+        paramsOf(kEndless, 5, 9, 3), [&] { ended.store(true); }, 7u);
     while (state.Nsent.load() < 1) {
         reader.waitForChange();
         reader.refresh();

@@ -25,7 +25,8 @@ const char* nameOf(Station station) {
 }
 } // namespace
 
-WindowReader::WindowReader(SharedDisplay& display, int k) : display_(display), k_(k) {
+WindowReader::WindowReader(SharedDisplay& display, const Repeaters& repeaters, int k)
+    : display_(display), repeaters_(repeaters), k_(k) {
     display_.setChangeNotifier([this] {
         {
             std::lock_guard lock(changeMutex_);
@@ -139,14 +140,14 @@ void WindowReader::checkStatus() {
 
 void WindowReader::readRepeaters() {
     for (Station station : {Station::A, Station::B}) {
-        const std::int32_t rows = display_.saverRowCount(station);
+        const std::int32_t rows = repeaters_.view(station).rows;
         if (rows < 1)
             fault("repeater with " + std::to_string(rows) + " rows");
         // The rows a grid would paint: the top, the bottom and a few around the middle.
         const std::int32_t probes[] = {0, rows / 2 - 1, rows / 2, rows / 2 + 1, rows - 1};
         const std::string where = std::string("repeater ") + nameOf(station);
         for (std::int32_t row : probes) {
-            const std::u16string cell = display_.saverCell(station, row);
+            const std::u16string cell = repeaters_.row(station, row);
             if (!cell.empty())
                 checkDataField(cell, alphabetOf(station), where.c_str());
         }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Repeaters.h"
 #include "SharedDisplay.h"
 
 namespace ulvamir::stress {
@@ -18,8 +19,9 @@ namespace ulvamir::stress {
 // that runs backwards or ahead of the worker's counter.
 class WindowReader {
 public:
-    // Installs the display's change notifier; construct it before the worker starts.
-    WindowReader(SharedDisplay& display, int k);
+    // Installs the display's change notifier; construct it before the worker starts. The
+    // repeaters are the run's (RunState::repeaters).
+    WindowReader(SharedDisplay& display, const Repeaters& repeaters, int k);
     ~WindowReader();
     WindowReader(const WindowReader&) = delete;
     WindowReader& operator=(const WindowReader&) = delete;
@@ -59,6 +61,7 @@ private:
     void readRepeaters();
 
     SharedDisplay& display_;
+    const Repeaters& repeaters_;
     const int k_;
     SharedDisplay::Snapshot last_;
     bool timerSeen_ = false;

@@ -64,7 +64,7 @@ const QString kNWarning = QStringLiteral("Кол-во передаваемых �
 const QString kPWarning =
     QStringLiteral("Параметр, определяющий ошибку, не может быть отрицательным");
 const QString kHWarning =
-    QStringLiteral("Емкость накопителя - повторителя должна быть не больше 10000000");
+    QStringLiteral("Емкость накопителя - повторителя должна быть от 1 до 10000000");
 
 Expected expectedFor(const QString& field, const Sample& sample) {
     Expected e;
@@ -98,11 +98,9 @@ Expected expectedFor(const QString& field, const Sample& sample) {
         else if (v >= 32775)
             e.nres = Rerequests::None;
     } else {
-        if (v > 10000000)
+        if (v < 1 || v > 10000000)
             return warn(kHWarning);
         e.h = v;
-        if (v <= 0)
-            e.nres = Rerequests::None; // never re-requests
     }
     return e;
 }
@@ -202,8 +200,8 @@ void BadInputTest::startWithText() {
     QVERIFY(QTest::qWaitFor([&] { return !form_->running(); }));
     const int logLines = form_->Aget->lineCount();
     const QString lastLogLine = form_->Aget->line(logLines - 1);
-    const int saverRows = form_->Asaver->model()->rowCount();
-    const QString saverLast = form_->Asaver->model()->index(saverRows - 1, 0).data().toString();
+    const int saverRows = form_->Asaver->rowCount();
+    const QString saverLast = form_->Asaver->cellText(saverRows - 1);
     const QString info = form_->Ainf->text();
     const int progress = form_->Progress->value();
 
@@ -229,8 +227,8 @@ void BadInputTest::startWithText() {
         // Nothing changed: the last run's displays stay as they were.
         QCOMPARE(form_->Aget->lineCount(), logLines);
         QCOMPARE(form_->Aget->line(logLines - 1), lastLogLine);
-        QCOMPARE(form_->Asaver->model()->rowCount(), saverRows);
-        QCOMPARE(form_->Asaver->model()->index(saverRows - 1, 0).data().toString(), saverLast);
+        QCOMPARE(form_->Asaver->rowCount(), saverRows);
+        QCOMPARE(form_->Asaver->cellText(saverRows - 1), saverLast);
         QCOMPARE(form_->Ainf->text(), info);
         QCOMPARE(form_->Progress->value(), progress);
         // No run is waiting to end: a Stop returns at once and shows nothing.
@@ -266,7 +264,7 @@ void BadInputTest::startWithText() {
         checkIdle();
         // The run used the field's value.
         QCOMPARE(qint64(form_->Ainf->text().size()), k);
-        QCOMPARE(qint64(form_->Asaver->model()->rowCount()), std::max<qint64>(h, 1));
+        QCOMPARE(qint64(form_->Asaver->rowCount()), std::max<qint64>(h, 1));
         QCOMPARE(qint64(form_->Progress->maximum()), std::max<qint64>(N, 1));
         QTest::qWait(20);
         QCOMPARE(watcher_->seen.size(), 2); // the results once

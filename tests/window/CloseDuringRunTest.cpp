@@ -30,7 +30,6 @@ int runProgram(int argc, char** argv, const QString& mode) {
     application.setDesktopFileName(QStringLiteral("ulvamir"));
 
     TMainForm mainForm;
-    MainForm = &mainForm;
     TStopForm stopForm;
     StopForm = &stopForm;
 
@@ -75,7 +74,6 @@ int runProgram(int argc, char** argv, const QString& mode) {
 
     const int result = application.exec();
     StopForm = nullptr;
-    MainForm = nullptr;
     return result;
 }
 

@@ -1,5 +1,7 @@
 // Tests that the window shows what is written through the shared display, from any thread.
+#include <QHelpEvent>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QtTest>
 #include <memory>
 #include <thread>
@@ -46,6 +48,8 @@ private slots:
     void saverRows_data();
     void saverRows();
     void saverRowCountChanges();
+    void saverToolTipShowsCutText_data();
+    void saverToolTipShowsCutText();
     void logs_data();
     void logs();
     void logKeepsTheNewestLines_data();
@@ -61,7 +65,7 @@ private:
     QTableWidget* timelineOf(Station s) { return s == Station::A ? form->AGrid : form->BGrid; }
     QLineEdit* infoOf(Station s) { return s == Station::A ? form->Ainf : form->Binf; }
     LogView* logOf(Station s) { return s == Station::A ? form->Aget : form->Bget; }
-    QTableView* saverOf(Station s) { return s == Station::A ? form->Asaver : form->Bsaver; }
+    SaverView* saverOf(Station s) { return s == Station::A ? form->Asaver : form->Bsaver; }
     void addStations();
 };
 
@@ -164,7 +168,9 @@ void DisplayTest::progress() {
 void DisplayTest::trackBar() {
     for (int position : {1, 3, 5, 2}) {
         form->TrackBar->setValue(position);
-        QCOMPARE(form->display().trackBarPosition(), position);
+        QCOMPARE(form->pacer().speed(), position);
+        QCOMPARE(form->TrackBar->toolTip(),
+                 QStringLiteral("Задержка шага: %1 с").arg(6 - position));
     }
 }
 
@@ -192,43 +198,85 @@ void DisplayTest::saverRows_data() {
 void DisplayTest::saverRows() {
     QFETCH(Station, station);
     QFETCH(int, rows);
-    ulvamir::SharedDisplay& display = form->display();
-    display.setSaverRowCount(station, rows);
-    display.saverPush(station, u"aaaaa");
-    display.saverPush(station, u"bbbbb");
+    ulvamir::Repeaters& repeaters = form->repeaters();
+    repeaters.reset(rows);
+    repeaters.push(u"aaaaa", u"aaaaa");
+    repeaters.push(u"bbbbb", u"bbbbb");
     form->refreshDisplay();
 
-    QTableView* grid = saverOf(station);
-    QAbstractItemModel* model = grid->model();
-    QCOMPARE(model->rowCount(), rows);
-    QCOMPARE(model->index(rows - 1, 0).data().toString(), QStringLiteral("bbbbb"));
+    SaverView* grid = saverOf(station);
+    QCOMPARE(grid->rowCount(), rows);
+    QCOMPARE(grid->cellText(rows - 1), QStringLiteral("bbbbb"));
     if (rows >= 2)
-        QCOMPARE(model->index(rows - 2, 0).data().toString(), QStringLiteral("aaaaa"));
+        QCOMPARE(grid->cellText(rows - 2), QStringLiteral("aaaaa"));
     if (rows >= 3)
-        QVERIFY(model->index(0, 0).data().toString().isEmpty());
+        QVERIFY(grid->cellText(0).isEmpty());
 
     // The last row can be scrolled to and is where the view says it is.
     grid->scrollToBottom();
-    const QRect last = grid->visualRect(model->index(rows - 1, 0));
+    const QRect last = grid->rowRect(rows - 1);
     QVERIFY(grid->viewport()->rect().intersects(last));
-    QCOMPARE(grid->indexAt(last.center()).row(), rows - 1);
-    QCOMPARE(grid->rowHeight(rows - 1), TMainForm::kSaverRowHeight + TMainForm::kGridLineWidth);
+    QCOMPARE(grid->rowAt(last.center().y()), rows - 1);
+    QCOMPARE(last.height(), TMainForm::kSaverRowHeight + TMainForm::kGridLineWidth);
 
-    // A cell written far down shows there.
-    display.setSaverCell(station, rows / 2, u"middle");
+    // A repetition moves row 0 to the bottom; the grid shows it at the next refresh.
+    const QString top = grid->cellText(0);
+    std::u16string a, b;
+    repeaters.rotate(a, b);
     form->refreshDisplay();
-    QCOMPARE(model->index(rows / 2, 0).data().toString(), QStringLiteral("middle"));
+    QCOMPARE(grid->cellText(rows - 1), top);
+    if (rows >= 2)
+        QCOMPARE(grid->cellText(rows - 2), QStringLiteral("bbbbb"));
 }
 
 void DisplayTest::saverRowCountChanges() {
-    ulvamir::SharedDisplay& display = form->display();
-    QAbstractItemModel* model = form->Asaver->model();
     for (int rows : {3, 10'000'000, 1, 0, -5, 4}) {
-        display.setSaverRowCount(Station::A, rows);
+        form->repeaters().reset(rows);
         form->refreshDisplay();
-        QCOMPARE(model->rowCount(), std::max(rows, 1));
+        QCOMPARE(form->Asaver->rowCount(), std::max(rows, 1));
+        QCOMPARE(form->Bsaver->rowCount(), std::max(rows, 1));
     }
-    QCOMPARE(form->Bsaver->model()->rowCount(), 5); // the other station's grid is untouched
+}
+
+void DisplayTest::saverToolTipShowsCutText_data() {
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("scrolledRight");
+    QTest::addColumn<bool>("shown");
+    const QString longText(50, QLatin1Char('m'));
+    QTest::newRow("fits") << 5 << QStringLiteral("aaaaa") << false << false;
+    QTest::newRow("longer than the cell") << 5 << longText << false << true;
+    // Ten rows bring the vertical scroll bar, which leaves less than the column's width.
+    QTest::newRow("fits, column scrolled") << 10 << QStringLiteral("aaaaa") << true << true;
+    QTest::newRow("fits, scroll bar up") << 10 << QStringLiteral("aaaaa") << false << false;
+    QTest::newRow("empty") << 5 << QString() << false << false;
+}
+
+void DisplayTest::saverToolTipShowsCutText() {
+    QFETCH(int, rows);
+    QFETCH(QString, text);
+    QFETCH(bool, scrolledRight);
+    QFETCH(bool, shown);
+    ulvamir::Repeaters& repeaters = form->repeaters();
+    repeaters.reset(rows);
+    // Every row holds the text, row 0 included.
+    for (int i = 0; i < rows; ++i)
+        repeaters.push(text.toStdU16String(), text.toStdU16String());
+    form->refreshDisplay();
+    SaverView* grid = form->Bsaver;
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QScrollBar* bar = grid->horizontalScrollBar();
+    QTRY_COMPARE(bar->maximum() > 0, rows == 10); // once the scroll bars are laid out
+    bar->setValue(scrolledRight ? bar->maximum() : 0);
+
+    QToolTip::hideText();
+    QVERIFY(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+    const QPoint pos(grid->viewport()->width() / 2, grid->rowRect(0).center().y());
+    QHelpEvent help(QEvent::ToolTip, pos, grid->viewport()->mapToGlobal(pos));
+    QCoreApplication::sendEvent(grid->viewport(), &help);
+    QCOMPARE(QToolTip::isVisible(), shown);
+    if (shown)
+        QCOMPARE(QToolTip::text(), text);
 }
 
 void DisplayTest::logs_data() {
@@ -346,12 +394,6 @@ void DisplayTest::logLinesRing() {
     QCOMPARE(static_cast<int>(lines.size()), kept);
     for (int i = 0; i < kept; ++i)
         QCOMPARE(lines.line(static_cast<std::size_t>(i)), QString::number(appended - kept + i));
-    // Shrinking keeps the newest.
-    lines.setCapacity(1);
-    if (appended > 0) {
-        QCOMPARE(static_cast<int>(lines.size()), 1);
-        QCOMPARE(lines.line(0), QString::number(appended - 1));
-    }
     lines.clear();
     QVERIFY(lines.empty());
 }
@@ -363,14 +405,13 @@ void DisplayTest::workerWritesArriveInOrder() {
     const int steps = 20000;
     std::thread worker([&display] {
         for (int i = 1; i <= steps; ++i) {
-            display.beginBatch();
+            ulvamir::DisplaySurface::Batch batch(display);
             const std::u16string n = QString::number(i).toStdU16String();
             display.setInfo(Station::A, n);
             display.setInfo(Station::B, n);
             display.appendLog(Station::A, n);
             display.setProgressMax(steps);
             display.setProgressPosition(i);
-            display.endBatch();
         }
         display.enableTimer();
     });

@@ -146,7 +146,8 @@ void MainFormTest::initialState() {
     QCOMPARE(form->TrackBar->value(), 5);
     QCOMPARE(form->TrackBar->tickInterval(), 1);
     QCOMPARE(form->TrackBar->tickPosition(), QSlider::TicksBelow);
-    QCOMPARE(form->display().trackBarPosition(), 5);
+    QCOMPARE(form->pacer().speed(), 5);
+    QCOMPARE(form->TrackBar->toolTip(), QStringLiteral("Задержка шага: 1 с"));
 
     QVERIFY(form->Ainf->isReadOnly() && form->Ainf->text().isEmpty());
     QVERIFY(form->Binf->isReadOnly() && form->Binf->text().isEmpty());
@@ -167,12 +168,12 @@ void MainFormTest::initialState() {
     QCOMPARE(form->Timer1->interval(), 1);
     QVERIFY(!form->Timer1->isActive());
 
-    QCOMPARE(form->Asaver->model()->rowCount(), 5);
-    QCOMPARE(form->Asaver->model()->columnCount(), 1);
-    QCOMPARE(form->Asaver->columnWidth(0), TMainForm::kSaverColumnWidth);
-    QCOMPARE(form->Bsaver->model()->rowCount(), 5);
+    QCOMPARE(form->Asaver->rowCount(), 5);
+    QCOMPARE(form->Asaver->columnWidth(), TMainForm::kSaverColumnWidth);
+    QCOMPARE(form->Asaver->rowHeight(), TMainForm::kSaverRowHeight + TMainForm::kGridLineWidth);
+    QCOMPARE(form->Bsaver->rowCount(), 5);
     for (int row = 0; row < 5; ++row)
-        QVERIFY(form->Asaver->model()->index(row, 0).data().toString().isEmpty());
+        QVERIFY(form->Asaver->cellText(row).isEmpty());
 
     // The window's background is the button face.
     QCOMPARE(form->palette().color(QPalette::Window), form->palette().color(QPalette::Button));
@@ -371,19 +372,31 @@ void MainFormTest::ownPaintingHidesSelection_data() {
 
 void MainFormTest::ownPaintingHidesSelection() {
     QFETCH(QString, grid);
-    auto* view = form->findChild<QTableView*>(grid);
-    QVERIFY(view);
-    view->setFocus();
-    const QModelIndex first = view->model()->index(0, 0);
-    view->setCurrentIndex(first);
-    view->selectionModel()->select(first, QItemSelectionModel::Select);
-    QVERIFY(view->selectionModel()->isSelected(first));
-    const QImage image = view->viewport()->grab().toImage();
-    const QPalette& palette = view->palette();
+    // The first cell is made current (and selected, in a table) in a focused grid.
+    QWidget* viewport = nullptr;
+    QRect cell;
+    if (auto* saver = form->findChild<SaverView*>(grid)) {
+        saver->setFocus();
+        saver->setCurrentRow(0);
+        QCOMPARE(saver->currentRow(), 0);
+        viewport = saver->viewport();
+        cell = saver->rowRect(0).adjusted(0, 0, 0, -TMainForm::kGridLineWidth) & viewport->rect();
+    } else {
+        auto* view = form->findChild<QTableView*>(grid);
+        QVERIFY(view);
+        view->setFocus();
+        const QModelIndex first = view->model()->index(0, 0);
+        view->setCurrentIndex(first);
+        view->selectionModel()->select(first, QItemSelectionModel::Select);
+        QVERIFY(view->selectionModel()->isSelected(first));
+        viewport = view->viewport();
+        cell = view->visualRect(first);
+    }
+    const QImage image = viewport->grab().toImage();
+    const QPalette& palette = viewport->palette();
     const QRgb highlights[] = {palette.color(QPalette::Active, QPalette::Highlight).rgb(),
                                palette.color(QPalette::Inactive, QPalette::Highlight).rgb()};
     const QRgb base = palette.color(QPalette::Base).rgb();
-    const QRect cell = view->visualRect(first);
     int baseInk = 0;
     for (int y = cell.top(); y <= cell.bottom(); ++y)
         for (int x = cell.left(); x <= cell.right(); ++x) {

@@ -1,10 +1,9 @@
 // The program's two windows, made as at start-up, for the tests that drive runs.
 #include "ProgramWindows.h"
 
-ProgramWindows::ProgramWindows() {
-    form_ = std::make_unique<TMainForm>();
+ProgramWindows::ProgramWindows(ulvamir::PacerClock* clock) {
+    form_ = std::make_unique<TMainForm>(nullptr, clock);
     stopForm_ = std::make_unique<TStopForm>();
-    MainForm = form_.get();
     StopForm = stopForm_.get();
     form_->show();
     form_->ExpRB->setChecked(true);
@@ -14,7 +13,6 @@ ProgramWindows::ProgramWindows() {
 ProgramWindows::~ProgramWindows() {
     watcher_.reset();
     form_.reset();
-    MainForm = nullptr;
     stopForm_.reset();
     StopForm = nullptr;
 }

@@ -8,10 +8,11 @@
 #include "StopUnit.h"
 
 // The main window (shown, experiment mode chosen) and the hidden results dialog, with the
-// program's globals pointing at them, and a watcher that closes the boxes a run brings up.
+// program's results dialog pointer set to it, and a watcher that closes the boxes a run brings up.
 class ProgramWindows {
 public:
-    ProgramWindows();
+    // Demo delays of the window's runs are measured with clock (the steady clock if none).
+    explicit ProgramWindows(ulvamir::PacerClock* clock = nullptr);
     ~ProgramWindows();
     ProgramWindows(const ProgramWindows&) = delete;
     ProgramWindows& operator=(const ProgramWindows&) = delete;

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 
 #include "ErrorDisplay.h"
 #include "MainUnit.h"
@@ -29,7 +30,13 @@ private slots:
     void runEndsByItself();
     void pauseThenStop();
     void stopKeepsRepeatersAndEmptiesTimelines();
-    void startDuringARunEndsItWithoutResults();
+    void capacityAccepted_data();
+    void capacityAccepted();
+    void transitions_data();
+    void transitions();
+    void stopAnswersAtOnce_data();
+    void stopAnswersAtOnce();
+    void workerFailureIsShownAndTheWindowIdle();
     void stopRightAfterStartWaitsForTheNewRun();
     void stopAndEndOfRunTimerShowResultsOnce();
     void resultsShownAfterEveryRun();
@@ -88,8 +95,8 @@ void RunControlTest::dataFieldLength() {
     QFETCH(QString, k);
     QFETCH(bool, starts);
     finishedRun();
-    const int rowsBefore = form_->Asaver->model()->rowCount();
-    const QString cellBefore = form_->Asaver->model()->index(rowsBefore - 1, 0).data().toString();
+    const int rowsBefore = form_->Asaver->rowCount();
+    const QString cellBefore = form_->Asaver->cellText(rowsBefore - 1);
     const int seenBefore = watcher_->seen.size();
 
     setInputs(k, "1000000000", "99", "3");
@@ -104,8 +111,8 @@ void RunControlTest::dataFieldLength() {
         QVERIFY(form_->Start->isEnabled() && !form_->Pause->isEnabled() &&
                 !form_->Stop->isEnabled() && form_->DemoRB->isEnabled());
         // The repeater grids keep the last run's contents: nothing was cleared.
-        QCOMPARE(form_->Asaver->model()->rowCount(), rowsBefore);
-        QCOMPARE(form_->Asaver->model()->index(rowsBefore - 1, 0).data().toString(), cellBefore);
+        QCOMPARE(form_->Asaver->rowCount(), rowsBefore);
+        QCOMPARE(form_->Asaver->cellText(rowsBefore - 1), cellBefore);
         return;
     }
     QVERIFY(form_->running());
@@ -145,12 +152,20 @@ void RunControlTest::refusedParameters_data() {
                                 << "3"
                                 << "warning"
                                 << "Параметр, определяющий ошибку, не может быть отрицательным";
+    const QString capacity =
+        QStringLiteral("Емкость накопителя - повторителя должна быть от 1 до 10000000");
+    QTest::newRow("h zero") << "10"
+                            << "99"
+                            << "0"
+                            << "warning" << capacity;
+    QTest::newRow("h minus one, pasted") << "10"
+                                         << "99"
+                                         << "-1"
+                                         << "warning" << capacity;
     QTest::newRow("h too large") << "10"
                                  << "99"
                                  << "10000001"
-                                 << "warning"
-                                 << "Емкость накопителя - повторителя должна быть не больше "
-                                    "10000000";
+                                 << "warning" << capacity;
     QTest::newRow("N not an integer") << "12a"
                                       << "99"
                                       << "3"
@@ -269,30 +284,231 @@ void RunControlTest::stopKeepsRepeatersAndEmptiesTimelines() {
                  QString());
     }
     QCOMPARE(form_->AGrid->item(0, 0)->text(), QStringLiteral("Передатчик"));
-    QCOMPARE(form_->Asaver->model()->rowCount(), 4);
+    QCOMPARE(form_->Asaver->rowCount(), 4);
     for (int row = 0; row < 4; ++row) {
-        QCOMPARE(form_->Asaver->model()->index(row, 0).data().toString().size(), 5);
-        QCOMPARE(form_->Bsaver->model()->index(row, 0).data().toString().size(), 5);
+        QCOMPARE(form_->Asaver->cellText(row).size(), 5);
+        QCOMPARE(form_->Bsaver->cellText(row).size(), 5);
     }
     QVERIFY(form_->Aget->lineCount() > 0);
     QVERIFY(!form_->Ainf->text().isEmpty());
 }
 
-void RunControlTest::startDuringARunEndsItWithoutResults() {
-    setInputs("5", "1000000000", "99", "3");
+void RunControlTest::capacityAccepted_data() {
+    QTest::addColumn<QString>("h");
+    QTest::newRow("1") << "1";
+    QTest::newRow("10000000") << "10000000";
+}
+
+// The ends of the capacity range start a run that ends by itself.
+void RunControlTest::capacityAccepted() {
+    QFETCH(QString, h);
+    setInputs("5", "200", "99", h);
     form_->Start->click();
-    QVERIFY(QTest::qWaitFor([&] { return form_->runState().Nsent.load() > 1000; }));
-    setInputs("7", "1000000000", "99", "3");
-    form_->Start->click();
-    QVERIFY(form_->running());
-    QCOMPARE(watcher_->seen.size(), 0);
-    // The new run has k = 7 and started from the beginning.
-    QVERIFY(QTest::qWaitFor([&] { return form_->Ainf->text().size() == 7; }));
-    form_->Stop->click();
     QVERIFY(watcher_->waitForBoxes(1));
+    QCOMPARE(watcher_->seen.last().kind, QStringLiteral("results"));
+    QCOMPARE(watcher_->seen.last().nsent, QStringLiteral("200"));
+    QVERIFY(QTest::qWaitFor([&] { return !form_->running(); }));
+    QCOMPARE(form_->Asaver->rowCount(), h.toInt());
+    QCOMPARE(form_->Aget->lineCount(), 200);
+}
+
+using State = RunControl::State;
+Q_DECLARE_METATYPE(RunControl::State)
+
+void RunControlTest::transitions_data() {
+    QTest::addColumn<State>("from");
+    QTest::addColumn<QString>("events"); // separated by ";"
+    QTest::addColumn<State>("to");
+    QTest::addColumn<int>("results"); // results dialogs shown, counted once the run settles
+    const auto row = [](const char* name, State from, const char* events, State to, int results) {
+        QTest::newRow(name) << from << QString::fromLatin1(events) << to << results;
+    };
+    row("Idle: Start", State::Idle, "Start", State::Running, 0);
+    row("Idle: Pause, Stop, Timer1, close", State::Idle, "Pause;Stop;Timer1;close", State::Idle, 0);
+    row("Running: Pause", State::Running, "Pause", State::Paused, 0);
+    row("Running: Stop", State::Running, "Stop", State::Stopping, 1);
+    row("Running: Timer1", State::Running, "Timer1", State::Stopping, 1);
+    row("Running: Start", State::Running, "Start", State::Stopping, 1);
+    row("Running: close", State::Running, "close", State::Idle, 0);
+    row("Running: the worker ends", State::Running, "Stop;wait", State::ShowingResults, 1);
+    row("Paused: Pause", State::Paused, "Pause", State::Running, 0);
+    row("Paused: Stop", State::Paused, "Stop", State::Stopping, 1);
+    row("Paused: Start", State::Paused, "Start", State::Stopping, 1);
+    row("Paused: close", State::Paused, "close", State::Idle, 0);
+    row("Stopping: Pause, Stop, Timer1", State::Stopping, "Pause;Stop;Timer1", State::Stopping, 1);
+    row("Stopping: the worker ends", State::Stopping, "wait", State::ShowingResults, 1);
+    row("Stopping: close", State::Stopping, "close", State::Idle, 0);
+    row("ShowingResults: Start, Pause, Stop, Timer1", State::ShowingResults,
+        "Start;Pause;Stop;Timer1", State::ShowingResults, 1);
+    row("ShowingResults: OK", State::ShowingResults, "OK", State::Idle, 1);
+    row("ShowingResults: close", State::ShowingResults, "close", State::Idle, 1);
+    row("Start during a run: results, then the new run", State::Running, "Start;wait;OK",
+        State::Running, 1);
+    row("Stopping: Start, then the new run", State::Stopping, "Start;wait;OK", State::Running, 1);
+}
+
+// Each state is reached through the real window, each event given as the operator (or the
+// timer, or the worker) would, and the buttons checked against the state reached. The results
+// dialog is closed by the test itself here.
+void RunControlTest::transitions() {
+    QFETCH(State, from);
+    QFETCH(QString, events);
+    QFETCH(State, to);
+    QFETCH(int, results);
+    windows_.reset(); // no watcher: the results dialog stays up until the test closes it
+    TMainForm form;
+    TStopForm stopForm;
+    StopForm = &stopForm;
+    form.show();
+    form.ExpRB->setChecked(true);
+    form.NEdit->setText(QStringLiteral("1000000000"));
+    int shown = 0;
+    struct ShowCounter : QObject {
+        int* count;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Show)
+                ++*count;
+            return false;
+        }
+    } counter;
+    counter.count = &shown;
+    stopForm.installEventFilter(&counter);
+    const auto state = [&] { return form.runControl().state(); };
+
+    if (from != State::Idle) {
+        form.Start->click();
+        QVERIFY(QTest::qWaitFor([&] { return form.runState().Nsent.load() > 0; }));
+    }
+    if (from == State::Paused)
+        form.Pause->click();
+    if (from == State::Stopping || from == State::ShowingResults)
+        form.Stop->click();
+    if (from == State::ShowingResults)
+        QVERIFY(QTest::qWaitFor([&] { return state() == State::ShowingResults; }));
+    QCOMPARE(state(), from);
+
+    for (const QString& event : events.split(QLatin1Char(';'))) {
+        if (event == QLatin1String("Start"))
+            form.StartClick();
+        else if (event == QLatin1String("Pause"))
+            form.PauseClick();
+        else if (event == QLatin1String("Stop"))
+            form.StopClick();
+        else if (event == QLatin1String("Timer1"))
+            form.Timer1Timer();
+        else if (event == QLatin1String("close"))
+            form.close();
+        else if (event == QLatin1String("OK"))
+            stopForm.Button1->click();
+        else if (event == QLatin1String("wait"))
+            QVERIFY(QTest::qWaitFor([&] { return state() == State::ShowingResults; }));
+    }
+    QCOMPARE(state(), to);
+    QCOMPARE(form.running(), to != State::Idle);
+    QCOMPARE(stopForm.isVisible(), to == State::ShowingResults);
+    const bool commands = to == State::Running || to == State::Paused;
+    QCOMPARE(form.Pause->isEnabled(), commands);
+    QCOMPARE(form.Stop->isEnabled(), commands);
+    QCOMPARE(form.DemoRB->isEnabled(), to == State::Idle);
+    QCOMPARE(form.Pause->text(),
+             to == State::Paused ? QStringLiteral("Возобновить") : QStringLiteral("Пауза"));
+    // A stopping run goes on to its results; a late report or timer must not show them again.
     QTest::qWait(50);
-    QCOMPARE(watcher_->seen.size(), 1);
+    QCOMPARE(shown, results);
+    stopForm.removeEventFilter(&counter);
+    StopForm = nullptr;
+}
+
+void RunControlTest::stopAnswersAtOnce_data() {
+    QTest::addColumn<bool>("demo");
+    QTest::addColumn<bool>("byStart");
+    QTest::newRow("demo at speed 1, Stop") << true << false;
+    QTest::newRow("demo at speed 1, Start") << true << true;
+    QTest::newRow("experiment, Stop") << false << false;
+    QTest::newRow("experiment, Start") << false << true;
+}
+
+// Stop, or Start during a run, ends the run at once even in the middle of a five-second
+// delay: the results come right away (the bound is generous; the delay would take seconds),
+// and a Start then starts the new run with the fields as they are after the results.
+void RunControlTest::stopAnswersAtOnce() {
+    QFETCH(bool, demo);
+    QFETCH(bool, byStart);
+    setInputs("5", "1000000000", "99", "3");
+    if (demo) {
+        form_->DemoRB->setChecked(true);
+        form_->TrackBar->setValue(1);
+    }
+    form_->Start->click();
+    QVERIFY(QTest::qWaitFor([&] { return form_->runState().Nsent.load() > 0; }));
+    QTest::qWait(300); // in demo mode: well inside the first step's delay
+
+    // The fields change while the results are up: the new run takes them then.
+    watcher_->whileResultsShown = [&] { setInputs("7", "1000000000", "99", "4"); };
+    QElapsedTimer clicked;
+    clicked.start();
+    (byStart ? form_->Start : form_->Stop)->click();
+    QVERIFY(!form_->Stop->isEnabled() && !form_->Pause->isEnabled());
+    QVERIFY(watcher_->waitForBoxes(1));
+    const qint64 elapsed = clicked.elapsed();
+    QVERIFY2(elapsed < 1000, qPrintable(QStringLiteral("results after %1 ms").arg(elapsed)));
+    const SeenBox& box = watcher_->seen.last();
+    QCOMPARE(box.kind, QStringLiteral("results"));
+    if (demo)
+        QCOMPARE(box.nsent, QStringLiteral("1"));
+    QCOMPARE(box.nsent.toInt(), form_->runState().Nsent.load());
+
+    if (!byStart) {
+        QVERIFY(QTest::qWaitFor([&] { return !form_->running(); }));
+        return;
+    }
+    QVERIFY(form_->running());
+    QVERIFY(form_->Stop->isEnabled() && form_->Pause->isEnabled());
+    QVERIFY(QTest::qWaitFor([&] { return form_->Ainf->text().size() == 7; }));
+    QVERIFY(QTest::qWaitFor([&] { return form_->Asaver->rowCount() == 4; }));
+    form_->Stop->click();
+    QVERIFY(watcher_->waitForBoxes(2));
+    QVERIFY(QTest::qWaitFor([&] { return !form_->running(); }));
+    QTest::qWait(20);
+    QCOMPARE(watcher_->seen.size(), 2);
+}
+
+namespace {
+// A clock that fails when a demo delay asks it the time.
+class FailingClock final : public ulvamir::PacerClock {
+public:
+    Time now() override { throw std::runtime_error("Часы остановились"); }
+    void waitUntil(std::unique_lock<std::mutex>&, std::condition_variable&, Time) override {}
+};
+} // namespace
+
+// An exception in the worker ends the run: the standard error display shows it, no results
+// are shown, and the window is idle again and can start the next run.
+void RunControlTest::workerFailureIsShownAndTheWindowIdle() {
+    FailingClock clock;
+    windows_.reset(); // before the new windows: its end clears the results dialog pointer
+    windows_ = std::make_unique<ProgramWindows>(&clock);
+    form_ = windows_->form();
+    watcher_ = windows_->watcher();
+    setInputs("5", "100", "99", "3");
+    form_->DemoRB->setChecked(true);
+    form_->Start->click();
+    QVERIFY(watcher_->waitForBoxes(1));
+    const SeenBox& box = watcher_->seen.last();
+    QCOMPARE(box.kind, QStringLiteral("error"));
+    QCOMPARE(box.title, ErrorDisplay::caption());
+    QCOMPARE(box.text, QStringLiteral("Часы остановились."));
+    QCOMPARE(box.icon, int(QMessageBox::Critical));
     QVERIFY(!form_->running());
+    QVERIFY(form_->Start->isEnabled() && !form_->Pause->isEnabled() && !form_->Stop->isEnabled());
+    QVERIFY(form_->DemoRB->isEnabled() && form_->ExpRB->isEnabled());
+    QCOMPARE(form_->runState().Nsent.load(), 1); // the first step, up to its delay
+
+    form_->ExpRB->setChecked(true); // experiment mode asks no clock
+    form_->Start->click();
+    QVERIFY(watcher_->waitForBoxes(2));
+    QCOMPARE(watcher_->seen.last().kind, QStringLiteral("results"));
+    QCOMPARE(watcher_->seen.last().nsent, QStringLiteral("100"));
 }
 
 void RunControlTest::stopRightAfterStartWaitsForTheNewRun() {
@@ -327,6 +543,8 @@ void RunControlTest::stopAndEndOfRunTimerShowResultsOnce() {
         ++timerFired;
     });
     form_->StopClick();
+    QVERIFY(watcher_->waitForBoxes(1));
+    QVERIFY(QTest::qWaitFor([&] { return !form_->running(); }));
     QCOMPARE(timerFired, 2);
     QCOMPARE(watcher_->seen.size(), 1);
     QVERIFY(!form_->running());

@@ -42,7 +42,6 @@ long residentKb() {
 void SoakTest::runsBackToBack() {
     TMainForm form;
     TStopForm stopForm;
-    MainForm = &form;
     StopForm = &stopForm;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -86,7 +85,6 @@ void SoakTest::runsBackToBack() {
 
     const long endKb = residentKb();
     qInfo("resident after run %d: %ld kB, after run %d: %ld kB", kWarmRun, warmKb, kRuns, endKb);
-    MainForm = nullptr;
     StopForm = nullptr;
 #if defined(__SANITIZE_ADDRESS__)
     // The sanitizer keeps freed memory in quarantine, so the resident size grows by design;

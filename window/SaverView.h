@@ -1,0 +1,77 @@
+// A one-column grid of a storage repeater that reads and paints only the rows it shows.
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <cstdint>
+#include <functional>
+
+// Rows of rowHeight() pixels, the last pixel row of each a horizontal grid line, in one
+// column columnWidth() pixels wide. The view keeps no record per row: the vertical scroll
+// bar counts rows (its value is the first row shown), and a paint asks the cell reader for
+// the text of each row in sight. The owner tells the view the row count and a version at
+// each refresh; a new version repaints the rows in sight. The current row moves with the
+// keyboard and the mouse as a table's does, but nothing marks it on the screen.
+class SaverView : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    // The text of a row; called only for rows being painted or asked about.
+    using CellReader = std::function<QString(int row)>;
+    // Paints one cell (without its grid line) in its rectangle; the painter is clipped to it.
+    using DrawCell = std::function<void(QPainter* painter, const QRect& cell, int row)>;
+
+    explicit SaverView(QWidget* parent = nullptr);
+
+    const CellReader& cellReader() const { return reader_; }
+    void setCellReader(CellReader reader);
+    void setDrawCell(DrawCell drawCell);
+
+    // The row height includes the grid line below the cell.
+    int rowHeight() const { return rowHeight_; }
+    void setRowHeight(int height);
+    int columnWidth() const { return columnWidth_; }
+    void setColumnWidth(int width);
+
+    int rowCount() const { return rows_; }
+    std::uint64_t version() const { return version_; }
+    // Shows rows rows (at least 1) as of version; repaints when either changed.
+    void setRows(std::int32_t rows, std::uint64_t version);
+
+    QString cellText(int row) const;
+
+    int currentRow() const { return current_; }
+    // Makes row current (clamped to the rows) and scrolls it into view.
+    void setCurrentRow(int row);
+    int firstVisibleRow() const;
+    // Rows that fit whole in the viewport (at least 1): a page.
+    int rowsPerPage() const;
+    // The row at viewport height y, or -1 below the last row.
+    int rowAt(int y) const;
+    // The cell of row in viewport coordinates, its grid line included.
+    QRect rowRect(int row) const;
+    void scrollToRow(int row);
+    void scrollToTop();
+    void scrollToBottom();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    static constexpr int kTextMargin = 2;
+
+    void updateScrollBars();
+    // Shows the whole text of the cell under pos when the cell cuts it off.
+    void showToolTip(const QPoint& pos, const QPoint& globalPos);
+
+    CellReader reader_;
+    DrawCell drawCell_;
+    int rowHeight_ = 25;
+    int columnWidth_ = 100;
+    int rows_ = 1;
+    std::uint64_t version_ = 0;
+    int current_ = -1;
+};
