@@ -3,6 +3,8 @@
 #include <QtTest>
 
 #include <QChart>
+#include <QChartView>
+#include <QToolTip>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -212,6 +214,22 @@ void LabRunTest::tableAndPlotsShowTheRunnersResults() {
                                             [](const PointResult& r) { return r.Nres.ci95 > 0; });
     QCOMPARE(bars, static_cast<int>(withInterval));
     QVERIFY(bars >= 4);
+
+    // Hovering a measured point shows its exact values.
+    QChartView* view = nullptr;
+    for (QChartView* candidate : window.findChildren<QChartView*>())
+        if (candidate->chart() == window.rateChart())
+            view = candidate;
+    QVERIFY(view);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QScatterSeries* hovered = measured.at(QStringLiteral("h = 1"));
+    const QPointF at = window.rateChart()->mapToPosition(hovered->at(2), hovered); // p = 99
+    QTest::mouseMove(view->viewport(), view->mapFromScene(window.rateChart()->mapToScene(at)));
+    QTRY_VERIFY(QToolTip::isVisible());
+    QVERIFY2(QToolTip::text().contains(QStringLiteral("p = 99 (ошибка бита 10^-2)")),
+             qPrintable(QToolTip::text()));
+    QVERIFY2(QToolTip::text().contains(QString::number(want[0].Nres.mean / 700, 'g', 6)),
+             qPrintable(QToolTip::text()));
 
     // Plot 2: one measured series per p against h, and theory at every whole h from 1 to 3.
     const auto byP = seriesOf<QScatterSeries>(window.throughputChart(), "measured");
