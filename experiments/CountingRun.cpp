@@ -18,7 +18,6 @@
 #include "CountingRun.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 #include "RandomSource.h"
 
@@ -45,14 +44,12 @@ CountingRun::Jump CountingRun::jumpOf(std::uint64_t draws) {
 }
 
 CountingRun::CountingRun(const RunParameters& params) : params_(params) {
-    if (params.N < 0 || params.k < 0 || params.p < 0 || params.h < 1)
-        throw std::invalid_argument("CountingRun needs N >= 0, k >= 0, p >= 0 and h >= 1");
-    draws_ = 2 * (std::int64_t{params.k} + 5);
+    draws_ = 2 * (std::int64_t{params.k()} + 5);
 
     // r hits when r mod (p + 1) >= p - 7: in every span of p + 1 values the last
     // min(8, p + 1) do.
-    const std::int64_t span = std::int64_t{params.p} + 1;
-    const std::int64_t first = std::max<std::int64_t>(params.p - 7, 0);
+    const std::int64_t span = std::int64_t{params.p()} + 1;
+    const std::int64_t first = std::max<std::int64_t>(params.p() - 7, 0);
     int count = 0;
     for (std::int64_t base = 0; base < RandomSource::kRange; base += span) {
         for (std::int64_t r = base + first; r < base + span && r < RandomSource::kRange; ++r) {
@@ -69,14 +66,14 @@ CountingRun::CountingRun(const RunParameters& params) : params_(params) {
         step_.push_back(j);
     }
     pass_ = jumpOf(static_cast<std::uint64_t>(draws_));
-    episode_ = jumpOf(static_cast<std::uint64_t>(draws_) * static_cast<std::uint64_t>(params.h));
+    episode_ = jumpOf(static_cast<std::uint64_t>(draws_) * static_cast<std::uint64_t>(params.h()));
     chunk_ = std::max<std::int64_t>(kDrawsPerChunk / draws_, 1);
 }
 
 RunCounts CountingRun::run(std::uint32_t seed, const std::atomic<bool>* cancel,
                            std::atomic<std::int64_t>* blocksDone) const {
-    const std::int64_t N = params_.N;
-    const std::int64_t h = params_.h;
+    const std::int64_t N = params_.N();
+    const std::int64_t h = params_.h();
     // Blocks with an index below this one get an error pass (64-bit: N - h may overflow).
     const std::int64_t lastDrawing = canHit_ ? N - h : 0;
 

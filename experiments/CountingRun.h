@@ -18,7 +18,6 @@ namespace ulvamir {
 // threads at once.
 class CountingRun {
 public:
-    // Needs N >= 0, k >= 0, p >= 0 and h >= 1; throws std::invalid_argument otherwise.
     explicit CountingRun(const RunParameters& params);
 
     // Runs to the end, or until *cancel becomes true (checked at least every few

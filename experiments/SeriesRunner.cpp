@@ -108,6 +108,7 @@ SeriesRunner::SeriesRunner(SeriesSpec spec, unsigned jobs) : impl_(std::make_uni
         slot.seed = d.spec.seed;
         slot.perRun.resize(static_cast<std::size_t>(d.spec.runs));
         d.remaining[i].store(d.spec.runs, std::memory_order_relaxed);
+        d.points[i].parameters(); // refuses a point outside the run limits here, not on a worker
         d.blocksTotal += static_cast<std::int64_t>(d.points[i].N) * d.spec.runs;
     }
 }

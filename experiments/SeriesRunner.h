@@ -26,6 +26,8 @@ public:
         std::int64_t pointsDone = 0, pointsTotal = 0;
     };
 
+    // Throws ParameterError when a point lies outside the run limits (SeriesOptions::check
+    // refuses such a spec first, with a message naming the option). jobs 0: one per core.
     SeriesRunner(SeriesSpec spec, unsigned jobs);
     ~SeriesRunner();
     SeriesRunner(const SeriesRunner&) = delete;

@@ -4,12 +4,7 @@
 namespace ulvamir {
 
 RunParameters SeriesPoint::parameters() const {
-    RunParameters params;
-    params.N = N;
-    params.k = k;
-    params.p = p;
-    params.h = h;
-    return params;
+    return RunParameters::validate(N, k, p, h);
 }
 
 std::vector<SeriesPoint> SeriesSpec::points() const {

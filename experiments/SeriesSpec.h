@@ -10,7 +10,7 @@ namespace ulvamir {
 
 struct SeriesPoint {
     std::int32_t k = 5, p = 99, h = 3, N = 3000;
-    RunParameters parameters() const; // {N, k, p, h}
+    RunParameters parameters() const; // {N, k, p, h}; throws ParameterError outside the limits
     friend bool operator==(const SeriesPoint&, const SeriesPoint&) = default;
 };
 

@@ -4,7 +4,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <stdexcept>
 #include <thread>
 #include <tuple>
 #include <vector>
@@ -16,12 +15,7 @@ namespace ulvamir {
 namespace {
 
 RunParameters params(std::int32_t N, std::int32_t k, std::int32_t p, std::int32_t h) {
-    RunParameters r;
-    r.N = N;
-    r.k = k;
-    r.p = p;
-    r.h = h;
-    return r;
+    return RunParameters::validate(N, k, p, h);
 }
 
 // k and p; h, N and the seed vary inside each case. The p values cover every position hit
@@ -93,12 +87,6 @@ TEST(CountingRun, CancelStopsALongRunEarly) {
     EXPECT_GT(counts.Nsent, 0);
     EXPECT_LT(counts.Nsent, 2000000000);
     EXPECT_EQ(blocks.load(), counts.Nsent);
-}
-
-TEST(CountingRun, RefusesParametersWithoutMeaning) {
-    EXPECT_THROW(CountingRun(params(10, 5, 99, 0)), std::invalid_argument);
-    EXPECT_THROW(CountingRun(params(-1, 5, 99, 3)), std::invalid_argument);
-    EXPECT_THROW(CountingRun(params(10, 5, -1, 3)), std::invalid_argument);
 }
 
 } // namespace

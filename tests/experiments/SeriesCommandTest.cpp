@@ -177,12 +177,8 @@ TEST_F(SeriesCommandTest, OneRunReplaysTheEngineRunOfThatSeed) {
                  std::to_string(c.k), "--p", std::to_string(c.p), "--h", std::to_string(c.h),
                  "--per-run", "--format", "csv"});
         ASSERT_EQ(o.status, 0) << o.err;
-        RunParameters params;
-        params.N = c.N;
-        params.k = c.k;
-        params.p = c.p;
-        params.h = c.h;
-        const RunCounts engine = test::fullEngineRun(params, c.seed);
+        const RunCounts engine =
+            test::fullEngineRun(RunParameters::validate(c.N, c.k, c.p, c.h), c.seed);
         const std::string expected =
             "k,p,h,N,seed,Nres,Nsent,steps\n" + std::to_string(c.k) + "," + std::to_string(c.p) +
             "," + std::to_string(c.h) + "," + std::to_string(c.N) + "," + std::to_string(c.seed) +
