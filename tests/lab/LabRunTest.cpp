@@ -4,7 +4,6 @@
 
 #include <QChart>
 #include <QChartView>
-#include <QToolTip>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -15,6 +14,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
+#include <QToolTip>
 #include <cmath>
 #include <map>
 
