@@ -193,16 +193,17 @@ bool LabWindow::start() {
     QSettings settings;
     form_->save(settings);
 
-    model_->clear();
-    chartsDirty_ = true;
-    updateCharts();
     try {
         runner_ = std::make_unique<ulvamir::SeriesRunner>(options->spec, options->jobs);
     } catch (const std::exception& error) {
-        // The form checks by the same rules, so this is not expected; say why, start nothing.
+        // The form checks by the same rules, so this is not expected; say why and keep the
+        // last series' points.
         status_->setText(tr("Серия не запущена: %1").arg(QString::fromLocal8Bit(error.what())));
         return false;
     }
+    model_->clear();
+    chartsDirty_ = true;
+    updateCharts();
     // Called on a worker: schedules one call on this thread unless one is already waiting.
     notifyPending_ = std::make_shared<std::atomic<bool>>(false);
     runner_->setNotifier([this, pending = notifyPending_] {
