@@ -1,0 +1,168 @@
+// The look shared by the lab's plots: colours, fonts, error bars and point tooltips.
+#include "ChartStyle.h"
+
+#include <QAbstractAxis>
+#include <QChart>
+#include <QCursor>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QObject>
+#include <QPen>
+#include <QScatterSeries>
+#include <QToolTip>
+#include <cmath>
+
+QColor ChartStyle::colour(int index) {
+    // Well separated colours that stay apart when printed in grey, too.
+    static const QColor colours[] = {QColor(0x1f, 0x77, 0xb4), QColor(0xd6, 0x27, 0x28),
+                                     QColor(0x2c, 0xa0, 0x2c), QColor(0xff, 0x7f, 0x0e),
+                                     QColor(0x94, 0x67, 0xbd), QColor(0x8c, 0x56, 0x4b),
+                                     QColor(0xe3, 0x77, 0xc2), QColor(0x7f, 0x7f, 0x7f),
+                                     QColor(0xbc, 0xbd, 0x22), QColor(0x17, 0xbe, 0xcf)};
+    const int count = static_cast<int>(std::size(colours));
+    return colours[((index % count) + count) % count];
+}
+
+void ChartStyle::prepare(QChart* chart, const QString& title) {
+    chart->setTheme(QChart::ChartThemeLight);
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->setBackgroundRoundness(0);
+    chart->setMargins(QMargins(8, 8, 8, 8));
+    QFont titleFont = chart->titleFont();
+    titleFont.setPointSizeF(11);
+    titleFont.setBold(true);
+    chart->setTitleFont(titleFont);
+    chart->setTitle(title);
+    chart->legend()->setAlignment(Qt::AlignRight);
+    chart->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
+    QFont legendFont = chart->legend()->font();
+    legendFont.setPointSizeF(9);
+    chart->legend()->setFont(legendFont);
+}
+
+void ChartStyle::prepareAxis(QAbstractAxis* axis, const QString& title) {
+    QFont titleFont = axis->titleFont();
+    titleFont.setPointSizeF(10);
+    titleFont.setBold(false);
+    axis->setTitleFont(titleFont);
+    axis->setTitleText(title);
+    QFont labelsFont = axis->labelsFont();
+    labelsFont.setPointSizeF(9);
+    axis->setLabelsFont(labelsFont);
+    QPen grid = axis->gridLinePen();
+    grid.setColor(QColor(0xdd, 0xdd, 0xdd));
+    axis->setGridLinePen(grid);
+}
+
+QScatterSeries* ChartStyle::measured(const QString& name, const QColor& colour) {
+    auto* series = new QScatterSeries;
+    series->setName(name);
+    series->setProperty("role", QStringLiteral("measured"));
+    series->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+    series->setMarkerSize(9);
+    series->setColor(colour);
+    series->setBorderColor(colour.darker(140));
+    return series;
+}
+
+QLineSeries* ChartStyle::theory(const QString& name, const QColor& colour) {
+    auto* series = new QLineSeries;
+    series->setName(name);
+    series->setProperty("role", QStringLiteral("theory"));
+    QPen pen(colour);
+    pen.setWidthF(1.8);
+    series->setPen(pen);
+    return series;
+}
+
+QLineSeries* ChartStyle::errorBar(const QColor& colour, double x, double low, double high,
+                                  double halfWidth) {
+    auto* series = new QLineSeries;
+    series->setProperty("role", QStringLiteral("errorBar"));
+    QPen pen(colour);
+    pen.setWidthF(1.4);
+    series->setPen(pen);
+    series->append({{x - halfWidth, low},
+                    {x + halfWidth, low},
+                    {x, low},
+                    {x, high},
+                    {x - halfWidth, high},
+                    {x + halfWidth, high}});
+    return series;
+}
+
+void ChartStyle::attachTooltips(QScatterSeries* series, const QStringList& texts) {
+    QObject::connect(
+        series, &QScatterSeries::hovered, series, [series, texts](const QPointF& at, bool entered) {
+            if (!entered) {
+                QToolTip::hideText();
+                return;
+            }
+            const QList<QPointF> points = series->points();
+            int nearest = -1;
+            double best = 0;
+            for (int i = 0; i < points.size() && i < texts.size(); ++i) {
+                const double distance = std::hypot(points[i].x() - at.x(), points[i].y() - at.y());
+                if (nearest < 0 || distance < best) {
+                    nearest = i;
+                    best = distance;
+                }
+            }
+            if (nearest >= 0)
+                QToolTip::showText(QCursor::pos(), texts[nearest]);
+        });
+}
+
+void ChartStyle::add(QChart* chart, QAbstractSeries* series, QAbstractAxis* x, QAbstractAxis* y,
+                     bool inLegend) {
+    chart->addSeries(series);
+    series->attachAxis(x);
+    series->attachAxis(y);
+    if (!inLegend)
+        for (QLegendMarker* marker : chart->legend()->markers(series))
+            marker->setVisible(false);
+}
+
+void ChartStyle::clear(QChart* chart) {
+    chart->removeAllSeries();
+    for (QAbstractAxis* axis : chart->axes()) {
+        chart->removeAxis(axis);
+        delete axis;
+    }
+}
+
+QString ChartStyle::figureHtml(const QString& figure) {
+    // "10^-3" -> 10<sup>−3</sup>, "5*10^-4" -> 5·10<sup>−4</sup>
+    QString html = figure;
+    html.replace(QLatin1Char('*'), QChar(0x00b7));
+    const qsizetype caret = html.indexOf(QLatin1Char('^'));
+    if (caret < 0)
+        return html;
+    QString exponent = html.mid(caret + 1);
+    exponent.replace(QLatin1Char('-'), QChar(0x2212));
+    return html.left(caret) + QStringLiteral("<sup>") + exponent + QStringLiteral("</sup>");
+}
+
+std::vector<std::size_t> ChartStyle::spread(std::size_t count, std::size_t most) {
+    std::vector<std::size_t> shown;
+    if (count <= most) {
+        for (std::size_t i = 0; i < count; ++i)
+            shown.push_back(i);
+        return shown;
+    }
+    for (std::size_t i = 0; i < most; ++i)
+        shown.push_back(i * (count - 1) / (most - 1));
+    return shown;
+}
+
+QString ChartStyle::title(const QString& base, std::size_t shown, std::size_t count, bool thinned) {
+    QStringList notes;
+    if (shown < count)
+        notes << QObject::tr("показаны %1 кривых из %2").arg(shown).arg(count);
+    if (thinned)
+        notes << QObject::tr("не больше %1 точек на кривой").arg(kMaxPoints);
+    return notes.isEmpty()
+               ? base
+               : base + QStringLiteral(" (") + notes.join(QStringLiteral("; ")) + QLatin1Char(')');
+}

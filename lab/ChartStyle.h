@@ -1,0 +1,57 @@
+// The look shared by the lab's plots: colours, fonts, error bars and point tooltips.
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <cstddef>
+#include <vector>
+
+class QAbstractAxis;
+class QAbstractSeries;
+class QChart;
+class QLineSeries;
+class QScatterSeries;
+
+// Series carry a "role" property, "measured", "theory" or "errorBar", so the plots' users
+// (the tests among them) can tell them apart without relying on their order.
+class ChartStyle {
+public:
+    static QColor colour(int index);
+    // Title, fonts, margins and legend of a plot.
+    static void prepare(QChart* chart, const QString& title);
+    static void prepareAxis(QAbstractAxis* axis, const QString& title);
+
+    // Measured points: filled markers of the series' colour.
+    static QScatterSeries* measured(const QString& name, const QColor& colour);
+    // Theory: a line of the same colour.
+    static QLineSeries* theory(const QString& name, const QColor& colour);
+    // A vertical bar from low to high at x with caps halfWidth wide each side, drawn as one
+    // line: left cap, stem, right cap.
+    static QLineSeries* errorBar(const QColor& colour, double x, double low, double high,
+                                 double halfWidth);
+
+    // Shows texts[i] as the tooltip of the series' point i while the mouse is over it.
+    static void attachTooltips(QScatterSeries* series, const QStringList& texts);
+    // Adds the series to the chart on both of its axes; leaves it out of the legend unless
+    // inLegend.
+    static void add(QChart* chart, QAbstractSeries* series, QAbstractAxis* x, QAbstractAxis* y,
+                    bool inLegend);
+    // Removes every series and axis.
+    static void clear(QChart* chart);
+
+    // At most kMaxCurves curves go on a plot, with at most kMaxPoints points each: every
+    // curve and every marker is a graphics item of its own, and thousands would make the plot
+    // unreadable and the window slow. The table keeps every point.
+    static constexpr std::size_t kMaxCurves = 20;
+    static constexpr std::size_t kMaxPoints = 300;
+    // The indices of the items shown out of count: all when count <= most, else most of them
+    // evenly spread, first and last included.
+    static std::vector<std::size_t> spread(std::size_t count, std::size_t most);
+    // The plot's title, telling how many curves are shown when not all are, and that the
+    // points are thinned out when they are.
+    static QString title(const QString& base, std::size_t shown, std::size_t count, bool thinned);
+
+    // "5*10^-3" as rich text with a real exponent, for axis labels and tooltips.
+    static QString figureHtml(const QString& figure);
+};

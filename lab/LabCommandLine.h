@@ -1,0 +1,43 @@
+// The command line of ulvamir-lab: the series options of ulvamir-series and the lab's own.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "SeriesOptions.h"
+
+// The series options (--k --N --p --h --runs --seed --jobs) are parsed and checked by the
+// very code of ulvamir-series, so a refusal prints the same one-line message. The lab adds
+// --run, --export-csv FILE, --export-plot FILE (.png or .svg) and --quit.
+class LabCommandLine {
+public:
+    // Parses the arguments (argv[0] is the program). Returns true when the program should go
+    // on; false when it should exit with status() after printing output() on standard
+    // output and error() on standard error (help, version, or a refused option).
+    bool parse(int argc, const char* const* argv);
+
+    int status() const { return status_; }
+    const std::string& output() const { return output_; }
+    const std::string& error() const { return error_; }
+
+    // The series: every option's text as the form should show it, the defaults of
+    // ulvamir-series for options not given ("--jobs" empty: one thread per core).
+    const std::map<std::string, std::string>& texts() const { return texts_; }
+    // Whether any series option was given; when none was, the form shows what it remembers.
+    bool seriesGiven() const { return seriesGiven_; }
+    const ulvamir::SeriesOptions& options() const { return options_; }
+
+    bool run() const { return run_; }
+    bool quit() const { return quit_; }
+    const std::string& exportCsv() const { return exportCsv_; }
+    const std::string& exportPlot() const { return exportPlot_; }
+
+private:
+    int status_ = 0;
+    std::string output_, error_;
+    std::map<std::string, std::string> texts_;
+    bool seriesGiven_ = false;
+    ulvamir::SeriesOptions options_;
+    bool run_ = false, quit_ = false;
+    std::string exportCsv_, exportPlot_;
+};

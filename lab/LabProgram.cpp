@@ -1,0 +1,97 @@
+// The whole program ulvamir-lab: command line, application object, window, exports.
+#include "LabProgram.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QTimer>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "LabCommandLine.h"
+#include "LabWindow.h"
+#include "SeriesForm.h"
+
+namespace {
+
+// Qt's own options ("-platform offscreen", "-style fusion") have one dash and a word.
+bool hasQtOptions(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (argv[i][0] == '-' && argv[i][1] != '-' && std::strlen(argv[i]) > 2)
+            return true;
+    return false;
+}
+
+int printAndExit(const LabCommandLine& commandLine) {
+    std::fputs(commandLine.output().c_str(), stdout);
+    std::fputs(commandLine.error().c_str(), stderr);
+    std::fflush(stdout);
+    return commandLine.status();
+}
+
+} // namespace
+
+int LabProgram::run(int argc, char** argv, const std::function<void(LabWindow&)>& started) {
+    // The command line is checked before anything of Qt starts, so --help, --version and a
+    // refused option need no display. Only when Qt's own options are present does the
+    // application object take those out first.
+    LabCommandLine commandLine;
+    bool proceed = commandLine.parse(argc, argv);
+    if (!proceed && (commandLine.status() == 0 || !hasQtOptions(argc, argv)))
+        return printAndExit(commandLine);
+
+    QApplication application(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Ulvamir"));
+    QApplication::setApplicationName(QStringLiteral("ulvamir-lab"));
+    QApplication::setApplicationVersion(QStringLiteral(ULVAMIR_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("ulvamir-lab"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("ulvamir-lab")));
+    if (!proceed) {
+        commandLine = LabCommandLine();
+        if (!commandLine.parse(argc, argv))
+            return printAndExit(commandLine);
+    }
+
+    LabWindow window;
+    if (commandLine.seriesGiven())
+        window.form()->setFromOptions(commandLine.texts());
+
+    // The exports asked for on the command line follow the end of the (first) series.
+    int status = 0;
+    bool exported = false;
+    QObject::connect(&window, &LabWindow::seriesFinished, &window, [&](bool) {
+        if (exported)
+            return;
+        exported = true;
+        // With --quit a failed write is reported on standard error and ends the program
+        // with status 1; without it, the window shows it and stays.
+        const auto report = [&](const QString& error) {
+            if (error.isEmpty())
+                return;
+            status = 1;
+            if (commandLine.quit())
+                std::fprintf(stderr, "ulvamir-lab: %s\n", error.toLocal8Bit().constData());
+            else
+                window.showWriteError(error);
+        };
+        if (!commandLine.exportCsv().empty())
+            report(window.saveCsv(QString::fromLocal8Bit(commandLine.exportCsv())));
+        if (!commandLine.exportPlot().empty())
+            report(window.savePlot(LabWindow::RatePlot,
+                                   QString::fromLocal8Bit(commandLine.exportPlot())));
+        if (commandLine.quit())
+            QCoreApplication::exit(status);
+    });
+
+    window.show();
+    if (started)
+        started(window);
+    if (commandLine.run())
+        QTimer::singleShot(0, &window, [&] {
+            if (!window.start()) {
+                std::fprintf(stderr, "ulvamir-lab: the series could not start\n");
+                QCoreApplication::exit(2);
+            }
+        });
+    return application.exec();
+}

@@ -1,0 +1,411 @@
+// The lab window: the series form, Start and Cancel, progress, results table and plots.
+#include "LabWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QChartView>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSettings>
+#include <QSortFilterProxyModel>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <exception>
+#include <sstream>
+
+#include "AtomicFile.h"
+#include "ChartExport.h"
+#include "RateChart.h"
+#include "ResultsModel.h"
+#include "SeriesForm.h"
+#include "SeriesOutput.h"
+#include "TheoryPanel.h"
+#include "ThroughputChart.h"
+
+using ulvamir::PointResult;
+
+namespace {
+
+constexpr int kPollMs = 100;
+// While points come in, the plots are redrawn at most every 250 ms, and at most a fifth of
+// the time, so that a series of very many points keeps the window responsive.
+constexpr qint64 kChartsMs = 250;
+
+QString duration(double seconds) {
+    const qint64 whole = static_cast<qint64>(seconds + 0.5);
+    if (whole >= 3600)
+        return QStringLiteral("%1:%2:%3")
+            .arg(whole / 3600)
+            .arg(whole / 60 % 60, 2, 10, QLatin1Char('0'))
+            .arg(whole % 60, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1:%2").arg(whole / 60).arg(whole % 60, 2, 10, QLatin1Char('0'));
+}
+
+QChartView* chartView(QChart* chart) {
+    auto* view = new QChartView(chart);
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setMinimumSize(480, 320);
+    return view;
+}
+
+} // namespace
+
+LabWindow::LabWindow(QWidget* parent) : QMainWindow(parent) {
+    setWindowTitle(tr("Ульвамир — серии опытов"));
+    setObjectName(QStringLiteral("labWindow"));
+
+    // Left: the form, Start and Cancel, progress.
+    auto* panel = new QWidget;
+    auto* panelLayout = new QVBoxLayout(panel);
+    form_ = new SeriesForm;
+    panelLayout->addWidget(form_);
+    auto* buttons = new QHBoxLayout;
+    start_ = new QPushButton(tr("Старт"));
+    start_->setObjectName(QStringLiteral("start"));
+    start_->setDefault(true);
+    cancel_ = new QPushButton(tr("Отмена"));
+    cancel_->setObjectName(QStringLiteral("cancel"));
+    cancel_->setEnabled(false);
+    buttons->addWidget(start_);
+    buttons->addWidget(cancel_);
+    panelLayout->addLayout(buttons);
+    progress_ = new QProgressBar;
+    progress_->setObjectName(QStringLiteral("progress"));
+    progress_->setRange(0, 1000);
+    progress_->setValue(0);
+    progress_->setTextVisible(true);
+    progress_->setFormat(tr("Серия не запущена"));
+    panelLayout->addWidget(progress_);
+    status_ = new QLabel;
+    status_->setObjectName(QStringLiteral("status"));
+    status_->setWordWrap(true);
+    panelLayout->addWidget(status_);
+    panelLayout->addStretch();
+    auto* scroll = new QScrollArea;
+    scroll->setWidget(panel);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setMinimumWidth(panel->sizeHint().width() + 24);
+
+    // Right: the table, the plots and the theory.
+    model_ = new ResultsModel(this);
+    proxy_ = new QSortFilterProxyModel(this);
+    proxy_->setSourceModel(model_);
+    proxy_->setSortRole(Qt::UserRole);
+    table_ = new QTableView;
+    table_->setObjectName(QStringLiteral("results"));
+    table_->setModel(proxy_);
+    table_->setSortingEnabled(true);
+    table_->sortByColumn(-1, Qt::AscendingOrder); // point order until a header is clicked
+    table_->setAlternatingRowColors(true);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
+    table_->setMinimumHeight(160);
+
+    // The plots and the theory above, the table below: a point shows in both as it comes.
+    rateChart_ = new RateChart;
+    throughputChart_ = new ThroughputChart;
+    tabs_ = new QTabWidget;
+    tabs_->addTab(chartView(rateChart_), tr("Переспросы от p"));
+    tabs_->addTab(chartView(throughputChart_), tr("Пропускная способность от h"));
+    tabs_->addTab(new TheoryPanel, tr("Теория"));
+    auto* right = new QSplitter(Qt::Vertical);
+    right->addWidget(tabs_);
+    right->addWidget(table_);
+    right->setStretchFactor(0, 3);
+    right->setStretchFactor(1, 2);
+    right->setCollapsible(0, false);
+    right->setCollapsible(1, false);
+
+    auto* splitter = new QSplitter;
+    splitter->addWidget(scroll);
+    splitter->addWidget(right);
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
+    splitter->setCollapsible(0, false);
+    setCentralWidget(splitter);
+
+    // Menu and tool bar.
+    QMenu* file = menuBar()->addMenu(tr("&Файл"));
+    auto* toolbar = addToolBar(tr("Экспорт"));
+    toolbar->setObjectName(QStringLiteral("exportBar"));
+    toolbar->setMovable(false);
+    toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    const auto addExport = [&](const QString& text, auto slot, const QKeySequence& keys = {}) {
+        QAction* action = file->addAction(text, this, slot);
+        action->setShortcut(keys);
+        toolbar->addAction(action);
+        exportActions_ << action;
+        return action;
+    };
+    addExport(
+        tr("Таблица в CSV…"), [this] { saveCsvAs(); }, QKeySequence::Save);
+    addExport(
+        tr("Копировать таблицу"), [this] { copyTable(); }, QKeySequence::Copy);
+    addExport(tr("График переспросов (PNG/SVG)…"), [this] { savePlotAs(RatePlot); });
+    addExport(tr("График пропускной способности (PNG/SVG)…"),
+              [this] { savePlotAs(ThroughputPlot); });
+    file->addSeparator();
+    file->addAction(tr("Выход"), QKeySequence::Quit, this, &QWidget::close);
+
+    connect(start_, &QPushButton::clicked, this, &LabWindow::start);
+    connect(cancel_, &QPushButton::clicked, this, &LabWindow::cancel);
+    connect(form_, &SeriesForm::validityChanged, this,
+            [this](bool valid) { start_->setEnabled(valid && !running()); });
+    pollTimer_.setInterval(kPollMs);
+    connect(&pollTimer_, &QTimer::timeout, this, &LabWindow::poll);
+
+    QSettings settings;
+    form_->load(settings);
+    start_->setEnabled(form_->isValid());
+    updateActions();
+    resize(1340, 900);
+}
+
+LabWindow::~LabWindow() {
+    // The runner's destructor cancels and joins its threads before the window goes away, so
+    // no notifier call can come in later.
+    runner_.reset();
+}
+
+const std::vector<PointResult>& LabWindow::points() const {
+    return model_->points();
+}
+
+bool LabWindow::start() {
+    const auto options = form_->options();
+    if (running() || !options)
+        return false;
+    QSettings settings;
+    form_->save(settings);
+
+    try {
+        runner_ = std::make_unique<ulvamir::SeriesRunner>(options->spec, options->jobs);
+    } catch (const std::exception& error) {
+        // The form checks by the same rules, so this is not expected; say why and keep the
+        // last series' points.
+        status_->setText(tr("Серия не запущена: %1").arg(QString::fromLocal8Bit(error.what())));
+        return false;
+    }
+    model_->clear();
+    chartsDirty_ = true;
+    updateCharts();
+    // Called on a worker: schedules one call on this thread unless one is already waiting.
+    notifyPending_ = std::make_shared<std::atomic<bool>>(false);
+    runner_->setNotifier([this, pending = notifyPending_] {
+        if (!pending->exchange(true))
+            QMetaObject::invokeMethod(
+                this,
+                [this, pending] {
+                    pending->store(false);
+                    poll();
+                },
+                Qt::QueuedConnection);
+    });
+    elapsed_.start();
+    sinceCharts_.start();
+    runner_->start();
+    pollTimer_.start();
+
+    form_->setEditable(false);
+    start_->setEnabled(false);
+    cancel_->setEnabled(true);
+    status_->setText(tr("Серия идёт: %1 точек по %2 прогонов")
+                         .arg(options->spec.pointCount())
+                         .arg(options->spec.runs));
+    progress_->setValue(0);
+    progress_->setFormat(tr("0 из %1 прогонов").arg(options->spec.totalRuns()));
+    updateActions();
+    return true;
+}
+
+void LabWindow::cancel() {
+    if (!runner_)
+        return;
+    runner_->cancel();
+    cancel_->setEnabled(false);
+    status_->setText(tr("Отмена…"));
+    poll();
+}
+
+void LabWindow::poll() {
+    if (!runner_)
+        return;
+    const bool done = runner_->done(); // before taking, so nothing finished is left behind
+    std::vector<PointResult> fresh = runner_->takeFinished();
+    if (!fresh.empty()) {
+        model_->add(fresh);
+        chartsDirty_ = true;
+    }
+    const auto progress = runner_->progress();
+    const double fraction =
+        progress.blocksTotal > 0
+            ? static_cast<double>(progress.blocksDone) / static_cast<double>(progress.blocksTotal)
+        : progress.runsTotal > 0
+            ? static_cast<double>(progress.runsDone) / static_cast<double>(progress.runsTotal)
+            : 1.0;
+    progress_->setValue(static_cast<int>(fraction * 1000));
+    const double seconds = elapsed_.elapsed() / 1000.0;
+    QString left = tr("осталось …");
+    if (fraction > 0.005 && seconds > 0.3)
+        left = tr("осталось ≈ %1").arg(duration(seconds * (1 - fraction) / fraction));
+    progress_->setFormat(
+        tr("%1 из %2 прогонов · %3").arg(progress.runsDone).arg(progress.runsTotal).arg(left));
+    if (done)
+        finishSeries();
+    else if (chartsDirty_ && sinceCharts_.elapsed() >= std::max(kChartsMs, 4 * chartsCost_))
+        updateCharts();
+}
+
+void LabWindow::finishSeries() {
+    pollTimer_.stop();
+    runner_->wait(); // every worker has returned already
+    const bool cancelled = runner_->cancelled();
+    const auto progress = runner_->progress();
+    runner_.reset();
+    updateCharts();
+    form_->setEditable(true);
+    start_->setEnabled(form_->isValid());
+    cancel_->setEnabled(false);
+    const auto points = static_cast<qlonglong>(model_->points().size());
+    if (cancelled) {
+        status_->setText(tr("Серия отменена: готово %1 из %2 точек, они сохранены в таблице.")
+                             .arg(points)
+                             .arg(progress.pointsTotal));
+        progress_->setFormat(
+            tr("Отменено: %1 из %2 прогонов").arg(progress.runsDone).arg(progress.runsTotal));
+    } else {
+        status_->setText(tr("Серия завершена за %1: %2 точек.")
+                             .arg(duration(elapsed_.elapsed() / 1000.0))
+                             .arg(points));
+        progress_->setValue(1000);
+        progress_->setFormat(tr("Готово: %1 прогонов").arg(progress.runsTotal));
+    }
+    updateActions();
+    emit seriesFinished(cancelled);
+}
+
+void LabWindow::updateCharts() {
+    if (!chartsDirty_)
+        return;
+    QElapsedTimer cost;
+    cost.start();
+    rateChart_->setPoints(model_->points());
+    throughputChart_->setPoints(model_->points());
+    chartsCost_ = cost.elapsed();
+    chartsDirty_ = false;
+    sinceCharts_.start();
+}
+
+void LabWindow::updateActions() {
+    const bool any = !model_->points().empty();
+    for (QAction* action : exportActions_)
+        action->setEnabled(any);
+}
+
+QString LabWindow::saveCsv(const QString& path) const {
+    std::ostringstream out;
+    ulvamir::SeriesOutput::writeCsv(out, model_->points());
+    try {
+        ulvamir::AtomicFile::write(QFile::encodeName(path).toStdString(), out.str());
+    } catch (const std::exception& error) {
+        return QString::fromLocal8Bit(error.what());
+    }
+    return {};
+}
+
+QString LabWindow::savePlot(Plot plot, const QString& path) const {
+    // A chart of its own for the file, so the one on screen keeps its size and place.
+    std::unique_ptr<QChart> chart;
+    QString title;
+    if (plot == RatePlot) {
+        auto rate = std::make_unique<RateChart>();
+        rate->setPoints(model_->points());
+        title = tr("Частота переспросов");
+        chart = std::move(rate);
+    } else {
+        auto throughput = std::make_unique<ThroughputChart>();
+        throughput->setPoints(model_->points());
+        title = tr("Пропускная способность");
+        chart = std::move(throughput);
+    }
+    const QByteArray bytes = ChartExport::encode(chart.get(), path, title);
+    try {
+        ulvamir::AtomicFile::write(QFile::encodeName(path).toStdString(), bytes.toStdString());
+    } catch (const std::exception& error) {
+        return QString::fromLocal8Bit(error.what());
+    }
+    return {};
+}
+
+QString LabWindow::copyTable() const {
+    std::vector<int> rows;
+    for (int row = 0; row < proxy_->rowCount(); ++row)
+        rows.push_back(proxy_->mapToSource(proxy_->index(row, 0)).row());
+    const QString text = model_->tabSeparated(rows);
+    QApplication::clipboard()->setText(text);
+    return text;
+}
+
+void LabWindow::saveCsvAs() {
+    const QString path = QFileDialog::getSaveFileName(
+        this, tr("Сохранить таблицу"), QStringLiteral("series.csv"), tr("Таблица CSV (*.csv)"));
+    if (path.isEmpty())
+        return;
+    const QString error = saveCsv(path);
+    if (!error.isEmpty())
+        showWriteError(error);
+    else
+        status_->setText(tr("Таблица сохранена: %1").arg(path));
+}
+
+void LabWindow::savePlotAs(Plot plot) {
+    QString selected;
+    const QString path = QFileDialog::getSaveFileName(
+        this, tr("Сохранить график"),
+        plot == RatePlot ? QStringLiteral("rerequests.png") : QStringLiteral("throughput.png"),
+        tr("Рисунок PNG, 1600×1000 (*.png);;Рисунок SVG, 1600×1000 (*.svg)"), &selected);
+    if (path.isEmpty())
+        return;
+    QString target = path;
+    if (!target.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) &&
+        !target.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive))
+        target += selected.contains(QStringLiteral("*.svg")) ? QStringLiteral(".svg")
+                                                             : QStringLiteral(".png");
+    const QString error = savePlot(plot, target);
+    if (!error.isEmpty())
+        showWriteError(error);
+    else
+        status_->setText(tr("График сохранён: %1").arg(target));
+}
+
+void LabWindow::showWriteError(const QString& reason) {
+    QMessageBox::warning(this, tr("Файл не записан"),
+                         tr("Файл не записан, данные в окне сохранены.\n\n%1").arg(reason));
+}
+
+void LabWindow::closeEvent(QCloseEvent* event) {
+    QSettings settings;
+    form_->save(settings);
+    if (runner_) {
+        // Closing ends the series: the workers stop within 100 ms and are joined when the
+        // window is destroyed.
+        pollTimer_.stop();
+        runner_->cancel();
+    }
+    event->accept();
+}

@@ -1,0 +1,101 @@
+// The lab window: the series form, Start and Cancel, progress, results table and plots.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QTimer>
+#include <atomic>
+#include <memory>
+#include <vector>
+
+#include "SeriesResult.h"
+#include "SeriesRunner.h"
+
+class QAction;
+class QChartView;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QSortFilterProxyModel;
+class QTableView;
+class QTabWidget;
+class RateChart;
+class ResultsModel;
+class SeriesForm;
+class ThroughputChart;
+
+// Runs go on the SeriesRunner's threads. The window never waits for them: a notifier posts
+// one queued call at a time (coalesced) when a point finishes, and a timer polls progress
+// every 100 ms; both take the finished points in a batch on the window's thread.
+class LabWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    enum Plot { RatePlot, ThroughputPlot };
+
+    explicit LabWindow(QWidget* parent = nullptr);
+    ~LabWindow() override;
+
+    SeriesForm* form() const { return form_; }
+    ResultsModel* model() const { return model_; }
+    QSortFilterProxyModel* proxy() const { return proxy_; }
+    RateChart* rateChart() const { return rateChart_; }
+    ThroughputChart* throughputChart() const { return throughputChart_; }
+    QPushButton* startButton() const { return start_; }
+    QPushButton* cancelButton() const { return cancel_; }
+    QProgressBar* progressBar() const { return progress_; }
+    bool running() const { return runner_ != nullptr; }
+
+    // The finished points in point order.
+    const std::vector<ulvamir::PointResult>& points() const;
+
+    // Writes the table as csv (the bytes of ulvamir-series --format csv) or a plot as PNG or
+    // SVG (by the ending) to path, whole or not at all. Returns the reason of a failure
+    // (naming the path), empty on success.
+    QString saveCsv(const QString& path) const;
+    QString savePlot(Plot plot, const QString& path) const;
+    // The table as tab-separated text, in the order the table shows it, also put on the
+    // clipboard.
+    QString copyTable() const;
+    // Tells of a failed write (the reason names the path); what the window holds stays.
+    void showWriteError(const QString& reason);
+
+public slots:
+    // Starts the form's series; false when the form is refused or a series runs.
+    bool start();
+    void cancel();
+
+signals:
+    void seriesFinished(bool cancelled);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void poll();
+    void finishSeries();
+    void updateCharts();
+    void updateActions();
+    void saveCsvAs();
+    void savePlotAs(Plot plot);
+
+    SeriesForm* form_ = nullptr;
+    QPushButton* start_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QLabel* status_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    ResultsModel* model_ = nullptr;
+    QSortFilterProxyModel* proxy_ = nullptr;
+    QTableView* table_ = nullptr;
+    RateChart* rateChart_ = nullptr;
+    ThroughputChart* throughputChart_ = nullptr;
+    QList<QAction*> exportActions_;
+
+    std::unique_ptr<ulvamir::SeriesRunner> runner_;
+    std::shared_ptr<std::atomic<bool>> notifyPending_;
+    QTimer pollTimer_;
+    QElapsedTimer elapsed_;
+    QElapsedTimer sinceCharts_;
+    qint64 chartsCost_ = 0; // ms the last redraw of the plots took
+    bool chartsDirty_ = false;
+};

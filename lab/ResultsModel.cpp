@@ -1,0 +1,247 @@
+// The results table: one row per finished series point, measured beside theory.
+#include "ResultsModel.h"
+
+#include <QLocale>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "Theory.h"
+
+using ulvamir::PointResult;
+
+namespace {
+
+QString pText(std::int32_t p) {
+    const auto figure = ulvamir::Theory::bitErrorFigure(p);
+    return figure ? QStringLiteral("%1 (%2)").arg(p).arg(QString::fromStdString(*figure))
+                  : QString::number(p);
+}
+
+// The default locale's decimal point, without group separators.
+QLocale plainLocale() {
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale;
+}
+
+QString number(double value, char format, int precision) {
+    return plainLocale().toString(value, format, precision);
+}
+
+} // namespace
+
+ResultsModel::ResultsModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+int ResultsModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(points_.size());
+}
+
+int ResultsModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+double ResultsModel::requestRate(const PointResult& point) {
+    return point.point.N > 0 ? point.Nres.mean / point.point.N : 0.0;
+}
+
+double ResultsModel::ratio(const PointResult& point) {
+    return point.theory.Nres > 0 ? point.Nres.mean / point.theory.Nres
+                                 : std::numeric_limits<double>::quiet_NaN();
+}
+
+QVariant ResultsModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const PointResult& r = points_[static_cast<std::size_t>(index.row())];
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    if (role == Qt::UserRole) {
+        switch (index.column()) {
+        case K:
+            return r.point.k;
+        case P:
+            return r.point.p;
+        case H:
+            return r.point.h;
+        case N:
+            return r.point.N;
+        case Runs:
+            return static_cast<qlonglong>(r.runs);
+        case Nres:
+            return r.Nres.mean;
+        case RequestRate:
+            return requestRate(r);
+        case Throughput:
+            return r.throughputMean;
+        case NresTheory:
+            return r.theory.Nres;
+        case ThroughputTheory:
+            return r.theory.throughput;
+        case Ratio: {
+            const double value = ratio(r);
+            return std::isnan(value) ? QVariant() : QVariant(value);
+        }
+        }
+        return {};
+    }
+    if (role == Qt::ToolTipRole) {
+        return tr("k = %1, p = %2, h = %3, N = %4, прогонов %5 (зёрна %6…)\n"
+                  "Nres: среднее %7, ст. откл. %8, 95% ДИ ± %9\n"
+                  "шагов в среднем %10; q = %11, P = %12")
+            .arg(r.point.k)
+            .arg(pText(r.point.p))
+            .arg(r.point.h)
+            .arg(r.point.N)
+            .arg(r.runs)
+            .arg(r.seed)
+            .arg(number(r.Nres.mean, 'g', 10), number(r.Nres.sd, 'g', 10),
+                 number(r.Nres.ci95, 'g', 10), number(r.stepsMean, 'g', 10),
+                 number(r.theory.q, 'g', 6), number(r.theory.P, 'g', 6));
+    }
+    if (role != Qt::DisplayRole)
+        return {};
+    switch (index.column()) {
+    case K:
+        return r.point.k;
+    case P:
+        return pText(r.point.p);
+    case H:
+        return r.point.h;
+    case N:
+        return r.point.N;
+    case Runs:
+        return static_cast<qlonglong>(r.runs);
+    case Nres:
+        return QStringLiteral("%1 ± %2").arg(number(r.Nres.mean, 'f', 2),
+                                             number(r.Nres.ci95, 'f', 2));
+    case RequestRate:
+        return number(requestRate(r), 'g', 4);
+    case Throughput:
+        return number(r.throughputMean, 'g', 4);
+    case NresTheory:
+        return number(r.theory.Nres, 'f', 2);
+    case ThroughputTheory:
+        return number(r.theory.throughput, 'g', 4);
+    case Ratio: {
+        const double value = ratio(r);
+        return std::isnan(value) ? QStringLiteral("—") : number(value, 'f', 3);
+    }
+    }
+    return {};
+}
+
+QVariant ResultsModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (role == Qt::ToolTipRole) {
+        switch (section) {
+        case P:
+            return tr("Параметр ошибок и его вероятность ошибки бита по таблице");
+        case Nres:
+            return tr("Среднее число переспросов и половина 95-процентного "
+                      "доверительного интервала");
+        case RequestRate:
+            return tr("Частота переспросов: среднее Nres, делённое на N");
+        case Throughput:
+            return tr("Пропускная способность: среднее N / шаги");
+        case Ratio:
+            return tr("Измеренное Nres, делённое на ожидаемое по теории");
+        default:
+            return {};
+        }
+    }
+    if (role != Qt::DisplayRole)
+        return {};
+    switch (section) {
+    case K:
+        return QStringLiteral("k");
+    case P:
+        return tr("p (ошибка бита)");
+    case H:
+        return QStringLiteral("h");
+    case N:
+        return QStringLiteral("N");
+    case Runs:
+        return tr("Прогонов");
+    case Nres:
+        return tr("Nres ± 95% ДИ");
+    case RequestRate:
+        return QStringLiteral("Nres/N");
+    case Throughput:
+        return tr("η = N/шаги");
+    case NresTheory:
+        return tr("Nres, теория");
+    case ThroughputTheory:
+        return tr("η, теория");
+    case Ratio:
+        return tr("Опыт/теория");
+    }
+    return {};
+}
+
+void ResultsModel::clear() {
+    beginResetModel();
+    points_.clear();
+    endResetModel();
+}
+
+void ResultsModel::add(const std::vector<PointResult>& points) {
+    std::vector<PointResult> batch = points;
+    std::stable_sort(batch.begin(), batch.end(),
+                     [](const PointResult& a, const PointResult& b) { return a.index < b.index; });
+    // Points mostly finish in point order: a batch that goes after every row is one insert.
+    if (!batch.empty() && (points_.empty() || points_.back().index < batch.front().index)) {
+        const int first = rowCount();
+        beginInsertRows({}, first, first + static_cast<int>(batch.size()) - 1);
+        points_.insert(points_.end(), batch.begin(), batch.end());
+        endInsertRows();
+        return;
+    }
+    for (const PointResult& point : batch) {
+        const auto at = std::upper_bound(
+            points_.begin(), points_.end(), point.index,
+            [](std::int64_t index, const PointResult& other) { return index < other.index; });
+        const int row = static_cast<int>(at - points_.begin());
+        beginInsertRows({}, row, row);
+        points_.insert(at, point);
+        endInsertRows();
+    }
+}
+
+QString ResultsModel::tabSeparated(const std::vector<int>& rows) const {
+    QStringList lines;
+    lines << QStringList{QStringLiteral("k"), QStringLiteral("p"), tr("ошибка бита"),
+                         QStringLiteral("h"), QStringLiteral("N"), tr("прогонов"),
+                         tr("Nres среднее"),  tr("Nres 95% ДИ"),   QStringLiteral("Nres/N"),
+                         tr("N/шаги"),        tr("Nres теория"),   tr("N/шаги теория"),
+                         tr("опыт/теория")}
+                 .join(QLatin1Char('\t'));
+    std::vector<int> order = rows;
+    if (order.empty())
+        for (int row = 0; row < rowCount(); ++row)
+            order.push_back(row);
+    const QLocale locale = plainLocale();
+    const auto real = [&](double value) {
+        return std::isnan(value) ? QString() : locale.toString(value, 'g', 12);
+    };
+    for (const int row : order) {
+        const PointResult& r = points_.at(static_cast<std::size_t>(row));
+        const auto figure = ulvamir::Theory::bitErrorFigure(r.point.p);
+        lines << QStringList{QString::number(r.point.k),
+                             QString::number(r.point.p),
+                             figure ? QString::fromStdString(*figure) : QString(),
+                             QString::number(r.point.h),
+                             QString::number(r.point.N),
+                             QString::number(r.runs),
+                             real(r.Nres.mean),
+                             real(r.Nres.ci95),
+                             real(requestRate(r)),
+                             real(r.throughputMean),
+                             real(r.theory.Nres),
+                             real(r.theory.throughput),
+                             real(ratio(r))}
+                     .join(QLatin1Char('\t'));
+    }
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}

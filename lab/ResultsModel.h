@@ -1,0 +1,54 @@
+// The results table: one row per finished series point, measured beside theory.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <vector>
+
+#include "SeriesResult.h"
+
+// Rows are kept in the series' point order as points finish; a sort proxy reorders them for
+// the view. Qt::DisplayRole gives the texts, Qt::UserRole the numbers to sort by.
+class ResultsModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column {
+        K,
+        P,
+        H,
+        N,
+        Runs,
+        Nres,
+        RequestRate,
+        Throughput,
+        NresTheory,
+        ThroughputTheory,
+        Ratio,
+        ColumnCount
+    };
+
+    explicit ResultsModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+    void clear();
+    // Adds finished points, each at its place in point order.
+    void add(const std::vector<ulvamir::PointResult>& points);
+    const std::vector<ulvamir::PointResult>& points() const { return points_; }
+
+    // The measured re-request rate Nres/N of a point (0 when N = 0) and the ratio of the
+    // measured to the expected Nres (none when theory expects no re-requests).
+    static double requestRate(const ulvamir::PointResult& point);
+    static double ratio(const ulvamir::PointResult& point);
+
+    // The rows as tab-separated text for a spreadsheet, in the order of the given rows of
+    // this model (all rows when empty): a header line, then one line per point, numbers with
+    // the default locale's decimal point.
+    QString tabSeparated(const std::vector<int>& rows = {}) const;
+
+private:
+    std::vector<ulvamir::PointResult> points_;
+};

@@ -1,0 +1,167 @@
+// The lab's exports: the csv equals ulvamir-series --format csv for the same series, the
+// plots as PNG and SVG of the stated size, and a failed write that keeps everything.
+#include <QtTest>
+
+#include <QImageReader>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QSvgRenderer>
+
+#include "ChartExport.h"
+#include "ChartStyle.h"
+#include "LabWindow.h"
+#include "ResultsModel.h"
+#include "SeriesForm.h"
+
+namespace {
+
+// Runs a series through the window's form and waits for its end.
+bool runSeries(LabWindow& window, const QString& p, const QString& h, const QString& N) {
+    SeriesForm& form = *window.form();
+    for (int i = 0; i < form.offeredList()->count(); ++i)
+        form.offeredList()->item(i)->setCheckState(Qt::Unchecked);
+    form.field("--k")->setText(QStringLiteral("5,9"));
+    form.field("--N")->setText(N);
+    form.field("--p")->setText(p);
+    form.field("--h")->setText(h);
+    form.field("--runs")->setText(QStringLiteral("5"));
+    form.field("--seed")->setText(QStringLiteral("11"));
+    form.field("--jobs")->setText(QStringLiteral("2"));
+    QSignalSpy finished(&window, &LabWindow::seriesFinished);
+    return window.start() && finished.wait(30000) && !finished.at(0).at(0).toBool();
+}
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+} // namespace
+
+class LabExportTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void csvEqualsTheCommandsOutput();
+    void plotsAreWrittenAtTheStatedSize_data();
+    void plotsAreWrittenAtTheStatedSize();
+    void failedWriteNamesThePathAndKeepsEverything();
+
+private:
+    QTemporaryDir settings_;
+    QTemporaryDir out_;
+};
+
+void LabExportTest::initTestCase() {
+    QVERIFY(settings_.isValid());
+    QVERIFY(out_.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_.path());
+    QCoreApplication::setOrganizationName(QStringLiteral("Ulvamir"));
+    QCoreApplication::setApplicationName(QStringLiteral("ulvamir-lab-test"));
+}
+
+void LabExportTest::csvEqualsTheCommandsOutput() {
+    LabWindow window;
+    QVERIFY(runSeries(window, QStringLiteral("99,1999,150"), QStringLiteral("1:5:2"),
+                      QStringLiteral("0,400")));
+    QCOMPARE(window.model()->rowCount(), 2 * 3 * 3 * 2);
+    const QString path = out_.filePath(QStringLiteral("window.csv"));
+    QCOMPARE(window.saveCsv(path), QString());
+
+    QProcess command;
+    command.start(QStringLiteral(ULVAMIR_SERIES_PATH),
+                  {"--k", "5,9", "--N", "0,400", "--p", "99,1999,150", "--h", "1:5:2", "--runs",
+                   "5", "--seed", "11", "--jobs", "1", "--format", "csv"});
+    QVERIFY(command.waitForFinished(30000));
+    QCOMPARE(command.exitCode(), 0);
+    const QByteArray expected = command.readAllStandardOutput();
+    QVERIFY(expected.startsWith("k,p,h,N,runs,seed,Nres_mean,Nres_sd,Nres_ci95,steps_mean,"
+                                "throughput_mean,Nres_theory,throughput_theory"));
+    QCOMPARE(expected.count('\n'), 1 + 36);
+    QCOMPARE(contents(path), expected);
+}
+
+void LabExportTest::plotsAreWrittenAtTheStatedSize_data() {
+    QTest::addColumn<int>("plot");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("re-requests, PNG") << int(LabWindow::RatePlot) << "rate.png";
+    QTest::newRow("re-requests, SVG") << int(LabWindow::RatePlot) << "rate.svg";
+    QTest::newRow("throughput, PNG") << int(LabWindow::ThroughputPlot) << "throughput.PNG";
+    QTest::newRow("throughput, SVG") << int(LabWindow::ThroughputPlot) << "throughput.svg";
+}
+
+void LabExportTest::plotsAreWrittenAtTheStatedSize() {
+    QFETCH(int, plot);
+    QFETCH(QString, file);
+    LabWindow window;
+    QVERIFY(
+        runSeries(window, QStringLiteral("99,999"), QStringLiteral("1,3"), QStringLiteral("500")));
+    const QString path = out_.filePath(file);
+    QCOMPARE(window.savePlot(static_cast<LabWindow::Plot>(plot), path), QString());
+    QCOMPARE(ChartExport::kSize, QSize(1600, 1000));
+
+    if (file.endsWith(QStringLiteral(".svg"))) {
+        QSvgRenderer svg(path);
+        QVERIFY(svg.isValid());
+        QCOMPARE(svg.defaultSize(), QSize(1600, 1000));
+        QCOMPARE(svg.viewBox(), QRect(0, 0, 1600, 1000));
+        // The series are drawn, in the first series' colour among others.
+        QVERIFY(contents(path).contains(ChartStyle::colour(0).name().toLatin1()));
+        return;
+    }
+    QImageReader reader(path);
+    QCOMPARE(reader.format(), QByteArray("png"));
+    QCOMPARE(reader.size(), QSize(1600, 1000));
+    const QImage image = reader.read();
+    // Markers of the first series' colour were drawn, not just an empty frame.
+    int coloured = 0;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            coloured += image.pixelColor(x, y).rgb() == ChartStyle::colour(0).rgb();
+    QVERIFY2(coloured > 50, qPrintable(QString::number(coloured)));
+}
+
+void LabExportTest::failedWriteNamesThePathAndKeepsEverything() {
+    LabWindow window;
+    QVERIFY(runSeries(window, QStringLiteral("99"), QStringLiteral("1,3"), QStringLiteral("300")));
+    const auto before = window.model()->points();
+    QTemporaryDir dir;
+    const QString good = dir.filePath(QStringLiteral("kept.csv"));
+    QCOMPARE(window.saveCsv(good), QString());
+    const QByteArray written = contents(good);
+    QCOMPARE(written.count('\n'), 1 + 4);
+
+    // A missing folder, a file where a folder should be, and (for the table) a folder where
+    // the file should be.
+    const QStringList bad{dir.filePath(QStringLiteral("no such folder/table")),
+                          good + QStringLiteral("/below a file")};
+    for (const QString& path : bad) {
+        const QString csv = window.saveCsv(path + QStringLiteral(".csv"));
+        QVERIFY2(csv.contains(path), qPrintable(csv));
+        for (const char* ending : {".png", ".svg"}) {
+            const QString plot = window.savePlot(LabWindow::RatePlot, path + QLatin1String(ending));
+            QVERIFY2(plot.contains(path), qPrintable(plot));
+        }
+    }
+    const QString overFolder = window.saveCsv(dir.path());
+    QVERIFY2(overFolder.contains(dir.path()), qPrintable(overFolder));
+
+    // The window still has every point, the good file is as it was, and nothing half-written
+    // was left behind.
+    QCOMPARE(window.model()->points().size(), before.size());
+    for (std::size_t i = 0; i < before.size(); ++i)
+        QCOMPARE(window.model()->points()[i].perRun, before[i].perRun);
+    QCOMPARE(contents(good), written);
+    QCOMPARE(
+        QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot),
+        QStringList{QStringLiteral("kept.csv")});
+    QCOMPARE(window.saveCsv(good), QString());
+    QCOMPARE(contents(good), written);
+}
+
+QTEST_MAIN(LabExportTest)
+#include "LabExportTest.moc"

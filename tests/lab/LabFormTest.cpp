@@ -1,0 +1,333 @@
+// The lab's series form: texts to the runner's parameters, refusals at the field with the
+// messages of ulvamir-series, the command line filling the form, and remembered values.
+#include <QtTest>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSettings>
+#include <thread>
+
+#include "LabCommandLine.h"
+#include "LabWindow.h"
+#include "SeriesForm.h"
+#include "Theory.h"
+
+using ulvamir::SeriesSpec;
+using Values = QList<int>;
+
+namespace {
+
+const char* const kFields[] = {"--k", "--N", "--p", "--h", "--runs", "--seed", "--jobs"};
+
+// Ticks exactly the offered values listed in ticks ("99,999").
+void tick(SeriesForm& form, const QString& ticks) {
+    const QStringList wanted = ticks.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (int i = 0; i < form.offeredList()->count(); ++i) {
+        QListWidgetItem* item = form.offeredList()->item(i);
+        item->setCheckState(wanted.contains(item->data(Qt::UserRole).toString()) ? Qt::Checked
+                                                                                 : Qt::Unchecked);
+    }
+}
+
+Values values(const std::vector<std::int32_t>& list) {
+    return Values(list.begin(), list.end());
+}
+
+QString ticked(SeriesForm& form) {
+    QStringList texts;
+    for (int i = 0; i < form.offeredList()->count(); ++i)
+        if (form.offeredList()->item(i)->checkState() == Qt::Checked)
+            texts << form.offeredList()->item(i)->data(Qt::UserRole).toString();
+    return texts.join(QLatin1Char(','));
+}
+
+QLabel* errorLabel(SeriesForm& form, const std::string& option) {
+    return form.findChild<QLabel*>(QString::fromStdString(option.substr(2)) +
+                                   QStringLiteral("Error"));
+}
+
+} // namespace
+
+class LabFormTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void fieldsGiveTheSeries_data();
+    void fieldsGiveTheSeries();
+    void refusedTextsAreMarkedAtTheirField_data();
+    void refusedTextsAreMarkedAtTheirField();
+    void commandLineFillsTheForm_data();
+    void commandLineFillsTheForm();
+    void lastValuesAreRemembered();
+
+private:
+    QTemporaryDir settings_;
+};
+
+void LabFormTest::initTestCase() {
+    QVERIFY(settings_.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_.path());
+    QCoreApplication::setOrganizationName(QStringLiteral("Ulvamir"));
+    QCoreApplication::setApplicationName(QStringLiteral("ulvamir-lab-test"));
+}
+
+void LabFormTest::init() {
+    QSettings().clear();
+}
+
+void LabFormTest::fieldsGiveTheSeries_data() {
+    QTest::addColumn<QString>("k");
+    QTest::addColumn<QString>("N");
+    QTest::addColumn<QString>("ticks");
+    QTest::addColumn<QString>("free");
+    QTest::addColumn<QString>("h");
+    QTest::addColumn<QString>("runs");
+    QTest::addColumn<QString>("seed");
+    QTest::addColumn<QString>("jobs");
+    QTest::addColumn<Values>("wantK");
+    QTest::addColumn<Values>("wantN");
+    QTest::addColumn<Values>("wantP");
+    QTest::addColumn<Values>("wantH");
+    QTest::addColumn<qint64>("wantRuns");
+    QTest::addColumn<quint32>("wantSeed");
+    QTest::addColumn<uint>("wantJobs"); // 0: one per core
+
+    const SeriesSpec defaults;
+    QTest::newRow("as the form opens: the defaults of ulvamir-series")
+        << "5"
+        << "3000"
+        << "99,199,499,999,1999,4999,9999,19999,49999,99999"
+        << ""
+        << "3"
+        << "10"
+        << "1"
+        << "" << Values{5} << Values{3000} << values(defaults.p) << Values{3} << qint64(10)
+        << quint32(1) << 0u;
+    QTest::newRow("lists, ranges, spaces, free values after the ticked ones, limits")
+        << "5, 50"
+        << "0:2000:1000"
+        << "99,9999"
+        << "150, 1:3"
+        << "1:9:4"
+        << "2"
+        << "4294967295"
+        << "3" << Values{5, 50} << Values{0, 1000, 2000} << Values{99, 9999, 150, 1, 2, 3}
+        << Values{1, 5, 9} << qint64(2) << quint32(4294967295u) << 3u;
+    QTest::newRow("free values only, p = 0 and the largest h")
+        << "50"
+        << "1"
+        << ""
+        << "0,2147483647"
+        << "10000000"
+        << "1"
+        << "0"
+        << "1" << Values{50} << Values{1} << Values{0, 2147483647} << Values{10000000} << qint64(1)
+        << quint32(0) << 1u;
+}
+
+void LabFormTest::fieldsGiveTheSeries() {
+    QFETCH(QString, k);
+    QFETCH(QString, N);
+    QFETCH(QString, ticks);
+    QFETCH(QString, free);
+    QFETCH(QString, h);
+    QFETCH(QString, runs);
+    QFETCH(QString, seed);
+    QFETCH(QString, jobs);
+    LabWindow window;
+    SeriesForm& form = *window.form();
+    form.field("--k")->setText(k);
+    form.field("--N")->setText(N);
+    tick(form, ticks);
+    form.field("--p")->setText(free);
+    form.field("--h")->setText(h);
+    form.field("--runs")->setText(runs);
+    form.field("--seed")->setText(seed);
+    form.field("--jobs")->setText(jobs);
+
+    QVERIFY2(form.isValid(), qPrintable(form.message("") + form.message("--p")));
+    QVERIFY(window.startButton()->isEnabled());
+    for (const char* option : kFields)
+        QVERIFY2(form.message(option).isEmpty(), option);
+    const auto options = *form.options();
+    QTEST(values(options.spec.k), "wantK");
+    QTEST(values(options.spec.N), "wantN");
+    QTEST(values(options.spec.p), "wantP");
+    QTEST(values(options.spec.h), "wantH");
+    QTEST(qint64(options.spec.runs), "wantRuns");
+    QTEST(quint32(options.spec.seed), "wantSeed");
+    QFETCH(uint, wantJobs);
+    QCOMPARE(options.jobs, wantJobs ? wantJobs : std::max(1u, std::thread::hardware_concurrency()));
+}
+
+void LabFormTest::refusedTextsAreMarkedAtTheirField_data() {
+    QTest::addColumn<QString>("option"); // the field edited; "--p" is the free values field
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("noTicks"); // untick every offered p first
+    QTest::addColumn<QString>("message");
+
+    const auto row = [](const char* name, const char* option, const char* text, const char* message,
+                        bool noTicks = false) {
+        QTest::newRow(name) << option << QString::fromUtf8(text) << noTicks
+                            << QString::fromUtf8(message);
+    };
+    row("k below 5", "--k", "4", "--k: 4 is outside 5..50");
+    row("k above 50 in a list", "--k", "5,51", "--k: 51 is outside 5..50");
+    row("k not a number", "--k", "пять", "--k: \"пять\" is not a whole number");
+    row("k empty", "--k", "", "--k: empty item in \"\"");
+    row("k range end not a number", "--k", "5:a", "--k: \"a\" is not a whole number");
+    row("N negative", "--N", "-1", "--N: -1 is outside 0..2147483647");
+    row("N above the int range", "--N", "2147483648", "--N: 2147483648 is outside 0..2147483647");
+    row("N empty item", "--N", "1,,2", "--N: empty item in \"1,,2\"");
+    row("N not a range", "--N", "1:2:3:4",
+        "--N: \"1:2:3:4\" is not a value or a range a:b or a:b:step");
+    row("free p not a number", "--p", "x", "--p: \"x\" is not a whole number");
+    row("no p at all", "--p", "", "--p: empty item in \"\"", true);
+    row("h range ends below its start", "--h", "5:1", "--h: range 5:1 ends below its start");
+    row("h range step 0", "--h", "1:5:0", "--h: range 1:5:0 has step 0; the step must be positive");
+    row("h above 10000000", "--h", "10000001", "--h: 10000001 is outside 1..10000000");
+    row("h 0", "--h", "0", "--h: 0 is outside 1..10000000");
+    row("runs 0", "--runs", "0", "--runs: 0 is outside 1..1000000");
+    row("runs a list", "--runs", "1,2", "--runs: \"1,2\" is not a whole number");
+    row("seed above 2^32 - 1", "--seed", "4294967296",
+        "--seed: 4294967296 is outside 0..4294967295");
+    row("jobs 0", "--jobs", "0", "--jobs: 0 is outside 1..1024");
+    // Each field is fine alone; the whole series is too large.
+    row("more than a million runs", "--runs", "200000",
+        "--runs: the series would have 10 points x 200000 runs = 2000000 runs, more "
+        "than the 1000000 allowed");
+}
+
+void LabFormTest::refusedTextsAreMarkedAtTheirField() {
+    QFETCH(QString, option);
+    QFETCH(QString, text);
+    QFETCH(bool, noTicks);
+    QFETCH(QString, message);
+    const std::string name = option.toStdString();
+    LabWindow window;
+    SeriesForm& form = *window.form();
+    QLineEdit* edit = form.field(name);
+    const QString before = edit->text();
+    QVERIFY(form.isValid());
+
+    if (noTicks)
+        tick(form, QString());
+    edit->setText(text);
+    QVERIFY(!form.isValid());
+    QVERIFY(!form.options());
+    QVERIFY(!window.startButton()->isEnabled());
+    QVERIFY(!window.start());
+    QVERIFY(!window.running());
+    QCOMPARE(form.message(name), message);
+    QLabel* label = errorLabel(form, name);
+    QVERIFY(label);
+    QCOMPARE(label->text(), message);
+    QVERIFY(!label->isHidden());
+    QCOMPARE(edit->toolTip(), message);
+    QVERIFY(edit->property("refused").toBool());
+    for (const char* other : kFields) {
+        if (other != name) {
+            QVERIFY2(form.message(other).isEmpty(), other);
+            QVERIFY2(!form.field(other)->property("refused").toBool(), other);
+        }
+    }
+    QVERIFY(form.message("").isEmpty());
+    // Nothing else was touched: the other texts are as they were.
+    QCOMPARE(form.field("--k")->text(), name == "--k" ? text : QStringLiteral("5"));
+
+    // Put right, the mark goes and Start comes back.
+    edit->setText(before);
+    if (noTicks)
+        tick(form, QStringLiteral("99"));
+    QVERIFY(form.isValid());
+    QVERIFY(window.startButton()->isEnabled());
+    QVERIFY(form.message(name).isEmpty());
+    QVERIFY(label->isHidden());
+    QVERIFY(edit->toolTip().isEmpty());
+    QVERIFY(!edit->property("refused").toBool());
+}
+
+void LabFormTest::commandLineFillsTheForm_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("ticks");
+    QTest::addColumn<QString>("free");
+    QTest::addColumn<QString>("h");
+
+    QTest::newRow("no series options: the defaults")
+        << QStringList{"--run"} << "99,199,499,999,1999,4999,9999,19999,49999,99999"
+        << ""
+        << "3";
+    QTest::newRow("offered values in their order become ticks")
+        << QStringList{"--k", "5,7", "--p", "99,999", "--h", "1:3", "--runs", "4", "--seed", "9"}
+        << "99,999"
+        << ""
+        << "1:3";
+    QTest::newRow("any other list keeps its text, order and ranges")
+        << QStringList{"--p", "999,99,100:300:100", "--N", "500"} << ""
+        << "999,99,100:300:100"
+        << "3";
+}
+
+void LabFormTest::commandLineFillsTheForm() {
+    QFETCH(QStringList, arguments);
+    std::vector<std::string> texts{"ulvamir-lab"};
+    for (const QString& argument : arguments)
+        texts.push_back(argument.toStdString());
+    std::vector<const char*> argv;
+    for (const std::string& text : texts)
+        argv.push_back(text.c_str());
+    LabCommandLine commandLine;
+    QVERIFY2(commandLine.parse(static_cast<int>(argv.size()), argv.data()),
+             commandLine.error().c_str());
+
+    LabWindow window;
+    window.form()->field("--k")->setText(QStringLiteral("20")); // whatever was remembered
+    window.form()->setFromOptions(commandLine.texts());
+    QVERIFY(window.form()->isValid());
+    QTEST(ticked(*window.form()), "ticks");
+    QTEST(window.form()->field("--p")->text(), "free");
+    QTEST(window.form()->field("--h")->text(), "h");
+    const SeriesSpec& want = commandLine.options().spec;
+    const SeriesSpec got = window.form()->options()->spec;
+    QCOMPARE(values(got.k), values(want.k));
+    QCOMPARE(values(got.N), values(want.N));
+    QCOMPARE(values(got.p), values(want.p));
+    QCOMPARE(values(got.h), values(want.h));
+    QCOMPARE(got.runs, want.runs);
+    QCOMPARE(got.seed, want.seed);
+}
+
+void LabFormTest::lastValuesAreRemembered() {
+    {
+        LabWindow window;
+        window.show();
+        SeriesForm& form = *window.form();
+        form.field("--k")->setText(QStringLiteral("7,9"));
+        form.field("--N")->setText(QStringLiteral("1234"));
+        tick(form, QStringLiteral("199,4999"));
+        form.field("--p")->setText(QStringLiteral("150"));
+        form.field("--h")->setText(QStringLiteral("2:6:2"));
+        form.field("--runs")->setText(QStringLiteral("3"));
+        form.field("--seed")->setText(QStringLiteral("77"));
+        form.field("--jobs")->setText(QStringLiteral("2"));
+        QVERIFY(window.close());
+    }
+    LabWindow window;
+    SeriesForm& form = *window.form();
+    QCOMPARE(form.field("--k")->text(), QStringLiteral("7,9"));
+    QCOMPARE(form.field("--N")->text(), QStringLiteral("1234"));
+    QCOMPARE(ticked(form), QStringLiteral("199,4999"));
+    QCOMPARE(form.field("--p")->text(), QStringLiteral("150"));
+    QCOMPARE(form.field("--h")->text(), QStringLiteral("2:6:2"));
+    QCOMPARE(form.field("--runs")->text(), QStringLiteral("3"));
+    QCOMPARE(form.field("--seed")->text(), QStringLiteral("77"));
+    QCOMPARE(form.field("--jobs")->text(), QStringLiteral("2"));
+    QCOMPARE(values(form.options()->spec.p), (Values{199, 4999, 150}));
+}
+
+QTEST_MAIN(LabFormTest)
+#include "LabFormTest.moc"

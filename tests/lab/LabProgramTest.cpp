@@ -1,0 +1,278 @@
+// ulvamir-lab as a program: refused options exit 2 before Qt starts, with the messages of
+// ulvamir-series; --run --export-csv --export-plot --quit; and a close during a series ends
+// the process within a second.
+#include <QtTest>
+
+#include <QProcess>
+#include <QProgressBar>
+#include <QSocketNotifier>
+#include <QSvgRenderer>
+#include <QWindow>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+#include "LabProgram.h"
+#include "LabWindow.h"
+
+namespace {
+
+constexpr const char* kChildFlag = "--program";
+
+// The child: the program itself, with a window that says "ready" once its series is under
+// way and closes as the window system's close button does when told "close".
+int runProgram(int argc, char** argv) {
+    std::vector<char*> args{argv[0]};
+    for (int i = 2; i < argc; ++i)
+        args.push_back(argv[i]);
+    args.push_back(nullptr);
+    QSocketNotifier* input = nullptr;
+    QTimer* ready = nullptr;
+    const int status =
+        LabProgram::run(static_cast<int>(args.size()) - 1, args.data(), [&](LabWindow& window) {
+            ready = new QTimer(&window);
+            ready->setInterval(5);
+            QObject::connect(ready, &QTimer::timeout, &window, [&window, ready] {
+                if (!window.running() || window.progressBar()->value() == 0)
+                    return;
+                ready->stop();
+                std::printf("ready\n");
+                std::fflush(stdout);
+            });
+            ready->start();
+            input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, &window);
+            QObject::connect(input, &QSocketNotifier::activated, &window, [&window, input] {
+                char line[64] = {};
+                const ssize_t got = ::read(STDIN_FILENO, line, sizeof line - 1);
+                if (got <= 0 || std::strncmp(line, "close", 5) == 0) {
+                    input->setEnabled(false);
+                    window.windowHandle()->close();
+                }
+            });
+        });
+    return status;
+}
+
+struct Result {
+    int status = -1;
+    QByteArray out, err;
+};
+
+// Runs a program with a settings folder of its own and the given Qt platform.
+Result run(const QString& program, const QStringList& arguments, const QString& settings,
+           const QString& platform = QStringLiteral("offscreen")) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), settings);
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    Result result;
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        return result;
+    }
+    result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    return result;
+}
+
+QByteArray firstLine(const QByteArray& text) {
+    return text.left(text.indexOf('\n'));
+}
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+} // namespace
+
+class LabProgramTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void refusedOptionsExitTwoBeforeQtStarts_data();
+    void refusedOptionsExitTwoBeforeQtStarts();
+    void helpAndVersion();
+    void runExportsAndQuits_data();
+    void runExportsAndQuits();
+    void failedExportWithQuitExitsOne();
+    void closeDuringASeriesEndsTheProcess();
+
+private:
+    QTemporaryDir settings_;
+    QTemporaryDir out_;
+    const QString lab_ = QStringLiteral(ULVAMIR_LAB_PATH);
+    const QString series_ = QStringLiteral(ULVAMIR_SERIES_PATH);
+};
+
+void LabProgramTest::initTestCase() {
+    QVERIFY(settings_.isValid());
+    QVERIFY(out_.isValid());
+}
+
+void LabProgramTest::refusedOptionsExitTwoBeforeQtStarts_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<bool>("seriesOption"); // ulvamir-series refuses it with the same line
+
+    QTest::newRow("k below 5") << QStringList{"--k", "4"} << QByteArray("--k: 4 is outside 5..50")
+                               << true;
+    QTest::newRow("h range ends below its start")
+        << QStringList{"--h", "5:1"} << QByteArray("--h: range 5:1 ends below its start") << true;
+    QTest::newRow("p not a number")
+        << QStringList{"--p", "99,x"} << QByteArray("--p: \"x\" is not a whole number") << true;
+    QTest::newRow("runs 0") << QStringList{"--runs", "0"}
+                            << QByteArray("--runs: 0 is outside 1..1000000") << true;
+    QTest::newRow("seed too large")
+        << QStringList{"--seed", "4294967296"}
+        << QByteArray("--seed: 4294967296 is outside 0..4294967295") << true;
+    QTest::newRow("jobs 0") << QStringList{"--jobs", "0"}
+                            << QByteArray("--jobs: 0 is outside 1..1024") << true;
+    QTest::newRow("too many runs")
+        << QStringList{"--runs", "200000"}
+        << QByteArray("--runs: the series would have 10 points x 200000 runs = 2000000 runs, more "
+                      "than the 1000000 allowed")
+        << true;
+    QTest::newRow("unknown option")
+        << QStringList{"--bogus"} << QByteArray("--bogus: unknown option") << true;
+    QTest::newRow("option without its value")
+        << QStringList{"--k"} << QByteArray("--k: a value is missing") << true;
+    QTest::newRow("option followed by another")
+        << QStringList{"--h", "--run"} << QByteArray("--h: a value is missing") << true;
+    QTest::newRow("plot of another kind")
+        << QStringList{"--export-plot", "plot.pdf"}
+        << QByteArray("--export-plot: plot.pdf does not end in .png or .svg") << false;
+}
+
+void LabProgramTest::refusedOptionsExitTwoBeforeQtStarts() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, message);
+    QFETCH(bool, seriesOption);
+    // A platform that does not exist: had Qt started, the program would abort instead.
+    const Result lab = run(lab_, arguments + QStringList{"--run", "--quit"}, settings_.path(),
+                           QStringLiteral("no-such-platform"));
+    QCOMPARE(lab.status, 2);
+    QVERIFY(lab.out.isEmpty());
+    QCOMPARE(lab.err.count('\n'), 2); // the message and a hint
+    if (!message.isEmpty())
+        QCOMPARE(firstLine(lab.err), message);
+    else
+        QVERIFY(!firstLine(lab.err).isEmpty());
+    if (seriesOption) {
+        const Result series = run(series_, arguments, settings_.path());
+        QCOMPARE(series.status, 2);
+        QCOMPARE(firstLine(lab.err), firstLine(series.err));
+    }
+}
+
+void LabProgramTest::helpAndVersion() {
+    const Result version = run(lab_, {"--version"}, settings_.path(), "no-such-platform");
+    QCOMPARE(version.status, 0);
+    QCOMPARE(version.out, QByteArray("ulvamir-lab 1.0\n"));
+    const Result help = run(lab_, {"--help"}, settings_.path(), "no-such-platform");
+    QCOMPARE(help.status, 0);
+    for (const char* option : {"--k", "--N", "--p", "--h", "--runs", "--seed", "--jobs", "--run",
+                               "--export-csv", "--export-plot", "--quit"})
+        QVERIFY2(help.out.contains(option), option);
+}
+
+void LabProgramTest::runExportsAndQuits_data() {
+    QTest::addColumn<QString>("plot");
+    QTest::newRow("PNG") << "plot.png";
+    QTest::newRow("SVG") << "plot.svg";
+}
+
+void LabProgramTest::runExportsAndQuits() {
+    QFETCH(QString, plot);
+    const QStringList seriesArguments{"--k", "5",   "--N",    "800", "--p",    "99,999,1234",
+                                      "--h", "1,2", "--runs", "3",   "--seed", "5"};
+    const QString csv = out_.filePath(plot + QStringLiteral(".csv"));
+    const QString picture = out_.filePath(plot);
+    // Qt's own options may come along; the application object takes them.
+    const Result lab = run(lab_,
+                           QStringList{"-platform", "offscreen"} + seriesArguments +
+                               QStringList{"--jobs", "2", "--run", "--export-csv", csv,
+                                           "--export-plot", picture, "--quit"},
+                           settings_.path());
+    QVERIFY2(lab.status == 0, lab.err.constData());
+
+    const Result series =
+        run(series_, seriesArguments + QStringList{"--format", "csv"}, settings_.path());
+    QCOMPARE(series.status, 0);
+    QCOMPARE(series.out.count('\n'), 1 + 6);
+    QCOMPARE(contents(csv), series.out);
+
+    if (plot.endsWith(QStringLiteral(".svg"))) {
+        QSvgRenderer svg(picture);
+        QVERIFY(svg.isValid());
+        QCOMPARE(svg.defaultSize(), QSize(1600, 1000));
+    } else {
+        QCOMPARE(QImage(picture).size(), QSize(1600, 1000));
+    }
+}
+
+void LabProgramTest::failedExportWithQuitExitsOne() {
+    const QString missing = out_.filePath(QStringLiteral("no such folder/table.csv"));
+    const QString picture = out_.filePath(QStringLiteral("written anyway.png"));
+    const Result lab = run(lab_,
+                           {"--N", "100", "--p", "99", "--runs", "2", "--run", "--export-csv",
+                            missing, "--export-plot", picture, "--quit"},
+                           settings_.path());
+    QCOMPARE(lab.status, 1);
+    QVERIFY2(lab.err.contains(missing.toLocal8Bit()), lab.err.constData());
+    QCOMPARE(QImage(picture).size(), QSize(1600, 1000));
+}
+
+void LabProgramTest::closeDuringASeriesEndsTheProcess() {
+    QProcess child;
+    child.setProgram(QCoreApplication::applicationFilePath());
+    // Runs of about two seconds each: the close comes in the middle of one.
+    child.setArguments({QString::fromLatin1(kChildFlag), "--N", "200000000", "--p", "99", "--h",
+                        "1:8", "--runs", "2", "--jobs", "2", "--run"});
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), settings_.path());
+    child.setProcessEnvironment(environment);
+    child.start();
+    QVERIFY(child.waitForStarted());
+
+    QByteArray output;
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     output += child.readAllStandardOutput();
+                     return output.contains("ready\n") || child.state() == QProcess::NotRunning;
+                 },
+                 30000),
+             "the series never got under way");
+    QVERIFY2(output.contains("ready\n"), child.readAllStandardError().constData());
+
+    QElapsedTimer closing;
+    closing.start();
+    child.write("close\n");
+    QVERIFY2(child.waitForFinished(10000), "the child did not exit");
+    const qint64 elapsed = closing.elapsed();
+    const QByteArray errors = child.readAllStandardError();
+    qInfo("exited %lld ms after the close", static_cast<long long>(elapsed));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(child.exitCode() == 0, errors.constData());
+    for (const char* report :
+         {"AddressSanitizer", "LeakSanitizer", "ThreadSanitizer", "runtime error:"})
+        QVERIFY2(!errors.contains(report), errors.constData());
+    QVERIFY2(elapsed < 1000, qPrintable(QStringLiteral("took %1 ms").arg(elapsed)));
+}
+
+int main(int argc, char** argv) {
+    if (argc >= 2 && std::strcmp(argv[1], kChildFlag) == 0)
+        return runProgram(argc, argv);
+    QCoreApplication application(argc, argv);
+    LabProgramTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "LabProgramTest.moc"

@@ -1,0 +1,304 @@
+// A series through the lab window: the table and both plots against the runner's own
+// results and the theory, the clipboard text, and a cancel that keeps the finished points.
+#include <QtTest>
+
+#include <QChart>
+#include <QChartView>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScatterSeries>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QSortFilterProxyModel>
+#include <QToolTip>
+#include <cmath>
+#include <map>
+
+#include "LabWindow.h"
+#include "RateChart.h"
+#include "ResultsModel.h"
+#include "SeriesForm.h"
+#include "SeriesRunner.h"
+#include "Theory.h"
+#include "ThroughputChart.h"
+
+using ulvamir::PointResult;
+using ulvamir::SeriesRunner;
+using ulvamir::SeriesSpec;
+using ulvamir::Theory;
+
+namespace {
+
+void fill(SeriesForm& form, const QString& k, const QString& N, const QString& p, const QString& h,
+          const QString& runs, const QString& seed, const QString& jobs) {
+    for (int i = 0; i < form.offeredList()->count(); ++i)
+        form.offeredList()->item(i)->setCheckState(Qt::Unchecked);
+    form.field("--k")->setText(k);
+    form.field("--N")->setText(N);
+    form.field("--p")->setText(p);
+    form.field("--h")->setText(h);
+    form.field("--runs")->setText(runs);
+    form.field("--seed")->setText(seed);
+    form.field("--jobs")->setText(jobs);
+}
+
+// The chart's series of one role, by name.
+template <typename Series> std::map<QString, Series*> seriesOf(QChart* chart, const char* role) {
+    std::map<QString, Series*> found;
+    for (QAbstractSeries* series : chart->series())
+        if (series->property("role").toString() == QLatin1String(role))
+            found[series->name()] = qobject_cast<Series*>(series);
+    return found;
+}
+
+bool near(double a, double b) {
+    return std::abs(a - b) <= 1e-12 * std::max(1.0, std::abs(b));
+}
+
+} // namespace
+
+class LabRunTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void tableAndPlotsShowTheRunnersResults();
+    void cancelKeepsTheFinishedPoints();
+
+private:
+    QTemporaryDir settings_;
+};
+
+void LabRunTest::initTestCase() {
+    QLocale::setDefault(QLocale::c());
+    QVERIFY(settings_.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_.path());
+    QCoreApplication::setOrganizationName(QStringLiteral("Ulvamir"));
+    QCoreApplication::setApplicationName(QStringLiteral("ulvamir-lab-test"));
+}
+
+void LabRunTest::tableAndPlotsShowTheRunnersResults() {
+    LabWindow window;
+    window.show();
+    // p 150 has no figure; 99 and 9999 do. Two threads, compared with the runner on one.
+    fill(*window.form(), "5", "700", "99,9999,150", "1,3", "6", "42", "2");
+    QVERIFY(window.form()->isValid());
+    QSignalSpy finished(&window, &LabWindow::seriesFinished);
+    window.startButton()->click();
+    QVERIFY(window.running());
+    QVERIFY(!window.startButton()->isEnabled());
+    QVERIFY(window.cancelButton()->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
+    QCOMPARE(finished.at(0).at(0).toBool(), false);
+    QVERIFY(!window.running());
+    QVERIFY(window.startButton()->isEnabled());
+    QVERIFY(window.progressBar()->text().contains(QStringLiteral("36")));
+
+    SeriesSpec spec;
+    spec.k = {5};
+    spec.N = {700};
+    spec.p = {99, 9999, 150};
+    spec.h = {1, 3};
+    spec.runs = 6;
+    spec.seed = 42;
+    const std::vector<PointResult> want = SeriesRunner::run(spec, 1);
+    QCOMPARE(want.size(), std::size_t(6));
+
+    // The table: every point, in point order, with the runner's numbers.
+    const ResultsModel& model = *window.model();
+    QCOMPARE(model.rowCount(), 6);
+    for (int row = 0; row < 6; ++row) {
+        const PointResult& got = model.points()[static_cast<std::size_t>(row)];
+        const PointResult& w = want[static_cast<std::size_t>(row)];
+        QCOMPARE(got.point, w.point);
+        QCOMPARE(got.perRun, w.perRun);
+        QCOMPARE(got.Nres, w.Nres);
+        QCOMPARE(got.throughputMean, w.throughputMean);
+        const auto cell = [&](int column, int role) {
+            return model.data(model.index(row, column), role);
+        };
+        QCOMPARE(cell(ResultsModel::K, Qt::UserRole).toInt(), w.point.k);
+        QCOMPARE(cell(ResultsModel::P, Qt::UserRole).toInt(), w.point.p);
+        QCOMPARE(cell(ResultsModel::H, Qt::UserRole).toInt(), w.point.h);
+        QCOMPARE(cell(ResultsModel::N, Qt::UserRole).toInt(), w.point.N);
+        QCOMPARE(cell(ResultsModel::Runs, Qt::UserRole).toLongLong(), 6);
+        QCOMPARE(cell(ResultsModel::Nres, Qt::UserRole).toDouble(), w.Nres.mean);
+        QCOMPARE(cell(ResultsModel::RequestRate, Qt::UserRole).toDouble(), w.Nres.mean / 700);
+        QCOMPARE(cell(ResultsModel::Throughput, Qt::UserRole).toDouble(), w.throughputMean);
+        const auto theory = Theory::at(5, w.point.p, w.point.h, 700);
+        QCOMPARE(cell(ResultsModel::NresTheory, Qt::UserRole).toDouble(), theory.Nres);
+        QCOMPARE(cell(ResultsModel::ThroughputTheory, Qt::UserRole).toDouble(), theory.throughput);
+        QCOMPARE(cell(ResultsModel::Ratio, Qt::UserRole).toDouble(), w.Nres.mean / theory.Nres);
+        QCOMPARE(cell(ResultsModel::Nres, Qt::DisplayRole).toString(),
+                 QStringLiteral("%1 ± %2").arg(QString::number(w.Nres.mean, 'f', 2),
+                                               QString::number(w.Nres.ci95, 'f', 2)));
+    }
+    QCOMPARE(model.data(model.index(0, ResultsModel::P)).toString(), QStringLiteral("99 (10^-2)"));
+    QCOMPARE(model.data(model.index(2, ResultsModel::P)).toString(),
+             QStringLiteral("9999 (10^-4)"));
+    QCOMPARE(model.data(model.index(4, ResultsModel::P)).toString(), QStringLiteral("150"));
+
+    // Sorting by the re-request rate, highest first: p 99 at h 1 leads.
+    window.proxy()->sort(ResultsModel::RequestRate, Qt::DescendingOrder);
+    double previous = INFINITY;
+    for (int row = 0; row < 6; ++row) {
+        const double rate =
+            window.proxy()->index(row, ResultsModel::RequestRate).data(Qt::UserRole).toDouble();
+        QVERIFY(rate <= previous);
+        previous = rate;
+    }
+    QCOMPARE(window.proxy()->index(0, ResultsModel::P).data(Qt::UserRole).toInt(), 99);
+    QCOMPARE(window.proxy()->index(0, ResultsModel::H).data(Qt::UserRole).toInt(), 1);
+
+    // The clipboard: a header and one line per point in the order shown, tab-separated.
+    const QString copied = window.copyTable();
+    QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+    const QStringList lines = copied.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 7);
+    const QStringList first = lines[1].split(QLatin1Char('\t'));
+    QCOMPARE(first.size(), 13);
+    QCOMPARE(first[1], QStringLiteral("99"));
+    QCOMPARE(first[2], QStringLiteral("10^-2"));
+    QCOMPARE(first[3], QStringLiteral("1"));
+    QCOMPARE(first[6].toDouble(), want[0].Nres.mean);
+
+    // Plot 1: one measured series per h, at the error parameters' places, with a theory line
+    // of the same colour at the formula's values and a bar of the 95% interval per point.
+    const auto measured = seriesOf<QScatterSeries>(window.rateChart(), "measured");
+    const auto theory = seriesOf<QLineSeries>(window.rateChart(), "theory");
+    QCOMPARE(measured.size(), std::size_t(2));
+    QCOMPARE(theory.size(), std::size_t(2));
+    for (const int h : {1, 3}) {
+        const QString name = QStringLiteral("h = %1").arg(h);
+        QVERIFY2(measured.count(name), qPrintable(name));
+        QScatterSeries* points = measured.at(name);
+        QLineSeries* line = theory.at(name + QStringLiteral(", теория"));
+        QCOMPARE(line->color(), points->color());
+        // Along the axis: 9999 (10^-4), 150 (q/8), 99 (10^-2).
+        const std::vector<std::int32_t> order{9999, 150, 99};
+        QCOMPARE(points->count(), 3);
+        QCOMPARE(line->count(), 3);
+        for (int i = 0; i < 3; ++i) {
+            const std::int32_t p = order[static_cast<std::size_t>(i)];
+            const auto w = std::find_if(want.begin(), want.end(), [&](const PointResult& r) {
+                return r.point.p == p && r.point.h == h;
+            });
+            const double x = p == 150 ? std::log10(Theory::hits(150) / 32768.0 / 8)
+                                      : std::log10(*Theory::bitErrorRate(p));
+            QVERIFY(near(points->at(i).x(), x));
+            QVERIFY(near(points->at(i).y(), w->Nres.mean / 700));
+            QVERIFY(near(line->at(i).x(), x));
+            QVERIFY(near(line->at(i).y(), Theory::at(5, p, h, 700).Nres / 700));
+        }
+    }
+    int bars = 0;
+    for (QAbstractSeries* series : window.rateChart()->series()) {
+        if (series->property("role").toString() != QLatin1String("errorBar"))
+            continue;
+        ++bars;
+        const QList<QPointF> bar = static_cast<QLineSeries*>(series)->points();
+        QCOMPARE(bar.size(), 6);
+        const double x = bar[2].x(), low = bar[2].y(), high = bar[3].y();
+        const auto w = std::find_if(want.begin(), want.end(), [&](const PointResult& r) {
+            return near(RateChart::position(r.point.p), x) &&
+                   near((low + high) / 2, r.Nres.mean / 700);
+        });
+        QVERIFY(w != want.end());
+        QVERIFY(near(high - low, 2 * w->Nres.ci95 / 700));
+    }
+    const auto withInterval = std::count_if(want.begin(), want.end(),
+                                            [](const PointResult& r) { return r.Nres.ci95 > 0; });
+    QCOMPARE(bars, static_cast<int>(withInterval));
+    QVERIFY(bars >= 4);
+
+    // Hovering a measured point shows its exact values.
+    QChartView* view = nullptr;
+    for (QChartView* candidate : window.findChildren<QChartView*>())
+        if (candidate->chart() == window.rateChart())
+            view = candidate;
+    QVERIFY(view);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QScatterSeries* hovered = measured.at(QStringLiteral("h = 1"));
+    const QPointF at = window.rateChart()->mapToPosition(hovered->at(2), hovered); // p = 99
+    QTest::mouseMove(view->viewport(), view->mapFromScene(window.rateChart()->mapToScene(at)));
+    QTRY_VERIFY(QToolTip::isVisible());
+    QVERIFY2(QToolTip::text().contains(QStringLiteral("p = 99 (ошибка бита 10^-2)")),
+             qPrintable(QToolTip::text()));
+    QVERIFY2(QToolTip::text().contains(QString::number(want[0].Nres.mean / 700, 'g', 6)),
+             qPrintable(QToolTip::text()));
+
+    // Plot 2: one measured series per p against h, and theory at every whole h from 1 to 3.
+    const auto byP = seriesOf<QScatterSeries>(window.throughputChart(), "measured");
+    const auto theoryByP = seriesOf<QLineSeries>(window.throughputChart(), "theory");
+    QCOMPARE(byP.size(), std::size_t(3));
+    QCOMPARE(theoryByP.size(), std::size_t(3));
+    for (const auto& [name, points] : byP) {
+        const int p = points->property("p").toInt();
+        QCOMPARE(points->count(), 2);
+        for (int i = 0; i < 2; ++i) {
+            const int h = i == 0 ? 1 : 3;
+            const auto w = std::find_if(want.begin(), want.end(), [&](const PointResult& r) {
+                return r.point.p == p && r.point.h == h;
+            });
+            QCOMPARE(points->at(i), QPointF(h, w->throughputMean));
+        }
+        QLineSeries* line = theoryByP.at(name + QStringLiteral(", теория"));
+        QCOMPARE(line->count(), 3);
+        for (int h = 1; h <= 3; ++h)
+            QCOMPARE(line->at(h - 1), QPointF(h, Theory::at(5, p, h, 700).throughput));
+    }
+    QVERIFY(byP.count(QStringLiteral("p = 9999 (10^-4)")));
+    QVERIFY(byP.count(QStringLiteral("p = 150")));
+}
+
+void LabRunTest::cancelKeepsTheFinishedPoints() {
+    LabWindow window;
+    window.show();
+    // Forty points of about a quarter of a second each on one thread.
+    fill(*window.form(), "5", "30000000", "99", "1:40", "1", "7", "1");
+    QSignalSpy finished(&window, &LabWindow::seriesFinished);
+    QVERIFY(window.start());
+    QTRY_VERIFY_WITH_TIMEOUT(window.model()->rowCount() >= 1, 60000);
+    window.cancelButton()->click();
+    QVERIFY(!window.cancelButton()->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+    QCOMPARE(finished.at(0).at(0).toBool(), true);
+    QVERIFY(!window.running());
+    QVERIFY(window.startButton()->isEnabled());
+
+    // Some points, not all, and each as the runner gives it alone.
+    const auto& points = window.model()->points();
+    QVERIFY(!points.empty());
+    QVERIFY2(points.size() < 40, qPrintable(QString::number(points.size())));
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const PointResult& got = points[i];
+        QCOMPARE(got.index, static_cast<std::int64_t>(i)); // runs go in point order on one thread
+        SeriesSpec alone;
+        alone.k = {5};
+        alone.N = {30000000};
+        alone.p = {99};
+        alone.h = {got.point.h};
+        alone.runs = 1;
+        alone.seed = 7;
+        const auto want = SeriesRunner::run(alone, 1);
+        QCOMPARE(got.perRun, want.at(0).perRun);
+        QVERIFY(!got.perRun.at(0).cancelled);
+    }
+    QCOMPARE(window.model()->rowCount(), static_cast<int>(points.size()));
+    QCOMPARE(
+        seriesOf<QScatterSeries>(window.throughputChart(), "measured").begin()->second->count(),
+        static_cast<int>(points.size()));
+
+    // The window takes a new series after a cancel.
+    fill(*window.form(), "5", "100", "99", "1", "2", "1", "1");
+    QVERIFY(window.start());
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, 10000);
+    QCOMPARE(window.model()->rowCount(), 1);
+}
+
+QTEST_MAIN(LabRunTest)
+#include "LabRunTest.moc"
