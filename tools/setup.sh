@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(cmake ninja-build g++ clang qt6-base-dev libgtest-dev libbenchmark-dev
           xvfb xauth fonts-liberation libclang-rt-14-dev
           x11-apps x11-utils netpbm
-          time)
+          time lintian desktop-file-utils appstream librsvg2-bin dpkg-dev file man-db)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,0 +1,77 @@
+# Install rules: the programs, their desktop entries, icon, AppStream metainfo, man pages and
+# the Debian copyright and changelog, laid out as a Debian package expects under the prefix.
+#
+# Each program's files are installed only when its target is part of this build, so a tree
+# without the window (ULVAMIR_WINDOW=OFF) or without a program still installs the rest.
+include(GNUInstallDirs)
+
+find_program(ULVAMIR_GZIP gzip REQUIRED)
+set(ulvamir_generated ${CMAKE_BINARY_DIR}/generated)
+set(ulvamir_docdir ${CMAKE_INSTALL_DATADIR}/doc/ulvamir)
+set(ulvamir_generated_files)
+
+# Man pages and the changelog are installed compressed with gzip -9n: best compression and no
+# name or time stamp in the header, so the same source gives the same bytes.
+function(ulvamir_gzip source output)
+  add_custom_command(
+    OUTPUT ${output}
+    COMMAND ${ULVAMIR_GZIP} -9n -c ${source} > ${output}
+    DEPENDS ${source}
+    COMMENT "Compressing ${output}"
+    VERBATIM)
+  list(APPEND ulvamir_generated_files ${output})
+  set(ulvamir_generated_files ${ulvamir_generated_files} PARENT_SCOPE)
+endfunction()
+
+file(MAKE_DIRECTORY ${ulvamir_generated}/man ${ulvamir_generated}/icons)
+
+# The programs with their man pages.
+foreach(program ulvamir ulvamir-series ulvamir-lab)
+  if(TARGET ${program})
+    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    ulvamir_gzip(${CMAKE_SOURCE_DIR}/docs/man/${program}.1
+                 ${ulvamir_generated}/man/${program}.1.gz)
+    install(FILES ${ulvamir_generated}/man/${program}.1.gz
+            DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  endif()
+endforeach()
+
+# The windows: desktop entries, the icon they share and the AppStream metainfo.
+if(TARGET ulvamir)
+  install(FILES window/ulvamir.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+endif()
+if(TARGET ulvamir-lab)
+  install(FILES data/ulvamir-lab.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+endif()
+if(TARGET ulvamir OR TARGET ulvamir-lab)
+  install(FILES window/ulvamir.svg
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+  # Bitmap icons for menus and docks that do not draw SVG, rendered from the one SVG source.
+  find_program(ULVAMIR_RSVG_CONVERT rsvg-convert)
+  if(NOT ULVAMIR_RSVG_CONVERT)
+    message(FATAL_ERROR "rsvg-convert (Debian package librsvg2-bin) renders the PNG icons; "
+                        "bash tools/setup.sh installs it.")
+  endif()
+  foreach(size 48 128 256)
+    set(png ${ulvamir_generated}/icons/${size}/ulvamir.png)
+    add_custom_command(
+      OUTPUT ${png}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${ulvamir_generated}/icons/${size}
+      COMMAND ${ULVAMIR_RSVG_CONVERT} --width=${size} --height=${size} --format=png
+              --output=${png} ${CMAKE_SOURCE_DIR}/window/ulvamir.svg
+      DEPENDS ${CMAKE_SOURCE_DIR}/window/ulvamir.svg
+      COMMENT "Rendering the ${size}x${size} icon"
+      VERBATIM)
+    list(APPEND ulvamir_generated_files ${png})
+    install(FILES ${png}
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+  endforeach()
+  install(FILES data/io.github.ulvamir.ulvamir.metainfo.xml
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+endif()
+
+# Licence and history, where Debian keeps them for every package.
+ulvamir_gzip(${CMAKE_SOURCE_DIR}/data/changelog ${ulvamir_generated}/changelog.gz)
+install(FILES data/copyright ${ulvamir_generated}/changelog.gz DESTINATION ${ulvamir_docdir})
+
+add_custom_target(ulvamir-install-data ALL DEPENDS ${ulvamir_generated_files})
