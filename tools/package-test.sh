@@ -117,4 +117,18 @@ awk -F, '
             print "theory values out of range"; exit 1
         }
     }' "$root/point.csv" || fail "the one-point series from the package is wrong"
+
+# The unpacked windows start (offscreen, with a scratch home for their settings) and keep
+# running until stopped.
+mkdir "$root/home"
+for program in ulvamir ulvamir-lab; do
+    status=0
+    HOME=$root/home XDG_CONFIG_HOME=$root/home/.config QT_QPA_PLATFORM=offscreen \
+        timeout 3 "$root/usr/bin/$program" >"$root/$program.log" 2>&1 || status=$?
+    if [ "$status" -ne 124 ]; then
+        cat "$root/$program.log" >&2
+        fail "the unpacked $program ended by itself (status $status) instead of running"
+    fi
+    echo "The unpacked $program starts and runs"
+done
 echo "Package checks passed: $deb"
