@@ -45,11 +45,11 @@ while [ $# -gt 0 ]; do
     only_help=$(comm -13 <(echo "$documented") <(echo "$listed"))
     if [ -n "$only_page$only_help" ]; then
         echo "FAIL: $page and $program --help disagree"
-        [ -z "$only_page" ] || echo "  only in the man page: $(echo $only_page)"
-        [ -z "$only_help" ] || echo "  only in --help: $(echo $only_help)"
+        [ -z "$only_page" ] || echo "  only in the man page:" $only_page
+        [ -z "$only_help" ] || echo "  only in --help:" $only_help
         failed=1
     else
-        echo "ok: $page documents the $(echo "$listed" | wc -l) options of $program --help"
+        echo "ok: $page documents the $(wc -l <<<"$listed") options of $program --help"
     fi
 done
 exit $failed

@@ -86,7 +86,9 @@ bash tools/check-man-options.sh \
 status=0
 lintian --allow-root --info --fail-on error "$deb" >"$root/lintian.txt" 2>&1 || status=$?
 cat "$root/lintian.txt"
-[ "$status" -eq 0 ] && ! grep -q '^E:' "$root/lintian.txt" || fail "lintian reports errors"
+if [ "$status" -ne 0 ] || grep -q '^E:' "$root/lintian.txt"; then
+    fail "lintian reports errors"
+fi
 
 # The unpacked command runs from where it was unpacked, with the system's libraries.
 series=$root/usr/bin/ulvamir-series
