@@ -3,7 +3,8 @@
 #
 # Usage: check-man-options.sh PAGE.1 PROGRAM [PAGE.1 PROGRAM ...]
 # A page's options are the long options that open an entry (.TP) of its OPTIONS section; the
-# program's are the long options anywhere in its --help output. A program that does not exist
+# program's are the long options that open an indented line of its --help output (an option
+# named inside another one's description, or in the notes below the list, is not counted). A program that does not exist
 # (not built) is skipped with a note. Exits 1 when any pair differs, listing what is missing
 # on each side.
 set -euo pipefail
@@ -18,7 +19,8 @@ page_options() {
 }
 
 help_options() {
-    timeout 20 "$1" --help 2>&1 | grep -oE -- '--[A-Za-z][A-Za-z0-9-]*' | sort -u || true
+    timeout 20 "$1" --help 2>&1 | grep -oE -- '^ +--[A-Za-z][A-Za-z0-9-]*' | tr -d ' ' |
+        sort -u || true
 }
 
 if [ $# -eq 0 ] || [ $(($# % 2)) -ne 0 ]; then
@@ -45,8 +47,8 @@ while [ $# -gt 0 ]; do
     only_help=$(comm -13 <(echo "$documented") <(echo "$listed"))
     if [ -n "$only_page$only_help" ]; then
         echo "FAIL: $page and $program --help disagree"
-        [ -z "$only_page" ] || echo "  only in the man page:" $only_page
-        [ -z "$only_help" ] || echo "  only in --help:" $only_help
+        [ -z "$only_page" ] || echo "  only in the man page: $(tr "\n" " " <<<"$only_page")"
+        [ -z "$only_help" ] || echo "  only in --help: $(tr "\n" " " <<<"$only_help")"
         failed=1
     else
         echo "ok: $page documents the $(wc -l <<<"$listed") options of $program --help"
