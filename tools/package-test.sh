@@ -28,7 +28,7 @@ dpkg-deb -f "$deb" Package Version Architecture Section Maintainer Depends
 [ "$(dpkg-deb -f "$deb" Section)" = education ] || fail "Section is not education"
 # Depends comes from dpkg-shlibdeps: the C++ runtime and Qt at least.
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libc6 libstdc++6 libqt6widgets6; do
+for library in libc6 libstdc++6 libqt6widgets6 libqt6charts6 libqt6svg6; do
     grep -q "\b$library\b" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
 
@@ -40,9 +40,13 @@ expected="./usr/bin/ulvamir
 ./usr/share/applications/ulvamir.desktop
 ./usr/share/doc/ulvamir/changelog.gz
 ./usr/share/doc/ulvamir/copyright
+./usr/share/icons/hicolor/128x128/apps/ulvamir-lab.png
 ./usr/share/icons/hicolor/128x128/apps/ulvamir.png
+./usr/share/icons/hicolor/256x256/apps/ulvamir-lab.png
 ./usr/share/icons/hicolor/256x256/apps/ulvamir.png
+./usr/share/icons/hicolor/48x48/apps/ulvamir-lab.png
 ./usr/share/icons/hicolor/48x48/apps/ulvamir.png
+./usr/share/icons/hicolor/scalable/apps/ulvamir-lab.svg
 ./usr/share/icons/hicolor/scalable/apps/ulvamir.svg
 ./usr/share/man/man1/ulvamir-lab.1.gz
 ./usr/share/man/man1/ulvamir-series.1.gz
@@ -63,9 +67,14 @@ dpkg -x "$deb" "$root"
 desktop-file-validate "$root"/usr/share/applications/*.desktop
 appstreamcli validate --no-net --pedantic "$root"/usr/share/metainfo/*.metainfo.xml
 appstreamcli validate-tree --no-net "$root"
-for size in 48 128 256; do
-    png=$root/usr/share/icons/hicolor/${size}x${size}/apps/ulvamir.png
-    file "$png" | grep -q "PNG image data, $size x $size," || fail "$png: $(file -b "$png")"
+# Each window's desktop entry names its own icon, and that icon is there in every size.
+for icon in ulvamir ulvamir-lab; do
+    grep -qx "Icon=$icon" "$root/usr/share/applications/$icon.desktop" ||
+        fail "$icon.desktop does not name the icon $icon"
+    for size in 48 128 256; do
+        png=$root/usr/share/icons/hicolor/${size}x${size}/apps/$icon.png
+        file "$png" | grep -q "PNG image data, $size x $size," || fail "$png: $(file -b "$png")"
+    done
 done
 for program in ulvamir ulvamir-lab ulvamir-series; do
     file "$root/usr/bin/$program" | grep -q ", stripped" || fail "$program is not stripped"
@@ -82,7 +91,7 @@ bash tools/check-man-options.sh \
     docs/man/ulvamir-series.1 "$root/usr/bin/ulvamir-series" \
     docs/man/ulvamir-lab.1 "$root/usr/bin/ulvamir-lab"
 
-# Lintian: any error fails; the warnings left are explained in the README.
+# Lintian: any error fails; the warnings left are explained in docs/package.md.
 status=0
 lintian --allow-root --info --fail-on error "$deb" >"$root/lintian.txt" 2>&1 || status=$?
 cat "$root/lintian.txt"
@@ -96,7 +105,7 @@ series=$root/usr/bin/ulvamir-series
 grep -qF "$version" "$root/version.txt" || fail "ulvamir-series --version does not say $version"
 "$series" --k 5 --N 100 --p 99 --h 3 --runs 1 --seed 1 --jobs 1 --format csv >"$root/point.csv"
 cat "$root/point.csv"
-# One header, one row; with one run the spread is 0, Nres lies in 0..N - h, and a run that
+# One header, one row: the required columns, then the theory's extra ones. With one run the spread is 0, Nres lies in 0..N - h, and a run that
 # ends by itself takes N steps plus h + 1 for every re-request.
 awk -F, '
     NR == 1 { header = $0 }
@@ -105,7 +114,9 @@ awk -F, '
         prefix = "k,p,h,N,runs,seed,Nres_mean,Nres_sd,Nres_ci95,steps_mean,throughput_mean," \
                  "Nres_theory,throughput_theory"
         if (NR != 2) { print "expected a header and one row, got " NR " lines"; exit 1 }
-        if (index(header, prefix) != 1) { print "unexpected header: " header; exit 1 }
+        if (header != prefix ",steps_theory,q,P,bit_error_rate") {
+            print "unexpected header: " header; exit 1
+        }
         if (row[1] != 5 || row[2] != 99 || row[3] != 3 || row[4] != 100 || row[5] != 1 ||
             row[6] != 1) { print "the row does not echo the parameters"; exit 1 }
         nres = row[7]; steps = row[10]
@@ -117,6 +128,14 @@ awk -F, '
         }
         if (!(row[12] > 0 && row[12] < 97 && row[13] > 0 && row[13] < 1)) {
             print "theory values out of range"; exit 1
+        }
+        # steps_theory = N + Nres_theory (h + 1); p = 99 is an offered value, 0.01 per bit.
+        if (row[14] < 100 + row[12] * 4 - 1e-6 || row[14] > 100 + row[12] * 4 + 1e-6) {
+            print "steps_theory " row[14] " does not follow from Nres_theory"; exit 1
+        }
+        if (!(row[15] > 0 && row[15] < 1 && row[16] > row[15] && row[16] < 1) ||
+            row[17] != 0.01) {
+            print "q, P or bit_error_rate out of range"; exit 1
         }
     }' "$root/point.csv" || fail "the one-point series from the package is wrong"
 
