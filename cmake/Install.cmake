@@ -29,6 +29,15 @@ file(MAKE_DIRECTORY ${ulvamir_generated}/man ${ulvamir_generated}/icons)
 foreach(program ulvamir ulvamir-series ulvamir-lab)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    # A stripped install (the package, cmake --install --strip) also drops the compilers'
+    # version notes, as Debian's own packages do: plain strip keeps .comment and .note.
+    install(CODE "
+      if(CMAKE_INSTALL_DO_STRIP)
+        execute_process(
+          COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment --remove-section=.note
+                  \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${program}\"
+          COMMAND_ERROR_IS_FATAL ANY)
+      endif()")
     ulvamir_gzip(${CMAKE_SOURCE_DIR}/docs/man/${program}.1
                  ${ulvamir_generated}/man/${program}.1.gz)
     install(FILES ${ulvamir_generated}/man/${program}.1.gz
