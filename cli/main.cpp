@@ -132,42 +132,14 @@ int main(int argc, char** argv) {
     app.add_option("--output", output, "write the result to FILE instead of standard output")
         ->type_name("FILE");
 
-    // An option that takes a value, followed by nothing or by another option: the parser would
-    // take the next option as the value.
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool takesValue = arg == "--k" || arg == "--N" || arg == "--p" || arg == "--h" ||
-                                arg == "--runs" || arg == "--seed" || arg == "--jobs" ||
-                                arg == "--format" || arg == "--output";
-        if (takesValue && (i + 1 == argc || std::string(argv[i + 1]).rfind("--", 0) == 0))
-            return usageError(arg + ": a value is missing");
-        if (takesValue)
-            ++i;
-    }
     try {
-        app.parse(argc, argv);
+        ulvamir::SeriesOptions::parseCommandLine(app, argc, argv);
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
-    } catch (const CLI::ArgumentMismatch& e) {
-        // "--k: 1 required LIST missing" for "--k=": the option without its value.
-        const std::string message = e.what();
-        return usageError(message.substr(0, message.find(':')) + ": a value is missing");
-    } catch (const CLI::ParseError& e) {
+    } catch (const ulvamir::SeriesOptionError& e) {
         return usageError(e.what());
-    }
-    const std::vector<std::string> extras = app.remaining();
-    if (!extras.empty()) {
-        std::string first = extras.front();
-        for (const std::string& extra : extras)
-            if (extra.size() > 1 && extra[0] == '-') {
-                first = extra;
-                break;
-            }
-        if (first.size() > 1 && first[0] == '-')
-            return usageError(first.substr(0, first.find('=')) + ": unknown option");
-        return usageError(first + ": unexpected argument; ulvamir-series takes options only");
     }
     try {
         options.finish();

@@ -149,6 +149,43 @@ bool SeriesOptions::given(const std::string& option) const {
     return o != nullptr && o->count() > 0;
 }
 
+void SeriesOptions::parseCommandLine(CLI::App& app, int argc, const char* const* argv) {
+    // The options that take a value, by the names written on the command line.
+    std::vector<std::string> valued;
+    for (const CLI::Option* option : app.get_options())
+        if (option->get_items_expected_min() > 0)
+            for (const std::string& name : option->get_lnames())
+                valued.push_back("--" + name);
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool takesValue = std::find(valued.begin(), valued.end(), arg) != valued.end();
+        if (takesValue && (i + 1 == argc || std::string(argv[i + 1]).rfind("--", 0) == 0))
+            throw SeriesOptionError(arg + ": a value is missing");
+        if (takesValue)
+            ++i;
+    }
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::Success&) {
+        throw; // --help, --version
+    } catch (const CLI::ArgumentMismatch& e) {
+        // "--k: 1 required LIST missing" for "--k=": the option without its value.
+        const std::string message = e.what();
+        throw SeriesOptionError(message.substr(0, message.find(':')) + ": a value is missing");
+    } catch (const CLI::ParseError& e) {
+        throw SeriesOptionError(e.what());
+    }
+    const std::vector<std::string> extras = app.remaining();
+    if (extras.empty())
+        return;
+    const auto isOption = [](const std::string& text) { return text.size() > 1 && text[0] == '-'; };
+    const auto option = std::find_if(extras.begin(), extras.end(), isOption);
+    if (option != extras.end())
+        throw SeriesOptionError(option->substr(0, option->find('=')) + ": unknown option");
+    throw SeriesOptionError(extras.front() + ": unexpected argument; " + app.get_name() +
+                            " takes options only");
+}
+
 void SeriesOptions::addTo(CLI::App& app) {
     app_ = &app;
     app.add_option("--k", k_, "data field lengths, each 5..50 (default 5)")

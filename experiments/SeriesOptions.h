@@ -39,6 +39,15 @@ public:
     // spec and jobs. Throws SeriesOptionError.
     void finish();
 
+    // Parses a whole command line with app (every option added, allow_extras set), refusing
+    // in the same words in every program that uses it: an option that takes a value but is
+    // followed by nothing or by another option ("--k: a value is missing"; the parser alone
+    // would take the next option as the value), "--k=" with no value, any other parser error,
+    // an unknown option ("--colour: unknown option") and a stray argument. Throws
+    // SeriesOptionError; --help and --version come through as CLI11's CallForHelp and
+    // CallForVersion, to be answered by the caller.
+    static void parseCommandLine(CLI::App& app, int argc, const char* const* argv);
+
     // Checks a spec built elsewhere (the lab's form) by the same rules; throws SeriesOptionError.
     static void check(const SeriesSpec& spec);
 

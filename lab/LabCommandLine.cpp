@@ -9,8 +9,6 @@ namespace {
 
 const char* const kSeriesOptions[] = {"--k", "--N", "--p", "--h", "--runs", "--seed", "--jobs"};
 const char* const kHint = "Run with --help for more information.";
-const char* const kValueOptions[] = {"--k",    "--N",    "--p",          "--h",          "--runs",
-                                     "--seed", "--jobs", "--export-csv", "--export-plot"};
 
 std::string joined(const std::vector<std::int32_t>& values) {
     std::string text;
@@ -57,20 +55,9 @@ bool LabCommandLine::parse(int argc, const char* const* argv) {
         status_ = 2;
         return false;
     };
-    // The same refusals, in the same words, as ulvamir-series: an option that takes a value
-    // followed by nothing or by another option misses its value (the parser would take the
-    // next option as the value); anything left over is an unknown option.
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool takesValue = std::find(std::begin(kValueOptions), std::end(kValueOptions),
-                                          arg) != std::end(kValueOptions);
-        if (takesValue && (i + 1 == argc || std::string(argv[i + 1]).rfind("--", 0) == 0))
-            return refuse(arg + ": a value is missing");
-        if (takesValue)
-            ++i;
-    }
+    // The same refusals, in the same words, as ulvamir-series.
     try {
-        app.parse(argc, argv);
+        ulvamir::SeriesOptions::parseCommandLine(app, argc, argv);
     } catch (const CLI::CallForVersion& e) {
         output_ = std::string(e.what()) + "\n";
         status_ = 0;
@@ -79,24 +66,8 @@ bool LabCommandLine::parse(int argc, const char* const* argv) {
         output_ = app.help();
         status_ = 0;
         return false;
-    } catch (const CLI::ArgumentMismatch& e) {
-        // "--k=": the option without its value.
-        const std::string message = e.what();
-        return refuse(message.substr(0, message.find(':')) + ": a value is missing");
-    } catch (const CLI::ParseError& e) {
+    } catch (const ulvamir::SeriesOptionError& e) {
         return refuse(e.what());
-    }
-    const std::vector<std::string> extras = app.remaining();
-    if (!extras.empty()) {
-        std::string first = extras.front();
-        for (const std::string& extra : extras)
-            if (extra.size() > 1 && extra[0] == '-') {
-                first = extra;
-                break;
-            }
-        if (first.size() > 1 && first[0] == '-')
-            return refuse(first.substr(0, first.find('=')) + ": unknown option");
-        return refuse(first + ": unexpected argument; ulvamir-lab takes options only");
     }
     try {
         options_.finish();

@@ -29,6 +29,14 @@ QString number(double value, char format, int precision) {
     return plainLocale().toString(value, format, precision);
 }
 
+// Four significant digits that stay four when they end in zeros (0.4880, not 0.488), so the
+// rates and throughputs of a column line up.
+QString fourDigits(double value) {
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::IncludeTrailingZeroesAfterDot);
+    return locale.toString(value, 'g', 4);
+}
+
 } // namespace
 
 ResultsModel::ResultsModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -116,13 +124,13 @@ QVariant ResultsModel::data(const QModelIndex& index, int role) const {
         return QStringLiteral("%1 ± %2").arg(number(r.Nres.mean, 'f', 2),
                                              number(r.Nres.ci95, 'f', 2));
     case RequestRate:
-        return number(requestRate(r), 'g', 4);
+        return fourDigits(requestRate(r));
     case Throughput:
-        return number(r.throughputMean, 'g', 4);
+        return fourDigits(r.throughputMean);
     case NresTheory:
         return number(r.theory.Nres, 'f', 2);
     case ThroughputTheory:
-        return number(r.theory.throughput, 'g', 4);
+        return fourDigits(r.theory.throughput);
     case Ratio: {
         const double value = ratio(r);
         return std::isnan(value) ? QStringLiteral("—") : number(value, 'f', 3);
