@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the normal build, the whole suite again under
-# AddressSanitizer + UndefinedBehaviorSanitizer, the engine under ThreadSanitizer, and a short
-# bounded run of the StrToInt fuzzer. Fails as soon as any step fails.
+# AddressSanitizer + UndefinedBehaviorSanitizer, the engine under ThreadSanitizer, a short
+# bounded run of the StrToInt fuzzer, and the Debian package, built and checked without
+# installing it. Fails as soon as any step fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
@@ -44,5 +45,8 @@ step "Fuzz StrToInt against its model (short run)"
 cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-14
 cmake --build build-fuzz
 ctest --test-dir build-fuzz --output-on-failure --timeout 600
+
+step "Build and check the Debian package (not installed)"
+bash tools/package-test.sh
 
 step "All tests passed"
