@@ -6,7 +6,7 @@ packages=(cmake ninja-build g++ clang qt6-base-dev libgtest-dev
           qt6-charts-dev qt6-svg-dev libqt6opengl6-dev
           xvfb xauth fonts-liberation libclang-rt-14-dev
           x11-apps x11-utils netpbm
-          time libcli11-dev nlohmann-json3-dev
+          time bc libcli11-dev nlohmann-json3-dev
           lintian desktop-file-utils appstream librsvg2-bin dpkg-dev file man-db)
 
 missing=()
