@@ -16,32 +16,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-for tool in Xvfb xwd xwininfo xwdtopnm pnmtopng pamcut; do
-  command -v "$tool" >/dev/null || { echo "missing $tool: run bash tools/setup.sh" >&2; exit 1; }
-done
-
 work=$(mktemp -d)
-xvfb_pid=""
-program_pid=""
 cleanup() {
   [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-# Starts Xvfb on a free display number (Xvfb picks it and reports it) and exports DISPLAY.
-start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-  xvfb_pid=$!
-  for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-  done
-  [ -s "$work/display" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-  export DISPLAY=":$(head -n1 "$work/display")"
-  export QT_QPA_PLATFORM=xcb
-}
+source tools/x11-capture.sh
 
 # The lab window's image, docs/images/lab.png: taken by the lab's own screenshot script
 # (tools/screenshot-lab.sh, a small preset series in the window) when the lab program is
@@ -88,29 +70,5 @@ start_xvfb
 
 "$program" >"$work/program.log" 2>&1 &
 program_pid=$!
-
-# Wait until the main window is mapped (its WM_CLASS names the program).
-window=""
-for _ in $(seq 100); do
-  window=$(xwininfo -root -tree 2>/dev/null | awk '/\("ulvamir" / && /[0-9]+x[0-9]+\+/ { print $1; exit }')
-  if [ -n "$window" ] && xwininfo -id "$window" | grep -q "IsViewable"; then
-    break
-  fi
-  window=""
-  sleep 0.1
-done
-[ -n "$window" ] || { echo "the window did not appear" >&2; cat "$work/program.log" >&2; exit 1; }
-sleep 1 # let the first paint finish
-
-geometry() { xwininfo -id "$window" | awk -v key="$1" '$0 ~ key { print $NF }'; }
-left=$(geometry "Absolute upper-left X:")
-top=$(geometry "Absolute upper-left Y:")
-width=$(geometry "Width:")
-height=$(geometry "Height:")
-
-xwd -root -silent >"$work/screen.xwd"
-xwdtopnm "$work/screen.xwd" 2>/dev/null >"$work/screen.pnm"
-pnmtopng "$work/screen.pnm" >"$out/screen.png"
-pamcut -left "$left" -top "$top" -width "$width" -height "$height" "$work/screen.pnm" |
-  pnmtopng >"$out/window.png"
-echo "window ${width}x${height} at ${left},${top}: $out/window.png, $out/screen.png"
+wait_for_window ulvamir 100
+capture_window "$out/window.png" "$out/screen.png"
