@@ -125,13 +125,8 @@ void RateChart::setPoints(const std::vector<PointResult>& points) {
                          [](const PointResult* a, const PointResult* b) {
                              return position(a->point.p) < position(b->point.p);
                          });
-        if (group.size() > ChartStyle::kMaxPoints) {
-            std::vector<const PointResult*> kept;
-            for (const std::size_t i : ChartStyle::spread(group.size(), ChartStyle::kMaxPoints))
-                kept.push_back(group[i]);
-            group = std::move(kept);
+        if (ChartStyle::thin(group))
             thinned = true;
-        }
         QStringList parts;
         if (ks.size() > 1)
             parts << QStringLiteral("k = %1").arg(k);

@@ -104,13 +104,8 @@ void ThroughputChart::setPoints(const std::vector<PointResult>& points) {
         std::stable_sort(
             group.begin(), group.end(),
             [](const PointResult* a, const PointResult* b) { return a->point.h < b->point.h; });
-        if (group.size() > ChartStyle::kMaxPoints) {
-            std::vector<const PointResult*> kept;
-            for (const std::size_t i : ChartStyle::spread(group.size(), ChartStyle::kMaxPoints))
-                kept.push_back(group[i]);
-            group = std::move(kept);
+        if (ChartStyle::thin(group))
             thinned = true;
-        }
         QStringList parts;
         if (ks.size() > 1)
             parts << QStringLiteral("k = %1").arg(k);
