@@ -18,6 +18,7 @@
 #include <cmath>
 #include <map>
 
+#include "ChartStyle.h"
 #include "LabWindow.h"
 #include "RateChart.h"
 #include "ResultsModel.h"
@@ -68,6 +69,7 @@ private slots:
     void initTestCase();
     void tableAndPlotsShowTheRunnersResults();
     void cancelKeepsTheFinishedPoints();
+    void longCurvesAreThinnedEvenly();
 
 private:
     QTemporaryDir settings_;
@@ -298,6 +300,34 @@ void LabRunTest::cancelKeepsTheFinishedPoints() {
     QVERIFY(window.start());
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, 10000);
     QCOMPARE(window.model()->rowCount(), 1);
+}
+
+// A curve of more points than a plot shows keeps an even spread of them, its first and last
+// included, and the title says the points were thinned; the table is not concerned.
+void LabRunTest::longCurvesAreThinnedEvenly() {
+    const int count = static_cast<int>(ChartStyle::kMaxPoints) + 101;
+    std::vector<PointResult> points;
+    for (int h = 1; h <= count; ++h) {
+        PointResult r;
+        r.index = h - 1;
+        r.point = {5, 99, h, 1000};
+        r.runs = 1;
+        r.perRun = {ulvamir::RunCounts{10, 1000, 1000 + 10 * (h + 1), false}};
+        r.summarize();
+        points.push_back(r);
+    }
+    ThroughputChart chart;
+    chart.setPoints(points);
+    const auto measured = seriesOf<QScatterSeries>(&chart, "measured");
+    QCOMPARE(measured.size(), std::size_t(1));
+    const QScatterSeries* curve = measured.begin()->second;
+    QCOMPARE(curve->count(), static_cast<int>(ChartStyle::kMaxPoints));
+    QCOMPARE(curve->at(0).x(), 1.0);
+    QCOMPARE(curve->at(curve->count() - 1).x(), double(count));
+    for (int i = 1; i < curve->count(); ++i)
+        QVERIFY(curve->at(i).x() > curve->at(i - 1).x());
+    QVERIFY2(chart.title().contains(QString::number(ChartStyle::kMaxPoints)),
+             qPrintable(chart.title()));
 }
 
 QTEST_MAIN(LabRunTest)
