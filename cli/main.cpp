@@ -159,7 +159,7 @@ int main(int argc, char** argv) {
 
     catchSignals();
     const bool showProgress = ::isatty(STDERR_FILENO) == 1;
-    ulvamir::SeriesRunner runner(options.spec, options.jobs);
+    ulvamir::SeriesRunner runner(options.plan, options.jobs);
     const auto began = std::chrono::steady_clock::now();
     runner.start();
     auto lastDrawn = began - std::chrono::seconds(1);
@@ -184,7 +184,7 @@ int main(int argc, char** argv) {
     const std::vector<ulvamir::PointResult> points = runner.results();
     std::ostringstream text;
     if (format == "json")
-        ulvamir::SeriesOutput::writeJson(text, options.spec, points, perRun);
+        ulvamir::SeriesOutput::writeJson(text, options.plan, points, perRun);
     else if (format == "csv" && perRun)
         ulvamir::SeriesOutput::writePerRunCsv(text, points);
     else if (format == "csv")

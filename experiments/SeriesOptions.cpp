@@ -86,13 +86,13 @@ void checkValues(const std::string& option, const std::vector<std::int32_t>& val
             refuse(option, std::to_string(v) + " is outside " + limits(min, max));
 }
 
-void checkTotal(const SeriesSpec& spec) {
-    const std::int64_t points = spec.pointCount();
-    const std::int64_t total = product(points, spec.runs);
+void checkTotal(const SeriesSpec& plan) {
+    const std::int64_t points = plan.pointCount();
+    const std::int64_t total = product(points, plan.runs);
     if (total > SeriesSpec::kMaxTotalRuns)
         refuse("--runs", "the series would have " + std::to_string(points) +
                              (points == 1 ? " point" : " points") + " x " +
-                             std::to_string(spec.runs) + (spec.runs == 1 ? " run" : " runs") +
+                             std::to_string(plan.runs) + (plan.runs == 1 ? " run" : " runs") +
                              " = " + std::to_string(total) + " runs, more than the " +
                              std::to_string(SeriesSpec::kMaxTotalRuns) + " allowed");
 }
@@ -234,7 +234,7 @@ void SeriesOptions::finish() {
     if (given("--jobs"))
         parsedJobs = static_cast<unsigned>(number("--jobs", jobs_, 1, kMaxJobs));
     checkTotal(parsed);
-    spec = std::move(parsed);
+    plan = std::move(parsed);
     jobs = parsedJobs;
 }
 

@@ -23,7 +23,7 @@ public:
 
 class SeriesOptions {
 public:
-    SeriesSpec spec;
+    SeriesSpec plan;
     unsigned jobs = 0; // 0 until parsed: then the number of cores unless --jobs is given
 
     // Parses a LIST: comma-separated items; an item is a value or an inclusive range a:b or
@@ -36,7 +36,7 @@ public:
     // After app.parse(): converts and checks the texts (limits of the simulator's Start: k
     // 5..50, N >= 0, p >= 0, h 1..10000000; runs >= 1; seed 0..4294967295; jobs 1..1024; a whole
     // series of at most SeriesSpec::kMaxTotalRuns runs; each option at most once), filling
-    // spec and jobs. Throws SeriesOptionError.
+    // plan and jobs. Throws SeriesOptionError.
     void finish();
 
     // Parses a whole command line with app (every option added, allow_extras set), refusing
@@ -48,8 +48,8 @@ public:
     // CallForVersion, to be answered by the caller.
     static void parseCommandLine(CLI::App& app, int argc, const char* const* argv);
 
-    // Checks a spec built elsewhere (the lab's form) by the same rules; throws SeriesOptionError.
-    static void check(const SeriesSpec& spec);
+    // Checks a plan built elsewhere (the lab's form) by the same rules; throws SeriesOptionError.
+    static void check(const SeriesSpec& plan);
 
 private:
     bool given(const std::string& option) const; // the option was on the command line

@@ -90,15 +90,15 @@ void SeriesOutput::writePerRunCsv(std::ostream& out, const std::vector<PointResu
     out << text;
 }
 
-void SeriesOutput::writeJson(std::ostream& out, const SeriesSpec& spec,
+void SeriesOutput::writeJson(std::ostream& out, const SeriesSpec& plan,
                              const std::vector<PointResult>& points, bool perRun) {
     using nlohmann::ordered_json;
     ordered_json doc;
     doc["format"] = "ulvamir-series";
     doc["format_version"] = 1;
     doc["program_version"] = ULVAMIR_VERSION;
-    doc["series"] = {{"k", spec.k}, {"N", spec.N},       {"p", spec.p},
-                     {"h", spec.h}, {"runs", spec.runs}, {"seed", spec.seed}};
+    doc["series"] = {{"k", plan.k}, {"N", plan.N},       {"p", plan.p},
+                     {"h", plan.h}, {"runs", plan.runs}, {"seed", plan.seed}};
     ordered_json list = ordered_json::array();
     for (const PointResult& r : points) {
         const SeriesPoint& pt = r.point;

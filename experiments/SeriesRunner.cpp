@@ -20,7 +20,7 @@
 namespace ulvamir {
 
 struct SeriesRunner::Impl {
-    SeriesSpec spec;
+    SeriesSpec plan;
     std::vector<SeriesPoint> points;
     unsigned jobs = 1;
     std::function<void()> notify;
@@ -50,7 +50,7 @@ struct SeriesRunner::Impl {
 };
 
 void SeriesRunner::Impl::work() {
-    const std::int64_t runs = spec.runs;
+    const std::int64_t runs = plan.runs;
     const std::int64_t total = static_cast<std::int64_t>(points.size()) * runs;
     std::optional<CountingRun> counting;
     std::int64_t countingPoint = -1;
@@ -64,7 +64,7 @@ void SeriesRunner::Impl::work() {
             counting.emplace(points[static_cast<std::size_t>(pointIndex)].parameters());
             countingPoint = pointIndex;
         }
-        const RunCounts counts = counting->run(spec.seedOfRun(run), &cancelFlag, &blocksDone);
+        const RunCounts counts = counting->run(plan.seedOfRun(run), &cancelFlag, &blocksDone);
         if (counts.cancelled)
             break;
         PointResult& slot = slots[static_cast<std::size_t>(pointIndex)];
@@ -90,12 +90,12 @@ void SeriesRunner::Impl::work() {
     }
 }
 
-SeriesRunner::SeriesRunner(SeriesSpec spec, unsigned jobs) : impl_(std::make_unique<Impl>()) {
+SeriesRunner::SeriesRunner(SeriesSpec plan, unsigned jobs) : impl_(std::make_unique<Impl>()) {
     Impl& d = *impl_;
-    d.spec = std::move(spec);
-    if (d.spec.runs < 1)
-        d.spec.runs = 1;
-    d.points = d.spec.points();
+    d.plan = std::move(plan);
+    if (d.plan.runs < 1)
+        d.plan.runs = 1;
+    d.points = d.plan.points();
     d.jobs = jobs != 0 ? jobs : std::max(1u, std::thread::hardware_concurrency());
     d.slots.resize(d.points.size());
     d.remaining = std::make_unique<std::atomic<std::int64_t>[]>(d.points.size());
@@ -104,12 +104,12 @@ SeriesRunner::SeriesRunner(SeriesSpec spec, unsigned jobs) : impl_(std::make_uni
         PointResult& slot = d.slots[i];
         slot.index = static_cast<std::int64_t>(i);
         slot.point = d.points[i];
-        slot.runs = d.spec.runs;
-        slot.seed = d.spec.seed;
-        slot.perRun.resize(static_cast<std::size_t>(d.spec.runs));
-        d.remaining[i].store(d.spec.runs, std::memory_order_relaxed);
+        slot.runs = d.plan.runs;
+        slot.seed = d.plan.seed;
+        slot.perRun.resize(static_cast<std::size_t>(d.plan.runs));
+        d.remaining[i].store(d.plan.runs, std::memory_order_relaxed);
         d.points[i].parameters(); // refuses a point outside the run limits here, not on a worker
-        d.blocksTotal += static_cast<std::int64_t>(d.points[i].N) * d.spec.runs;
+        d.blocksTotal += static_cast<std::int64_t>(d.points[i].N) * d.plan.runs;
     }
 }
 
@@ -128,7 +128,7 @@ void SeriesRunner::start() {
     if (d.started)
         return;
     d.started = true;
-    const std::int64_t total = d.spec.totalRuns();
+    const std::int64_t total = d.plan.totalRuns();
     const auto count =
         static_cast<unsigned>(std::max<std::int64_t>(1, std::min<std::int64_t>(d.jobs, total)));
     d.active.store(count);
@@ -161,7 +161,7 @@ SeriesRunner::Progress SeriesRunner::progress() const {
     const Impl& d = *impl_;
     Progress p;
     p.runsDone = d.runsDone.load(std::memory_order_relaxed);
-    p.runsTotal = d.spec.totalRuns();
+    p.runsTotal = d.plan.totalRuns();
     p.blocksDone = d.blocksDone.load(std::memory_order_relaxed);
     p.blocksTotal = d.blocksTotal;
     p.pointsDone = d.pointsDone.load(std::memory_order_relaxed);
@@ -188,9 +188,9 @@ std::vector<PointResult> SeriesRunner::results() const {
     return out;
 }
 
-std::vector<PointResult> SeriesRunner::run(const SeriesSpec& spec, unsigned jobs,
+std::vector<PointResult> SeriesRunner::run(const SeriesSpec& plan, unsigned jobs,
                                            const std::atomic<bool>* cancel) {
-    SeriesRunner runner(spec, jobs);
+    SeriesRunner runner(plan, jobs);
     runner.start();
     while (!runner.done()) {
         if (cancel != nullptr && cancel->load()) {

@@ -27,8 +27,8 @@ public:
     };
 
     // Throws ParameterError when a point lies outside the run limits (SeriesOptions::check
-    // refuses such a spec first, with a message naming the option). jobs 0: one per core.
-    SeriesRunner(SeriesSpec spec, unsigned jobs);
+    // refuses such a plan first, with a message naming the option). jobs 0: one per core.
+    SeriesRunner(SeriesSpec plan, unsigned jobs);
     ~SeriesRunner();
     SeriesRunner(const SeriesRunner&) = delete;
     SeriesRunner& operator=(const SeriesRunner&) = delete;
@@ -53,7 +53,7 @@ public:
 
     // Convenience: runs the whole series on the calling thread's behalf and returns the
     // points in point order; stops early when *cancel becomes true.
-    static std::vector<PointResult> run(const SeriesSpec& spec, unsigned jobs,
+    static std::vector<PointResult> run(const SeriesSpec& plan, unsigned jobs,
                                         const std::atomic<bool>* cancel = nullptr);
 
 private:

@@ -77,13 +77,13 @@ bool LabCommandLine::parse(int argc, const char* const* argv) {
     if (!exportPlot_.empty() && !endsWith(exportPlot_, ".png") && !endsWith(exportPlot_, ".svg"))
         return refuse("--export-plot: " + exportPlot_ + " does not end in .png or .svg");
 
-    const ulvamir::SeriesSpec& spec = options_.spec;
-    texts_ = {{"--k", joined(spec.k)},
-              {"--N", joined(spec.N)},
-              {"--p", joined(spec.p)},
-              {"--h", joined(spec.h)},
-              {"--runs", std::to_string(spec.runs)},
-              {"--seed", std::to_string(spec.seed)},
+    const ulvamir::SeriesSpec& plan = options_.plan;
+    texts_ = {{"--k", joined(plan.k)},
+              {"--N", joined(plan.N)},
+              {"--p", joined(plan.p)},
+              {"--h", joined(plan.h)},
+              {"--runs", std::to_string(plan.runs)},
+              {"--seed", std::to_string(plan.seed)},
               {"--jobs", ""}};
     seriesGiven_ = false;
     for (const char* name : kSeriesOptions) {

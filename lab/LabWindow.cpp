@@ -194,7 +194,7 @@ bool LabWindow::start() {
     form_->save(settings);
 
     try {
-        runner_ = std::make_unique<ulvamir::SeriesRunner>(options->spec, options->jobs);
+        runner_ = std::make_unique<ulvamir::SeriesRunner>(options->plan, options->jobs);
     } catch (const std::exception& error) {
         // The form checks by the same rules, so this is not expected; say why and keep the
         // last series' points.
@@ -225,10 +225,10 @@ bool LabWindow::start() {
     start_->setEnabled(false);
     cancel_->setEnabled(true);
     status_->setText(tr("Серия идёт: %1 точек по %2 прогонов")
-                         .arg(options->spec.pointCount())
-                         .arg(options->spec.runs));
+                         .arg(options->plan.pointCount())
+                         .arg(options->plan.runs));
     progress_->setValue(0);
-    progress_->setFormat(tr("0 из %1 прогонов").arg(options->spec.totalRuns()));
+    progress_->setFormat(tr("0 из %1 прогонов").arg(options->plan.totalRuns()));
     updateActions();
     return true;
 }

@@ -33,13 +33,13 @@ QString joined(const std::vector<std::int32_t>& values) {
 
 // The texts of the series that ulvamir-series runs when given no options.
 std::map<std::string, QString> defaultTexts() {
-    const ulvamir::SeriesSpec spec;
-    return {{"--k", joined(spec.k)},
-            {"--N", joined(spec.N)},
-            {"--p", joined(spec.p)},
-            {"--h", joined(spec.h)},
-            {"--runs", QString::number(spec.runs)},
-            {"--seed", QString::number(spec.seed)},
+    const ulvamir::SeriesSpec plan;
+    return {{"--k", joined(plan.k)},
+            {"--N", joined(plan.N)},
+            {"--p", joined(plan.p)},
+            {"--h", joined(plan.h)},
+            {"--runs", QString::number(plan.runs)},
+            {"--seed", QString::number(plan.seed)},
             {"--jobs", QString()}};
 }
 

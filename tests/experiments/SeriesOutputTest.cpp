@@ -163,17 +163,17 @@ TEST(SeriesOptions, ListsOfValuesAndRanges) {
 }
 
 TEST(SeriesOptions, CheckAppliesTheCommandsRules) {
-    SeriesSpec spec;
-    EXPECT_NO_THROW(SeriesOptions::check(spec));
-    spec.k = {4};
-    EXPECT_THROW(SeriesOptions::check(spec), SeriesOptionError);
-    spec = SeriesSpec{};
-    spec.h = {0};
-    EXPECT_THROW(SeriesOptions::check(spec), SeriesOptionError);
-    spec = SeriesSpec{};
-    spec.runs = 100001; // ten points by default
+    SeriesSpec plan;
+    EXPECT_NO_THROW(SeriesOptions::check(plan));
+    plan.k = {4};
+    EXPECT_THROW(SeriesOptions::check(plan), SeriesOptionError);
+    plan = SeriesSpec{};
+    plan.h = {0};
+    EXPECT_THROW(SeriesOptions::check(plan), SeriesOptionError);
+    plan = SeriesSpec{};
+    plan.runs = 100001; // ten points by default
     try {
-        SeriesOptions::check(spec);
+        SeriesOptions::check(plan);
         ADD_FAILURE() << "a series of 1000010 runs was accepted";
     } catch (const SeriesOptionError& e) {
         EXPECT_STREQ(e.what(), "--runs: the series would have 10 points x 100001 runs = 1000010 "

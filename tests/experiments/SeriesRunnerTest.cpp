@@ -15,34 +15,34 @@ namespace ulvamir {
 namespace {
 
 SeriesSpec smallGrid() {
-    SeriesSpec spec;
-    spec.k = {5, 50};
-    spec.p = {99, 999, 32775};
-    spec.h = {1, 3};
-    spec.N = {0, 400, 2500};
-    spec.runs = 7;
-    spec.seed = 4294967293u; // run 3 and later wrap around to 0, 1, ...
-    return spec;
+    SeriesSpec plan;
+    plan.k = {5, 50};
+    plan.p = {99, 999, 32775};
+    plan.h = {1, 3};
+    plan.N = {0, 400, 2500};
+    plan.runs = 7;
+    plan.seed = 4294967293u; // run 3 and later wrap around to 0, 1, ...
+    return plan;
 }
 
-std::string allOutputs(const SeriesSpec& spec, const std::vector<PointResult>& points) {
+std::string allOutputs(const SeriesSpec& plan, const std::vector<PointResult>& points) {
     std::ostringstream out;
     SeriesOutput::writeCsv(out, points);
     SeriesOutput::writePerRunCsv(out, points);
-    SeriesOutput::writeJson(out, spec, points, true);
+    SeriesOutput::writeJson(out, plan, points, true);
     SeriesOutput::writeTable(out, points);
     return out.str();
 }
 
 TEST(SeriesSpec, PointsGoKThenPThenHThenN) {
-    SeriesSpec spec;
-    spec.k = {5, 6};
-    spec.p = {99, 99};
-    spec.h = {3};
-    spec.N = {10, 20};
-    const std::vector<SeriesPoint> points = spec.points();
+    SeriesSpec plan;
+    plan.k = {5, 6};
+    plan.p = {99, 99};
+    plan.h = {3};
+    plan.N = {10, 20};
+    const std::vector<SeriesPoint> points = plan.points();
     ASSERT_EQ(points.size(), 8u);
-    EXPECT_EQ(spec.pointCount(), 8);
+    EXPECT_EQ(plan.pointCount(), 8);
     EXPECT_EQ(points[0], (SeriesPoint{5, 99, 3, 10}));
     EXPECT_EQ(points[1], (SeriesPoint{5, 99, 3, 20}));
     EXPECT_EQ(points[2], (SeriesPoint{5, 99, 3, 10})); // duplicates are kept
@@ -51,38 +51,38 @@ TEST(SeriesSpec, PointsGoKThenPThenHThenN) {
 }
 
 TEST(SeriesRunner, RunIOfEveryPointUsesSeedSPlusI) {
-    const SeriesSpec spec = smallGrid();
-    const std::vector<PointResult> points = SeriesRunner::run(spec, 2);
-    ASSERT_EQ(points.size(), spec.points().size());
-    EXPECT_EQ(spec.seedOfRun(0), 4294967293u);
-    EXPECT_EQ(spec.seedOfRun(3), 0u);
-    EXPECT_EQ(spec.seedOfRun(6), 3u);
+    const SeriesSpec plan = smallGrid();
+    const std::vector<PointResult> points = SeriesRunner::run(plan, 2);
+    ASSERT_EQ(points.size(), plan.points().size());
+    EXPECT_EQ(plan.seedOfRun(0), 4294967293u);
+    EXPECT_EQ(plan.seedOfRun(3), 0u);
+    EXPECT_EQ(plan.seedOfRun(6), 3u);
     for (const PointResult& r : points) {
-        EXPECT_EQ(r.point, spec.points()[static_cast<std::size_t>(r.index)]);
-        EXPECT_EQ(r.seed, spec.seed);
+        EXPECT_EQ(r.point, plan.points()[static_cast<std::size_t>(r.index)]);
+        EXPECT_EQ(r.seed, plan.seed);
         ASSERT_EQ(r.perRun.size(), 7u);
         const CountingRun run(r.point.parameters());
         for (std::size_t i = 0; i < r.perRun.size(); ++i)
-            EXPECT_EQ(r.perRun[i], run.run(spec.seedOfRun(static_cast<std::int64_t>(i))))
+            EXPECT_EQ(r.perRun[i], run.run(plan.seedOfRun(static_cast<std::int64_t>(i))))
                 << "point " << r.index << " run " << i;
     }
 }
 
 TEST(SeriesRunner, OutputIsTheSameForEveryPoolSize) {
-    const SeriesSpec spec = smallGrid();
-    const std::string one = allOutputs(spec, SeriesRunner::run(spec, 1));
-    EXPECT_EQ(allOutputs(spec, SeriesRunner::run(spec, 2)), one);
-    EXPECT_EQ(allOutputs(spec, SeriesRunner::run(spec, 7)), one);
+    const SeriesSpec plan = smallGrid();
+    const std::string one = allOutputs(plan, SeriesRunner::run(plan, 1));
+    EXPECT_EQ(allOutputs(plan, SeriesRunner::run(plan, 2)), one);
+    EXPECT_EQ(allOutputs(plan, SeriesRunner::run(plan, 7)), one);
     // More threads than runs.
-    SeriesSpec tiny = spec;
+    SeriesSpec tiny = plan;
     tiny.runs = 1;
     EXPECT_EQ(allOutputs(tiny, SeriesRunner::run(tiny, 7)),
               allOutputs(tiny, SeriesRunner::run(tiny, 1)));
 }
 
 TEST(SeriesRunner, ProgressAndFinishedPointsAddUp) {
-    const SeriesSpec spec = smallGrid();
-    SeriesRunner runner(spec, 3);
+    const SeriesSpec plan = smallGrid();
+    SeriesRunner runner(plan, 3);
     std::atomic<int> notified{0};
     runner.setNotifier([&] { notified.fetch_add(1); });
     runner.start();
@@ -96,9 +96,9 @@ TEST(SeriesRunner, ProgressAndFinishedPointsAddUp) {
     for (PointResult& r : runner.takeFinished())
         taken.push_back(std::move(r));
     const SeriesRunner::Progress p = runner.progress();
-    EXPECT_EQ(p.runsDone, spec.totalRuns());
-    EXPECT_EQ(p.runsTotal, spec.totalRuns());
-    EXPECT_EQ(p.pointsDone, spec.pointCount());
+    EXPECT_EQ(p.runsDone, plan.totalRuns());
+    EXPECT_EQ(p.runsTotal, plan.totalRuns());
+    EXPECT_EQ(p.pointsDone, plan.pointCount());
     EXPECT_EQ(p.blocksDone, p.blocksTotal);
     EXPECT_EQ(p.blocksTotal, 2 * 3 * 2 * (0 + 400 + 2500) * 7);
     EXPECT_FALSE(runner.cancelled());
@@ -106,9 +106,9 @@ TEST(SeriesRunner, ProgressAndFinishedPointsAddUp) {
     std::set<std::int64_t> indices;
     for (const PointResult& r : taken)
         indices.insert(r.index);
-    EXPECT_EQ(static_cast<std::int64_t>(indices.size()), spec.pointCount());
+    EXPECT_EQ(static_cast<std::int64_t>(indices.size()), plan.pointCount());
     EXPECT_EQ(taken.size(), indices.size());
-    EXPECT_EQ(notified.load(), spec.pointCount() + 1); // each point, then the end
+    EXPECT_EQ(notified.load(), plan.pointCount() + 1); // each point, then the end
     const std::vector<PointResult> results = runner.results();
     ASSERT_EQ(results.size(), taken.size());
     for (const PointResult& r : taken)
@@ -117,13 +117,13 @@ TEST(SeriesRunner, ProgressAndFinishedPointsAddUp) {
 
 TEST(SeriesRunner, CancelEndsALongSeriesAndKeepsFinishedPoints) {
     // The first point is quick; the second is a run of 2e9 blocks of 110 draws.
-    SeriesSpec spec;
-    spec.k = {50};
-    spec.p = {32774};
-    spec.h = {3};
-    spec.N = {10, 2000000000};
-    spec.runs = 2;
-    SeriesRunner runner(spec, 2);
+    SeriesSpec plan;
+    plan.k = {50};
+    plan.p = {32774};
+    plan.h = {3};
+    plan.N = {10, 2000000000};
+    plan.runs = 2;
+    SeriesRunner runner(plan, 2);
     runner.start();
     while (runner.progress().blocksDone < 50000)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -134,20 +134,20 @@ TEST(SeriesRunner, CancelEndsALongSeriesAndKeepsFinishedPoints) {
     const std::vector<PointResult> results = runner.results();
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0].index, 0);
-    EXPECT_LT(runner.progress().runsDone, spec.totalRuns());
+    EXPECT_LT(runner.progress().runsDone, plan.totalRuns());
 }
 
 TEST(SeriesRunner, CancelFlagOfTheConvenienceCall) {
-    SeriesSpec spec;
-    spec.N = {2000000000};
-    spec.p = {32774};
-    spec.k = {50};
+    SeriesSpec plan;
+    plan.N = {2000000000};
+    plan.p = {32774};
+    plan.k = {50};
     std::atomic<bool> cancel{false};
     std::thread canceller([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         cancel.store(true);
     });
-    const std::vector<PointResult> points = SeriesRunner::run(spec, 2, &cancel);
+    const std::vector<PointResult> points = SeriesRunner::run(plan, 2, &cancel);
     canceller.join();
     EXPECT_TRUE(points.empty());
 }

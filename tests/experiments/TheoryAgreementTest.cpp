@@ -29,14 +29,14 @@ double exactMean(double P, std::int32_t h, std::int32_t N) {
 TEST(TheoryAgreement, MeasuredMeansAgreeWithTheFormula) {
     // Points where many episodes fit into a run, so the formula is accurate: its bias, the
     // gap to the exact mean, is checked to stay below one episode.
-    SeriesSpec spec;
-    spec.k = {5, 50};
-    spec.p = {99, 999, 9999};
-    spec.h = {1, 3, 20};
-    spec.N = {5000};
-    spec.runs = 100;
-    spec.seed = 12345;
-    const std::vector<PointResult> points = SeriesRunner::run(spec, 2);
+    SeriesSpec plan;
+    plan.k = {5, 50};
+    plan.p = {99, 999, 9999};
+    plan.h = {1, 3, 20};
+    plan.N = {5000};
+    plan.runs = 100;
+    plan.seed = 12345;
+    const std::vector<PointResult> points = SeriesRunner::run(plan, 2);
     ASSERT_EQ(points.size(), 18u);
     for (const PointResult& r : points) {
         const SeriesPoint& pt = r.point;
@@ -62,12 +62,12 @@ TEST(TheoryAgreement, TheFormulaFallsShortWhenFewLongEpisodesFit) {
     const TheoryValues v = Theory::at(5, 9999, 100, 300);
     const double exact = exactMean(v.P, 100, 300);
     EXPECT_GT(exact - v.Nres, 0.15);
-    SeriesSpec spec;
-    spec.p = {9999};
-    spec.h = {100};
-    spec.N = {300};
-    spec.runs = 4000;
-    const std::vector<PointResult> points = SeriesRunner::run(spec, 2);
+    SeriesSpec plan;
+    plan.p = {9999};
+    plan.h = {100};
+    plan.N = {300};
+    plan.runs = 4000;
+    const std::vector<PointResult> points = SeriesRunner::run(plan, 2);
     ASSERT_EQ(points.size(), 1u);
     const double standardError = points[0].Nres.sd / std::sqrt(4000.0);
     EXPECT_NEAR(points[0].Nres.mean, exact, 6 * standardError);

@@ -154,12 +154,12 @@ void LabFormTest::fieldsGiveTheSeries() {
     for (const char* option : kFields)
         QVERIFY2(form.message(option).isEmpty(), option);
     const auto options = *form.options();
-    QTEST(values(options.spec.k), "wantK");
-    QTEST(values(options.spec.N), "wantN");
-    QTEST(values(options.spec.p), "wantP");
-    QTEST(values(options.spec.h), "wantH");
-    QTEST(qint64(options.spec.runs), "wantRuns");
-    QTEST(quint32(options.spec.seed), "wantSeed");
+    QTEST(values(options.plan.k), "wantK");
+    QTEST(values(options.plan.N), "wantN");
+    QTEST(values(options.plan.p), "wantP");
+    QTEST(values(options.plan.h), "wantH");
+    QTEST(qint64(options.plan.runs), "wantRuns");
+    QTEST(quint32(options.plan.seed), "wantSeed");
     QFETCH(uint, wantJobs);
     QCOMPARE(options.jobs, wantJobs ? wantJobs : std::max(1u, std::thread::hardware_concurrency()));
 }
@@ -291,8 +291,8 @@ void LabFormTest::commandLineFillsTheForm() {
     QTEST(ticked(*window.form()), "ticks");
     QTEST(window.form()->field("--p")->text(), "free");
     QTEST(window.form()->field("--h")->text(), "h");
-    const SeriesSpec& want = commandLine.options().spec;
-    const SeriesSpec got = window.form()->options()->spec;
+    const SeriesSpec& want = commandLine.options().plan;
+    const SeriesSpec got = window.form()->options()->plan;
     QCOMPARE(values(got.k), values(want.k));
     QCOMPARE(values(got.N), values(want.N));
     QCOMPARE(values(got.p), values(want.p));
@@ -326,7 +326,7 @@ void LabFormTest::lastValuesAreRemembered() {
     QCOMPARE(form.field("--runs")->text(), QStringLiteral("3"));
     QCOMPARE(form.field("--seed")->text(), QStringLiteral("77"));
     QCOMPARE(form.field("--jobs")->text(), QStringLiteral("2"));
-    QCOMPARE(values(form.options()->spec.p), (Values{199, 4999, 150}));
+    QCOMPARE(values(form.options()->plan.p), (Values{199, 4999, 150}));
 }
 
 QTEST_MAIN(LabFormTest)

@@ -100,14 +100,14 @@ void LabRunTest::tableAndPlotsShowTheRunnersResults() {
     QVERIFY(window.startButton()->isEnabled());
     QVERIFY(window.progressBar()->text().contains(QStringLiteral("36")));
 
-    SeriesSpec spec;
-    spec.k = {5};
-    spec.N = {700};
-    spec.p = {99, 9999, 150};
-    spec.h = {1, 3};
-    spec.runs = 6;
-    spec.seed = 42;
-    const std::vector<PointResult> want = SeriesRunner::run(spec, 1);
+    SeriesSpec plan;
+    plan.k = {5};
+    plan.N = {700};
+    plan.p = {99, 9999, 150};
+    plan.h = {1, 3};
+    plan.runs = 6;
+    plan.seed = 42;
+    const std::vector<PointResult> want = SeriesRunner::run(plan, 1);
     QCOMPARE(want.size(), std::size_t(6));
 
     // The table: every point, in point order, with the runner's numbers.
