@@ -16,13 +16,6 @@ out=${2:-build/screenshots}
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 
-work=$(mktemp -d)
-cleanup() {
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
 source tools/x11-capture.sh
 start_xvfb 1440x1000
 # A settings folder of its own, so the preset is what the window shows.

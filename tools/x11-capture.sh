@@ -1,6 +1,6 @@
-# Shared by the screenshot scripts: a virtual X display, waiting for a program's window, and
-# a PNG of that window and of the whole screen. Source it after setting $work (a scratch
-# folder) and a cleanup trap that kills $xvfb_pid and $program_pid.
+# Shared by the screenshot scripts: a scratch folder ($work), a virtual X display, waiting for
+# a program's window, and a PNG of that window and of the whole screen. Sourcing it sets a
+# trap that, on exit, ends the program started as $program_pid and Xvfb, and removes $work.
 
 for tool in Xvfb xwd xwininfo xwdtopnm pnmtopng pamcut; do
   command -v "$tool" >/dev/null || { echo "missing $tool: run bash tools/setup.sh" >&2; exit 1; }
@@ -8,6 +8,13 @@ done
 xvfb_pid=""
 program_pid=""
 window=""
+work=$(mktemp -d)
+cleanup() {
+  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
 
 # Starts Xvfb with a screen of the given size on a free display number (Xvfb picks it and
 # reports it) and exports DISPLAY for Qt's xcb platform.
