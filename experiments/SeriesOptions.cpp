@@ -86,15 +86,15 @@ void checkValues(const std::string& option, const std::vector<std::int32_t>& val
             refuse(option, std::to_string(v) + " is outside " + limits(min, max));
 }
 
-void checkTotal(const SeriesSpec& plan) {
+void checkTotal(const SeriesPlan& plan) {
     const std::int64_t points = plan.pointCount();
     const std::int64_t total = product(points, plan.runs);
-    if (total > SeriesSpec::kMaxTotalRuns)
+    if (total > SeriesPlan::kMaxTotalRuns)
         refuse("--runs", "the series would have " + std::to_string(points) +
                              (points == 1 ? " point" : " points") + " x " +
                              std::to_string(plan.runs) + (plan.runs == 1 ? " run" : " runs") +
                              " = " + std::to_string(total) + " runs, more than the " +
-                             std::to_string(SeriesSpec::kMaxTotalRuns) + " allowed");
+                             std::to_string(SeriesPlan::kMaxTotalRuns) + " allowed");
 }
 
 } // namespace
@@ -128,17 +128,17 @@ std::vector<std::int32_t> SeriesOptions::parseList(const std::string& option,
         if (to < from)
             refuse(option, "range " + item + " ends below its start");
         const std::int64_t count = (to - from) / step + 1;
-        if (count + static_cast<std::int64_t>(values.size()) > SeriesSpec::kMaxTotalRuns)
-            refuse(option, "the list gives more than " + std::to_string(SeriesSpec::kMaxTotalRuns) +
+        if (count + static_cast<std::int64_t>(values.size()) > SeriesPlan::kMaxTotalRuns)
+            refuse(option, "the list gives more than " + std::to_string(SeriesPlan::kMaxTotalRuns) +
                                " values; a series has at most " +
-                               std::to_string(SeriesSpec::kMaxTotalRuns) + " runs");
+                               std::to_string(SeriesPlan::kMaxTotalRuns) + " runs");
         for (std::int64_t v = from, i = 0; i < count; ++i, v += step)
             values.push_back(static_cast<std::int32_t>(v));
     }
-    if (static_cast<std::int64_t>(values.size()) > SeriesSpec::kMaxTotalRuns)
-        refuse(option, "the list gives more than " + std::to_string(SeriesSpec::kMaxTotalRuns) +
+    if (static_cast<std::int64_t>(values.size()) > SeriesPlan::kMaxTotalRuns)
+        refuse(option, "the list gives more than " + std::to_string(SeriesPlan::kMaxTotalRuns) +
                            " values; a series has at most " +
-                           std::to_string(SeriesSpec::kMaxTotalRuns) + " runs");
+                           std::to_string(SeriesPlan::kMaxTotalRuns) + " runs");
     return values;
 }
 
@@ -217,7 +217,7 @@ void SeriesOptions::finish() {
         for (const char* name : {"--k", "--N", "--p", "--h", "--runs", "--seed", "--jobs"})
             if (app_->get_option(name)->count() > 1)
                 refuse(name, "given more than once; give all values in one list");
-    SeriesSpec parsed;
+    SeriesPlan parsed;
     if (given("--k"))
         parsed.k = parseList("--k", k_, kMinK, kMaxK);
     if (given("--N"))
@@ -227,7 +227,7 @@ void SeriesOptions::finish() {
     if (given("--h"))
         parsed.h = parseList("--h", h_, 1, kMaxH);
     if (given("--runs"))
-        parsed.runs = number("--runs", runs_, 1, SeriesSpec::kMaxTotalRuns);
+        parsed.runs = number("--runs", runs_, 1, SeriesPlan::kMaxTotalRuns);
     if (given("--seed"))
         parsed.seed = static_cast<std::uint32_t>(number("--seed", seed_, 0, kMaxSeed));
     unsigned parsedJobs = std::max(1u, std::thread::hardware_concurrency());
@@ -238,14 +238,14 @@ void SeriesOptions::finish() {
     jobs = parsedJobs;
 }
 
-void SeriesOptions::check(const SeriesSpec& s) {
+void SeriesOptions::check(const SeriesPlan& s) {
     checkValues("--k", s.k, kMinK, kMaxK);
     checkValues("--N", s.N, 0, kMaxInt);
     checkValues("--p", s.p, 0, kMaxInt);
     checkValues("--h", s.h, 1, kMaxH);
-    if (s.runs < 1 || s.runs > SeriesSpec::kMaxTotalRuns)
+    if (s.runs < 1 || s.runs > SeriesPlan::kMaxTotalRuns)
         refuse("--runs",
-               std::to_string(s.runs) + " is outside " + limits(1, SeriesSpec::kMaxTotalRuns));
+               std::to_string(s.runs) + " is outside " + limits(1, SeriesPlan::kMaxTotalRuns));
     checkTotal(s);
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "SeriesSpec.h"
+#include "SeriesPlan.h"
 
 namespace CLI {
 class App;
@@ -23,7 +23,7 @@ public:
 
 class SeriesOptions {
 public:
-    SeriesSpec plan;
+    SeriesPlan plan;
     unsigned jobs = 0; // 0 until parsed: then the number of cores unless --jobs is given
 
     // Parses a LIST: comma-separated items; an item is a value or an inclusive range a:b or
@@ -35,7 +35,7 @@ public:
     void addTo(CLI::App& app);
     // After app.parse(): converts and checks the texts (limits of the simulator's Start: k
     // 5..50, N >= 0, p >= 0, h 1..10000000; runs >= 1; seed 0..4294967295; jobs 1..1024; a whole
-    // series of at most SeriesSpec::kMaxTotalRuns runs; each option at most once), filling
+    // series of at most SeriesPlan::kMaxTotalRuns runs; each option at most once), filling
     // plan and jobs. Throws SeriesOptionError.
     void finish();
 
@@ -49,7 +49,7 @@ public:
     static void parseCommandLine(CLI::App& app, int argc, const char* const* argv);
 
     // Checks a plan built elsewhere (the lab's form) by the same rules; throws SeriesOptionError.
-    static void check(const SeriesSpec& plan);
+    static void check(const SeriesPlan& plan);
 
 private:
     bool given(const std::string& option) const; // the option was on the command line

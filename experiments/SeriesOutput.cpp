@@ -90,7 +90,7 @@ void SeriesOutput::writePerRunCsv(std::ostream& out, const std::vector<PointResu
     out << text;
 }
 
-void SeriesOutput::writeJson(std::ostream& out, const SeriesSpec& plan,
+void SeriesOutput::writeJson(std::ostream& out, const SeriesPlan& plan,
                              const std::vector<PointResult>& points, bool perRun) {
     using nlohmann::ordered_json;
     ordered_json doc;

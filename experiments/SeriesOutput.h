@@ -17,7 +17,7 @@ class SeriesOutput {
 public:
     static void writeCsv(std::ostream& out, const std::vector<PointResult>& points);
     static void writePerRunCsv(std::ostream& out, const std::vector<PointResult>& points);
-    static void writeJson(std::ostream& out, const SeriesSpec& plan,
+    static void writeJson(std::ostream& out, const SeriesPlan& plan,
                           const std::vector<PointResult>& points, bool perRun);
     static void writeTable(std::ostream& out, const std::vector<PointResult>& points);
     // One row per run: k, p, h, N, seed, Nres, Nsent, steps.

@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "RunCounts.h"
-#include "SeriesSpec.h"
+#include "SeriesPlan.h"
 #include "Statistics.h"
 #include "Theory.h"
 
 namespace ulvamir {
 
 struct PointResult {
-    std::int64_t index = 0; // position in SeriesSpec::points()
+    std::int64_t index = 0; // position in SeriesPlan::points()
     SeriesPoint point;
     std::int64_t runs = 0;
     std::uint32_t seed = 0;        // seed of run 0

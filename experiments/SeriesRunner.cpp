@@ -20,7 +20,7 @@
 namespace ulvamir {
 
 struct SeriesRunner::Impl {
-    SeriesSpec plan;
+    SeriesPlan plan;
     std::vector<SeriesPoint> points;
     unsigned jobs = 1;
     std::function<void()> notify;
@@ -90,7 +90,7 @@ void SeriesRunner::Impl::work() {
     }
 }
 
-SeriesRunner::SeriesRunner(SeriesSpec plan, unsigned jobs) : impl_(std::make_unique<Impl>()) {
+SeriesRunner::SeriesRunner(SeriesPlan plan, unsigned jobs) : impl_(std::make_unique<Impl>()) {
     Impl& d = *impl_;
     d.plan = std::move(plan);
     if (d.plan.runs < 1)
@@ -188,7 +188,7 @@ std::vector<PointResult> SeriesRunner::results() const {
     return out;
 }
 
-std::vector<PointResult> SeriesRunner::run(const SeriesSpec& plan, unsigned jobs,
+std::vector<PointResult> SeriesRunner::run(const SeriesPlan& plan, unsigned jobs,
                                            const std::atomic<bool>* cancel) {
     SeriesRunner runner(plan, jobs);
     runner.start();

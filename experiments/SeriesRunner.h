@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "SeriesResult.h"
-#include "SeriesSpec.h"
+#include "SeriesPlan.h"
 
 namespace ulvamir {
 
@@ -28,7 +28,7 @@ public:
 
     // Throws ParameterError when a point lies outside the run limits (SeriesOptions::check
     // refuses such a plan first, with a message naming the option). jobs 0: one per core.
-    SeriesRunner(SeriesSpec plan, unsigned jobs);
+    SeriesRunner(SeriesPlan plan, unsigned jobs);
     ~SeriesRunner();
     SeriesRunner(const SeriesRunner&) = delete;
     SeriesRunner& operator=(const SeriesRunner&) = delete;
@@ -53,7 +53,7 @@ public:
 
     // Convenience: runs the whole series on the calling thread's behalf and returns the
     // points in point order; stops early when *cancel becomes true.
-    static std::vector<PointResult> run(const SeriesSpec& plan, unsigned jobs,
+    static std::vector<PointResult> run(const SeriesPlan& plan, unsigned jobs,
                                         const std::atomic<bool>* cancel = nullptr);
 
 private:

@@ -77,7 +77,7 @@ bool LabCommandLine::parse(int argc, const char* const* argv) {
     if (!exportPlot_.empty() && !endsWith(exportPlot_, ".png") && !endsWith(exportPlot_, ".svg"))
         return refuse("--export-plot: " + exportPlot_ + " does not end in .png or .svg");
 
-    const ulvamir::SeriesSpec& plan = options_.plan;
+    const ulvamir::SeriesPlan& plan = options_.plan;
     texts_ = {{"--k", joined(plan.k)},
               {"--N", joined(plan.N)},
               {"--p", joined(plan.p)},

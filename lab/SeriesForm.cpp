@@ -33,7 +33,7 @@ QString joined(const std::vector<std::int32_t>& values) {
 
 // The texts of the series that ulvamir-series runs when given no options.
 std::map<std::string, QString> defaultTexts() {
-    const ulvamir::SeriesSpec plan;
+    const ulvamir::SeriesPlan plan;
     return {{"--k", joined(plan.k)},
             {"--N", joined(plan.N)},
             {"--p", joined(plan.p)},

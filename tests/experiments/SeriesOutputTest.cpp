@@ -44,10 +44,10 @@ protected:
         spec_.seed = 9;
         points_ = SeriesRunner::run(spec_, 2);
     }
-    static SeriesSpec spec_;
+    static SeriesPlan spec_;
     static std::vector<PointResult> points_;
 };
-SeriesSpec SeriesOutputTest::spec_;
+SeriesPlan SeriesOutputTest::spec_;
 std::vector<PointResult> SeriesOutputTest::points_;
 
 TEST_F(SeriesOutputTest, CsvReadsBackToTheSameNumbers) {
@@ -163,14 +163,14 @@ TEST(SeriesOptions, ListsOfValuesAndRanges) {
 }
 
 TEST(SeriesOptions, CheckAppliesTheCommandsRules) {
-    SeriesSpec plan;
+    SeriesPlan plan;
     EXPECT_NO_THROW(SeriesOptions::check(plan));
     plan.k = {4};
     EXPECT_THROW(SeriesOptions::check(plan), SeriesOptionError);
-    plan = SeriesSpec{};
+    plan = SeriesPlan{};
     plan.h = {0};
     EXPECT_THROW(SeriesOptions::check(plan), SeriesOptionError);
-    plan = SeriesSpec{};
+    plan = SeriesPlan{};
     plan.runs = 100001; // ten points by default
     try {
         SeriesOptions::check(plan);

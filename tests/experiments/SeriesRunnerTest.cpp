@@ -14,8 +14,8 @@
 namespace ulvamir {
 namespace {
 
-SeriesSpec smallGrid() {
-    SeriesSpec plan;
+SeriesPlan smallGrid() {
+    SeriesPlan plan;
     plan.k = {5, 50};
     plan.p = {99, 999, 32775};
     plan.h = {1, 3};
@@ -25,7 +25,7 @@ SeriesSpec smallGrid() {
     return plan;
 }
 
-std::string allOutputs(const SeriesSpec& plan, const std::vector<PointResult>& points) {
+std::string allOutputs(const SeriesPlan& plan, const std::vector<PointResult>& points) {
     std::ostringstream out;
     SeriesOutput::writeCsv(out, points);
     SeriesOutput::writePerRunCsv(out, points);
@@ -34,8 +34,8 @@ std::string allOutputs(const SeriesSpec& plan, const std::vector<PointResult>& p
     return out.str();
 }
 
-TEST(SeriesSpec, PointsGoKThenPThenHThenN) {
-    SeriesSpec plan;
+TEST(SeriesPlan, PointsGoKThenPThenHThenN) {
+    SeriesPlan plan;
     plan.k = {5, 6};
     plan.p = {99, 99};
     plan.h = {3};
@@ -51,7 +51,7 @@ TEST(SeriesSpec, PointsGoKThenPThenHThenN) {
 }
 
 TEST(SeriesRunner, RunIOfEveryPointUsesSeedSPlusI) {
-    const SeriesSpec plan = smallGrid();
+    const SeriesPlan plan = smallGrid();
     const std::vector<PointResult> points = SeriesRunner::run(plan, 2);
     ASSERT_EQ(points.size(), plan.points().size());
     EXPECT_EQ(plan.seedOfRun(0), 4294967293u);
@@ -69,19 +69,19 @@ TEST(SeriesRunner, RunIOfEveryPointUsesSeedSPlusI) {
 }
 
 TEST(SeriesRunner, OutputIsTheSameForEveryPoolSize) {
-    const SeriesSpec plan = smallGrid();
+    const SeriesPlan plan = smallGrid();
     const std::string one = allOutputs(plan, SeriesRunner::run(plan, 1));
     EXPECT_EQ(allOutputs(plan, SeriesRunner::run(plan, 2)), one);
     EXPECT_EQ(allOutputs(plan, SeriesRunner::run(plan, 7)), one);
     // More threads than runs.
-    SeriesSpec tiny = plan;
+    SeriesPlan tiny = plan;
     tiny.runs = 1;
     EXPECT_EQ(allOutputs(tiny, SeriesRunner::run(tiny, 7)),
               allOutputs(tiny, SeriesRunner::run(tiny, 1)));
 }
 
 TEST(SeriesRunner, ProgressAndFinishedPointsAddUp) {
-    const SeriesSpec plan = smallGrid();
+    const SeriesPlan plan = smallGrid();
     SeriesRunner runner(plan, 3);
     std::atomic<int> notified{0};
     runner.setNotifier([&] { notified.fetch_add(1); });
@@ -117,7 +117,7 @@ TEST(SeriesRunner, ProgressAndFinishedPointsAddUp) {
 
 TEST(SeriesRunner, CancelEndsALongSeriesAndKeepsFinishedPoints) {
     // The first point is quick; the second is a run of 2e9 blocks of 110 draws.
-    SeriesSpec plan;
+    SeriesPlan plan;
     plan.k = {50};
     plan.p = {32774};
     plan.h = {3};
@@ -138,7 +138,7 @@ TEST(SeriesRunner, CancelEndsALongSeriesAndKeepsFinishedPoints) {
 }
 
 TEST(SeriesRunner, CancelFlagOfTheConvenienceCall) {
-    SeriesSpec plan;
+    SeriesPlan plan;
     plan.N = {2000000000};
     plan.p = {32774};
     plan.k = {50};

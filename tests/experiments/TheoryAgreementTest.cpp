@@ -29,7 +29,7 @@ double exactMean(double P, std::int32_t h, std::int32_t N) {
 TEST(TheoryAgreement, MeasuredMeansAgreeWithTheFormula) {
     // Points where many episodes fit into a run, so the formula is accurate: its bias, the
     // gap to the exact mean, is checked to stay below one episode.
-    SeriesSpec plan;
+    SeriesPlan plan;
     plan.k = {5, 50};
     plan.p = {99, 999, 9999};
     plan.h = {1, 3, 20};
@@ -62,7 +62,7 @@ TEST(TheoryAgreement, TheFormulaFallsShortWhenFewLongEpisodesFit) {
     const TheoryValues v = Theory::at(5, 9999, 100, 300);
     const double exact = exactMean(v.P, 100, 300);
     EXPECT_GT(exact - v.Nres, 0.15);
-    SeriesSpec plan;
+    SeriesPlan plan;
     plan.p = {9999};
     plan.h = {100};
     plan.N = {300};

@@ -14,7 +14,7 @@
 #include "SeriesForm.h"
 #include "Theory.h"
 
-using ulvamir::SeriesSpec;
+using ulvamir::SeriesPlan;
 using Values = QList<int>;
 
 namespace {
@@ -96,7 +96,7 @@ void LabFormTest::fieldsGiveTheSeries_data() {
     QTest::addColumn<quint32>("wantSeed");
     QTest::addColumn<uint>("wantJobs"); // 0: one per core
 
-    const SeriesSpec defaults;
+    const SeriesPlan defaults;
     QTest::newRow("as the form opens: the defaults of ulvamir-series")
         << "5"
         << "3000"
@@ -291,8 +291,8 @@ void LabFormTest::commandLineFillsTheForm() {
     QTEST(ticked(*window.form()), "ticks");
     QTEST(window.form()->field("--p")->text(), "free");
     QTEST(window.form()->field("--h")->text(), "h");
-    const SeriesSpec& want = commandLine.options().plan;
-    const SeriesSpec got = window.form()->options()->plan;
+    const SeriesPlan& want = commandLine.options().plan;
+    const SeriesPlan got = window.form()->options()->plan;
     QCOMPARE(values(got.k), values(want.k));
     QCOMPARE(values(got.N), values(want.N));
     QCOMPARE(values(got.p), values(want.p));

@@ -29,7 +29,7 @@
 
 using ulvamir::PointResult;
 using ulvamir::SeriesRunner;
-using ulvamir::SeriesSpec;
+using ulvamir::SeriesPlan;
 using ulvamir::Theory;
 
 namespace {
@@ -100,7 +100,7 @@ void LabRunTest::tableAndPlotsShowTheRunnersResults() {
     QVERIFY(window.startButton()->isEnabled());
     QVERIFY(window.progressBar()->text().contains(QStringLiteral("36")));
 
-    SeriesSpec plan;
+    SeriesPlan plan;
     plan.k = {5};
     plan.N = {700};
     plan.p = {99, 9999, 150};
@@ -279,7 +279,7 @@ void LabRunTest::cancelKeepsTheFinishedPoints() {
     for (std::size_t i = 0; i < points.size(); ++i) {
         const PointResult& got = points[i];
         QCOMPARE(got.index, static_cast<std::int64_t>(i)); // runs go in point order on one thread
-        SeriesSpec alone;
+        SeriesPlan alone;
         alone.k = {5};
         alone.N = {30000000};
         alone.p = {99};

@@ -1,5 +1,5 @@
 // A series of runs: the grid k x p x h x N of points, R runs per point, and the first seed.
-#include "SeriesSpec.h"
+#include "SeriesPlan.h"
 
 namespace ulvamir {
 
@@ -7,7 +7,7 @@ RunParameters SeriesPoint::parameters() const {
     return RunParameters::validate(N, k, p, h);
 }
 
-std::vector<SeriesPoint> SeriesSpec::points() const {
+std::vector<SeriesPoint> SeriesPlan::points() const {
     std::vector<SeriesPoint> result;
     result.reserve(static_cast<std::size_t>(pointCount()));
     for (const std::int32_t kv : k)
@@ -18,16 +18,16 @@ std::vector<SeriesPoint> SeriesSpec::points() const {
     return result;
 }
 
-std::int64_t SeriesSpec::pointCount() const {
+std::int64_t SeriesPlan::pointCount() const {
     return static_cast<std::int64_t>(k.size()) * static_cast<std::int64_t>(p.size()) *
            static_cast<std::int64_t>(h.size()) * static_cast<std::int64_t>(N.size());
 }
 
-std::int64_t SeriesSpec::totalRuns() const {
+std::int64_t SeriesPlan::totalRuns() const {
     return pointCount() * runs;
 }
 
-std::uint32_t SeriesSpec::seedOfRun(std::int64_t i) const {
+std::uint32_t SeriesPlan::seedOfRun(std::int64_t i) const {
     return seed + static_cast<std::uint32_t>(static_cast<std::uint64_t>(i));
 }
 

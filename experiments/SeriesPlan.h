@@ -14,7 +14,7 @@ struct SeriesPoint {
     friend bool operator==(const SeriesPoint&, const SeriesPoint&) = default;
 };
 
-struct SeriesSpec {
+struct SeriesPlan {
     std::vector<std::int32_t> k{5};
     std::vector<std::int32_t> N{3000};
     std::vector<std::int32_t> p{99, 199, 499, 999, 1999, 4999, 9999, 19999, 49999, 99999};
