@@ -1,10 +1,12 @@
-// ulvamir-series-bench N k p h seed: one display-free run (the series' kind of run), timed.
+// ulvamir-series-bench N k p h seed [protocol]: one display-free run of a series, timed.
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <string>
 
-#include "CountingRun.h"
+#include "ProtocolRegistry.h"
 
 namespace {
 bool parse(const char* text, long long min, long long max, long long& value) {
@@ -18,23 +20,34 @@ int main(int argc, char** argv) {
     long long v[5];
     const long long max[5] = {2147483647, 50, 2147483647, 10000000, 4294967295};
     const long long min[5] = {0, 5, 0, 1, 0};
-    bool ok = argc == 6;
+    bool ok = argc == 6 || argc == 7;
+    const ulvamir::Protocol* protocol = argc == 7 ? ulvamir::ProtocolRegistry::find(argv[6])
+                                                  : &ulvamir::ProtocolRegistry::standard();
+    ok = ok && protocol != nullptr;
     for (int i = 0; ok && i < 5; ++i)
         ok = parse(argv[i + 1], min[i], max[i], v[i]);
     if (!ok) {
-        std::fprintf(
-            stderr,
-            "usage: ulvamir-series-bench N k p h seed (N, p >= 0; k 5..50; h 1..10000000)\n");
+        std::fprintf(stderr,
+                     "usage: ulvamir-series-bench N k p h seed [protocol] (N, p >= 0; k 5..50; h "
+                     "1..10000000; protocol one of %s, default %s)\n",
+                     ulvamir::ProtocolRegistry::idList().c_str(),
+                     std::string(ulvamir::ProtocolRegistry::standard().id).c_str());
+        return 2;
+    }
+    const ulvamir::RunParameters params = ulvamir::RunParameters::validate(
+        static_cast<std::int32_t>(v[0]), static_cast<std::int32_t>(v[1]),
+        static_cast<std::int32_t>(v[2]), static_cast<std::int32_t>(v[3]));
+    if (const std::string refusal = protocol->refusal(params); !refusal.empty()) {
+        std::fprintf(stderr, "ulvamir-series-bench: %s\n", refusal.c_str());
         return 2;
     }
     const auto begin = std::chrono::steady_clock::now();
-    const ulvamir::CountingRun run(ulvamir::RunParameters::validate(
-        static_cast<std::int32_t>(v[0]), static_cast<std::int32_t>(v[1]),
-        static_cast<std::int32_t>(v[2]), static_cast<std::int32_t>(v[3])));
-    const ulvamir::RunCounts counts = run.run(static_cast<std::uint32_t>(v[4]));
+    const std::unique_ptr<ulvamir::ProtocolRun> run = protocol->makeRun(params);
+    const ulvamir::RunCounts counts = run->run(static_cast<std::uint32_t>(v[4]));
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-    std::printf("Nres=%d\nNsent=%d\nsteps=%lld\nseconds=%.6f\n", counts.Nres, counts.Nsent,
-                static_cast<long long>(counts.steps), seconds);
+    std::printf("%s=%lld\nNsent=%d\nsteps=%lld\nseconds=%.6f\n",
+                std::string(protocol->repeatsName).c_str(), static_cast<long long>(counts.Nres),
+                counts.Nsent, static_cast<long long>(counts.steps), seconds);
     return 0;
 }

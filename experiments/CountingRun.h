@@ -1,11 +1,12 @@
 // One experiment-mode run that keeps no display state: only the counters and the draws.
 #pragma once
 
-#include <array>
 #include <atomic>
 #include <cstdint>
-#include <vector>
 
+#include "PassDraws.h"
+#include "Protocol.h"
+#include "ProtocolRun.h"
 #include "RunCounts.h"
 #include "RunParameters.h"
 
@@ -16,8 +17,11 @@ namespace ulvamir {
 // repeaters or a display. Construction prepares the per-parameter tables once, so one
 // object serves every run of a series point; run() is const and may be called from several
 // threads at once.
-class CountingRun {
+class CountingRun : public ProtocolRun {
 public:
+    // The simulator's own protocol, "blocking", as the series see it.
+    static const Protocol kProtocol;
+
     explicit CountingRun(const RunParameters& params);
 
     // Runs to the end, or until *cancel becomes true (checked at least every few
@@ -25,25 +29,15 @@ public:
     // cancelled = true. When blocksDone is given, new blocks are added to it as the run goes
     // (in chunks), so a progress display can follow long runs.
     RunCounts run(std::uint32_t seed, const std::atomic<bool>* cancel = nullptr,
-                  std::atomic<std::int64_t>* blocksDone = nullptr) const;
+                  std::atomic<std::int64_t>* blocksDone = nullptr) const override;
 
     const RunParameters& parameters() const { return params_; }
 
 private:
-    // The generator after n draws from state s is s * mul + add: one affine map per count.
-    struct Jump {
-        std::uint32_t mul = 1, add = 0;
-        std::uint32_t apply(std::uint32_t s) const { return s * mul + add; }
-    };
-    static Jump jumpOf(std::uint64_t draws);
-
     RunParameters params_;
-    std::int64_t draws_ = 0;                       // draws of one error pass: 2 (k + 5)
-    bool canHit_ = true;                           // some generator value hits
-    std::array<std::uint64_t, 32768 / 64> hits_{}; // bit r: the draw r hits
-    std::vector<Jump> step_;                       // step_[i]: i + 1 draws from a pass's start
-    Jump pass_, episode_;                          // one whole pass; the h passes of an episode
-    std::int64_t chunk_ = 0;                       // blocks between two looks at the cancel flag
+    PassDraws pass_;             // one normal step's pass: 2 (k + 5) draws
+    RandomSource::Jump episode_; // the h passes of an episode
+    std::int64_t chunk_ = 0;     // blocks between two looks at the cancel flag
 };
 
 } // namespace ulvamir

@@ -1,4 +1,4 @@
-// A series of runs: the grid k x p x h x N of points, R runs per point, and the first seed.
+// A series of runs: the grid protocol x k x p x h x N of points, R runs per point, the first seed.
 #include "SeriesPlan.h"
 
 namespace ulvamir {
@@ -10,17 +10,19 @@ RunParameters SeriesPoint::parameters() const {
 std::vector<SeriesPoint> SeriesPlan::points() const {
     std::vector<SeriesPoint> result;
     result.reserve(static_cast<std::size_t>(pointCount()));
-    for (const std::int32_t kv : k)
-        for (const std::int32_t pv : p)
-            for (const std::int32_t hv : h)
-                for (const std::int32_t Nv : N)
-                    result.push_back(SeriesPoint{kv, pv, hv, Nv});
+    for (const Protocol* protocol : protocols)
+        for (const std::int32_t kv : k)
+            for (const std::int32_t pv : p)
+                for (const std::int32_t hv : h)
+                    for (const std::int32_t Nv : N)
+                        result.push_back(SeriesPoint{kv, pv, hv, Nv, protocol});
     return result;
 }
 
 std::int64_t SeriesPlan::pointCount() const {
-    return static_cast<std::int64_t>(k.size()) * static_cast<std::int64_t>(p.size()) *
-           static_cast<std::int64_t>(h.size()) * static_cast<std::int64_t>(N.size());
+    return static_cast<std::int64_t>(protocols.size()) * static_cast<std::int64_t>(k.size()) *
+           static_cast<std::int64_t>(p.size()) * static_cast<std::int64_t>(h.size()) *
+           static_cast<std::int64_t>(N.size());
 }
 
 std::int64_t SeriesPlan::totalRuns() const {

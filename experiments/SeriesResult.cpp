@@ -16,7 +16,7 @@ void PointResult::summarize() {
     Nres = perRun.empty() ? Summary{} : Statistics::summarize(nres);
     stepsMean = perRun.empty() ? 0 : steps / n;
     throughputMean = perRun.empty() ? 0 : throughput / n;
-    theory = Theory::at(point.k, point.p, point.h, point.N);
+    theory = point.protocol->theory(point.k, point.p, point.h, point.N);
 }
 
 } // namespace ulvamir

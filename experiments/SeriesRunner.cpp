@@ -15,7 +15,7 @@
 #include <optional>
 #include <thread>
 
-#include "CountingRun.h"
+#include "Protocol.h"
 
 namespace ulvamir {
 
@@ -52,7 +52,7 @@ struct SeriesRunner::Impl {
 void SeriesRunner::Impl::work() {
     const std::int64_t runs = plan.runs;
     const std::int64_t total = static_cast<std::int64_t>(points.size()) * runs;
-    std::optional<CountingRun> counting;
+    std::unique_ptr<ProtocolRun> counting;
     std::int64_t countingPoint = -1;
     while (!cancelFlag.load(std::memory_order_relaxed)) {
         const std::int64_t number = nextRun.fetch_add(1, std::memory_order_relaxed);
@@ -61,7 +61,8 @@ void SeriesRunner::Impl::work() {
         const std::int64_t pointIndex = number / runs;
         const std::int64_t run = number % runs;
         if (pointIndex != countingPoint) {
-            counting.emplace(points[static_cast<std::size_t>(pointIndex)].parameters());
+            const SeriesPoint& point = points[static_cast<std::size_t>(pointIndex)];
+            counting = point.protocol->makeRun(point.parameters());
             countingPoint = pointIndex;
         }
         const RunCounts counts = counting->run(plan.seedOfRun(run), &cancelFlag, &blocksDone);

@@ -1,10 +1,12 @@
-// The protocol's expected values for one series point (derived in docs/theory.md).
+// Expected values of the simulator's protocol at one series point (docs/theory.md).
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+
+#include "OfferedErrors.h"
 
 namespace ulvamir {
 
@@ -14,23 +16,28 @@ struct TheoryValues {
     double Nres = 0;       // expected re-request episodes
     double steps = 0;      // expected loop steps: N + Nres (h + 1)
     double throughput = 0; // expected N / steps (1 when N = 0: nothing was slowed down)
+    double limit = 0;      // the throughput's limit as N grows without bound
 };
 
 class Theory {
 public:
-    // The ten error parameters the simulator offers, with the bit-error figure of the
-    // correspondence table for each ("10^-2" for 99 ... "10^-5" for 99999).
-    static constexpr std::array<std::int32_t, 10> kOfferedP{99,   199,  499,   999,   1999,
-                                                            4999, 9999, 19999, 49999, 99999};
+    // The error parameters the simulator offers (OfferedErrors), in their table's order.
+    static constexpr auto kOfferedP = OfferedErrors::values();
 
-    // Count of generator values 0..32767 whose residue passes the error test for p (p >= 0).
+    // Count of generator values 0..32767 that hit for p (p >= 0), by the hit rule.
     static std::int32_t hits(std::int32_t p);
     // The correspondence table's figure for an offered p ("10^-2", "5*10^-3", ...), else none.
     static std::optional<std::string> bitErrorFigure(std::int32_t p);
     // The figure as a number (0.01, 0.005, ...) for an offered p, else none.
     static std::optional<double> bitErrorRate(std::int32_t p);
 
-    // Expected values for one point (validated parameters: k 5..50, N >= 0, p >= 0, h >= 1).
+    // The chance q that one character is hit: hits(p) / 32768.
+    static double hitChance(std::int32_t p);
+    // 1 - (1 - q)^n: the chance that any of n characters is hit, small values kept exact.
+    static double chanceOfAnyHit(double q, std::int64_t n);
+
+    // The simulator's protocol: expected values for one point (validated parameters: k 5..50,
+    // N >= 0, p >= 0, h >= 1).
     static TheoryValues at(std::int32_t k, std::int32_t p, std::int32_t h, std::int32_t N);
 };
 

@@ -14,28 +14,25 @@
 
 #include <bit>
 
+#include "HitRule.h"
+
 namespace ulvamir {
 
 namespace {
 
-// Multipliers and increments that take the generator's state 1..2 * 64 draws ahead.
+// The jumps that take the generator's state 0..2 * 64 draws ahead.
 struct Leaps {
-    std::array<std::uint32_t, 129> a{};
-    std::array<std::uint32_t, 129> c{};
+    std::array<RandomSource::Jump, 129> jump{};
     constexpr Leaps() {
-        a[0] = 1;
-        c[0] = 0;
-        for (std::size_t n = 1; n < a.size(); ++n) {
-            a[n] = a[n - 1] * RandomSource::kMultiplier;
-            c[n] = c[n - 1] * RandomSource::kMultiplier + 1u;
-        }
+        for (std::size_t n = 1; n < jump.size(); ++n)
+            jump[n] = jump[n - 1].oneMore();
     }
 };
 
 constexpr Leaps kLeaps;
 
 std::size_t output(std::uint32_t state) {
-    return (state >> 16) & 0x7FFFu;
+    return static_cast<std::size_t>(RandomSource::output(state));
 }
 
 // Marks the positions of a chunk of count positions whose bits are set; the mask holds the
@@ -50,9 +47,8 @@ void markAll(char16_t* block, std::size_t count, std::uint64_t marks) {
 } // namespace
 
 ErrorModel::ErrorModel(std::int32_t p) {
-    const std::int64_t wide = p;
     for (int r = 0; r < RandomSource::kRange; ++r)
-        hits_[static_cast<std::size_t>(r)] = r % (wide + 1) >= wide - 7 ? 1 : 0;
+        hits_[static_cast<std::size_t>(r)] = HitRule::hits(r, p) ? 1 : 0;
 }
 
 int ErrorModel::hitCount() const {
@@ -77,12 +73,12 @@ void ErrorModel::pass(RandomSource& random, char16_t* a, char16_t* b, std::size_
         // highest bit, so the first hit is the highest set bit.
         std::uint64_t hitsA = 0, hitsB = 0;
         for (std::size_t j = 0; j < count; ++j) {
-            const std::uint32_t stateA = kLeaps.a[2 * j + 1] * state + kLeaps.c[2 * j + 1];
-            const std::uint32_t stateB = kLeaps.a[2 * j + 2] * state + kLeaps.c[2 * j + 2];
+            const std::uint32_t stateA = kLeaps.jump[2 * j + 1].apply(state);
+            const std::uint32_t stateB = kLeaps.jump[2 * j + 2].apply(state);
             hitsA = (hitsA << 1) | hits_[output(stateA)];
             hitsB = (hitsB << 1) | hits_[output(stateB)];
         }
-        state = kLeaps.a[2 * count] * state + kLeaps.c[2 * count];
+        state = kLeaps.jump[2 * count].apply(state);
 
         if (!inErrorA && !inErrorB && (hitsA | hitsB) != 0) {
             // The first hit decides; a tie at one position goes to A, tested first.

@@ -14,8 +14,8 @@ public:
     // p must not be negative (p = -1 would divide by zero).
     explicit ErrorModel(std::int32_t p);
 
-    // Whether a draw r (0..32767) hits: r mod (p + 1) >= p - 7, computed in 64 bits so that
-    // p = 2147483647 gives the exact result. Answered from a table made once per run.
+    // Whether a draw r (0..32767) hits by the hit rule (HitRule), answered from a byte table
+    // made once per run.
     bool hit(int r) const { return hits_[static_cast<std::size_t>(r)] != 0; }
 
     // Number of the generator's 32768 outputs that hit.

@@ -13,29 +13,12 @@
 #include "CellToolTip.h"
 #include "DrawCellDelegate.h"
 #include "FormFonts.h"
+#include "OfferedErrors.h"
 #include "SaverView.h"
 
 using ulvamir::Station;
 
 namespace {
-
-// The correspondence table: the error probability each offered parameter stands for.
-constexpr std::array<std::array<const char16_t*, 2>, 10> kCorrespondence{{
-    {u"10^-2", u"99"},
-    {u"5*10^-3", u"199"},
-    {u"2*10^-3", u"499"},
-    {u"10^-3", u"999"},
-    {u"5*10^-4", u"1999"},
-    {u"2*10^-4", u"4999"},
-    {u"10^-4", u"9999"},
-    {u"5*10^-5", u"19999"},
-    {u"2*10^-5", u"49999"},
-    {u"10^-5", u"99999"},
-}};
-
-QString text(const char16_t* s) {
-    return QString::fromUtf16(s);
-}
 
 QColor colour(ulvamir::Rgb rgb) {
     return QColor(rgb.red, rgb.green, rgb.blue);
@@ -59,6 +42,8 @@ TMainForm::TMainForm(QWidget* parent, ulvamir::PacerClock* clock)
           std::make_unique<RunControl>(*this, clock ? *clock : ulvamir::PacerClock::steady())) {
     FormFonts::install();
     setupUi(this);
+    for (const std::int32_t p : ulvamir::OfferedErrors::values())
+        pComboBox->addItem(QString::number(p));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
@@ -177,9 +162,12 @@ void TMainForm::setUpToolTips() {
 }
 
 void TMainForm::FormCreate() {
-    for (int row = 0; row < static_cast<int>(kCorrespondence.size()); ++row)
-        for (int column = 0; column < 2; ++column)
-            setCellText(PGrid, row, column, text(kCorrespondence[row][column]));
+    // The correspondence table: the error probability each offered parameter stands for.
+    for (std::size_t row = 0; row < ulvamir::OfferedErrors::kTable.size(); ++row) {
+        const ulvamir::OfferedError& offered = ulvamir::OfferedErrors::kTable[row];
+        setCellText(PGrid, static_cast<int>(row), 0, QString::fromLatin1(offered.figure));
+        setCellText(PGrid, static_cast<int>(row), 1, QString::number(offered.p));
+    }
 
     for (QTableWidget* grid : {AGrid, BGrid}) {
         const int clientWidth = grid->width() - 2 * grid->frameWidth();

@@ -1,0 +1,42 @@
+// The list of protocols a series can run.
+#include "ProtocolRegistry.h"
+
+#include <array>
+
+#include "ClassicRun.h"
+#include "CountingRun.h"
+#include "GoBackNRun.h"
+#include "SelectiveRepeatRun.h"
+#include "StopAndWaitRun.h"
+
+namespace ulvamir {
+
+namespace {
+const std::array<const Protocol*, 4> kProtocols{&CountingRun::kProtocol, &StopAndWaitRun::kProtocol,
+                                                &GoBackNRun::kProtocol,
+                                                &SelectiveRepeatRun::kProtocol};
+} // namespace
+
+std::span<const Protocol* const> ProtocolRegistry::all() {
+    return kProtocols;
+}
+
+const Protocol& ProtocolRegistry::standard() {
+    return *kProtocols.front();
+}
+
+const Protocol* ProtocolRegistry::find(std::string_view id) {
+    for (const Protocol* protocol : kProtocols)
+        if (protocol->id == id)
+            return protocol;
+    return nullptr;
+}
+
+std::string ProtocolRegistry::idList() {
+    std::string list;
+    for (const Protocol* protocol : kProtocols)
+        list += (list.empty() ? "" : ", ") + std::string(protocol->id);
+    return list;
+}
+
+} // namespace ulvamir

@@ -1,0 +1,135 @@
+// Selective repeat on the simulator's channel: send on; resend only the errored blocks.
+//
+// The receiver keeps every good block (its buffer is large enough) and asks again only for
+// the hit ones. The negative answer to the block of step t is in at step t + h + 1, and only
+// one block went out at step t, so that step always carries the repetition: a block's
+// transmissions fall on steps t, t + (h + 1), t + 2 (h + 1), ... until one gets through, and
+// every other step carries a new block while there are any, else nothing.
+//
+// The exact expectation for a run of N blocks, each transmission hit with chance P1:
+//  - T = N + retransmissions transmissions in all, E T = N / (1 - P1).
+//  - Up to step S0, the one of the last new block, every step transmits. The hits of the last
+//    m = min(N, h + 1) steps up to S0 do not depend on S0 (S0 is fixed by the hits before
+//    them), so the transmissions after S0, G_i in each of those m "lanes", have mean
+//    P1 / (1 - P1) each, and E S0 = E T - m P1 / (1 - P1).
+//  - The run ends D steps after S0, D the largest of (G_i - 1)(h + 1) + i + 1 over the lanes
+//    with G_i > 0 (i = h + 1 - m .. h, the lane of step S0 - h + i). With
+//    d - 1 = a (h + 1) + b (0 <= b <= h), D < d exactly when every lane i < b has G_i <= a + 1
+//    and every other lane G_i <= a, so with x = 1 - P1^(a+2), y = 1 - P1^(a+1) and n_b the
+//    lanes below b: E D = sum_d P(D >= d) = sum_a sum_b (1 - x^n_b y^(m - n_b)).
+//  - E steps = E S0 + E D. The textbook throughput 1 - P1 is its limit as N grows.
+#include "SelectiveRepeatRun.h"
+
+#include <cmath>
+#include <vector>
+
+namespace ulvamir {
+
+namespace {
+std::unique_ptr<ProtocolRun> make(const RunParameters& params) {
+    return std::make_unique<SelectiveRepeatRun>(params);
+}
+std::string refuse(const RunParameters& params) {
+    return ClassicRun::refusal(params, SelectiveRepeatRun::theory);
+}
+
+// E D of the comment above, summed over a until the terms no longer change the sum.
+double tailMean(double P, std::int64_t h, std::int64_t m) {
+    if (P <= 0.0 || P >= 1.0 || m <= 0)
+        return 0.0;
+    const double lanesBelow = static_cast<double>(h + 1 - m); // i0: lanes start at b = i0
+    const double M = static_cast<double>(m);
+    double sum = 0.0;
+    double power = P; // P^(a+1)
+    for (std::int64_t a = 0;; ++a) {
+        const double y = 1.0 - power;
+        const double x = 1.0 - power * P;
+        const double ly = std::log1p(-power);
+        // b = 0 .. i0: no lane below b, the term is 1 - y^m.
+        double term = (lanesBelow + 1.0) * -std::expm1(M * ly);
+        // b = i0 + j, j = 1 .. m - 1: 1 - x^j y^(m - j), summed as a geometric series.
+        if (m > 1) {
+            const double geometric = x * std::exp(M * ly) *
+                                     std::expm1((M - 1.0) * std::log1p(power * (1.0 - P) / y)) /
+                                     (power * (1.0 - P)); // x - y
+            term += (M - 1.0) - geometric;
+        }
+        sum += term;
+        if (M * power < 1e-17 * (sum + 1.0) || a > 10000000)
+            break;
+        power *= P;
+    }
+    return sum;
+}
+} // namespace
+
+const Protocol SelectiveRepeatRun::kProtocol{"selective-repeat",
+                                             "Выборочный повтор",
+                                             "selective repeat",
+                                             "retransmissions",
+                                             make,
+                                             SelectiveRepeatRun::theory,
+                                             refuse};
+
+RunCounts SelectiveRepeatRun::run(std::uint32_t seed, const std::atomic<bool>* cancel,
+                                  std::atomic<std::int64_t>* blocksDone) const {
+    const std::int64_t N = params_.N();
+    const std::size_t lanes = static_cast<std::size_t>(params_.h()) + 1;
+    RunCounts counts;
+    Watch watch{cancel, blocksDone};
+    std::int64_t sentNew = 0, pending = 0, transmissions = 0, lastDelivery = 0;
+    if (!pass_.canHit()) {
+        sentNew = transmissions = lastDelivery = N;
+    } else {
+        // due[lane]: the step of this lane (step mod h + 1) repeats a block hit h + 1 steps ago.
+        std::vector<std::uint8_t> due(lanes, 0);
+        std::size_t lane = 0;
+        std::int64_t step = 0;
+        std::uint32_t state = RandomSource::seededState(seed);
+        while (sentNew < N || pending > 0) {
+            for (std::int64_t i = 0; i < chunk_ && (sentNew < N || pending > 0); ++i) {
+                ++step;
+                std::uint8_t& repeat = due[lane];
+                if (++lane == lanes)
+                    lane = 0;
+                if (repeat != 0)
+                    --pending;
+                else if (sentNew < N)
+                    ++sentNew;
+                else
+                    continue; // nothing to send: wait for the answers still out
+                ++transmissions;
+                repeat = pass_.anyHit(state) ? 1 : 0;
+                state = pass_.after(state);
+                if (repeat != 0)
+                    ++pending;
+                else
+                    lastDelivery = step;
+            }
+            if (watch.look(sentNew - pending)) {
+                counts.cancelled = true;
+                break;
+            }
+        }
+    }
+    const std::int64_t delivered = sentNew - pending;
+    watch.look(delivered);
+    counts.Nres = transmissions - sentNew;
+    counts.Nsent = static_cast<std::int32_t>(delivered);
+    counts.steps = lastDelivery;
+    return counts;
+}
+
+TheoryValues SelectiveRepeatRun::theory(std::int32_t k, std::int32_t p, std::int32_t h,
+                                        std::int32_t N) {
+    TheoryValues v = base(k, p, N);
+    const double n = N, clean = 1.0 - v.P;
+    const std::int64_t m = std::min<std::int64_t>(N, std::int64_t{h} + 1);
+    v.Nres = n * v.P / clean;
+    v.steps = N == 0 ? 0.0 : n / clean - static_cast<double>(m) * v.P / clean + tailMean(v.P, h, m);
+    v.limit = clean;
+    finish(v, N);
+    return v;
+}
+
+} // namespace ulvamir
