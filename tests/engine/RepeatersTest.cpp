@@ -77,29 +77,39 @@ TEST(Repeaters, ChangesMoveTheVersionsOnAndRowsReadAsPushed) {
     EXPECT_EQ(repeaters.rows(Station::B), (Lines{u""}));
 }
 
-// A reader on another thread, reading a few rows at a time as a grid does, while the writer
+// A reader on another thread, reading the rows in sight as a grid does, while the writer
 // pushes and now and then resets: every read shows the rows after one whole change. After
 // pushes only, the rows written form the bottom of the column and hold consecutive letters, so
-// rows taken from different changes would show a letter twice or skip one.
+// rows taken from different changes would show a letter out of turn. (A push changes the one
+// slot that turns from row 0 into the last row, so the reads take in row 0.)
 TEST(Repeaters, ReadsDuringChangesShowWholeChanges) {
-    constexpr std::int32_t rows = 200;
-    constexpr int rounds = 20, pushesPerRound = 5000;
+    constexpr std::int32_t rows = 12;
+    // Reads go on until the writer has made this many pushes meanwhile (or a cap of reads, for
+    // a writer that hardly gets a core).
+    constexpr int pushesPerRound = 5000;
+    constexpr std::int64_t pushesWanted = 2000000, readCap = 20000000;
     Repeaters repeaters;
     repeaters.reset(rows, 5);
-    std::atomic<bool> done{false};
+    std::atomic<bool> stop{false};
+    std::atomic<std::int64_t> pushes{0};
     std::thread writer([&] {
-        for (int round = 0; round < rounds; ++round) {
+        for (int round = 0; !stop.load(); ++round) {
             repeaters.reset(rows, 5);
             for (int n = 0; n < pushesPerRound; ++n)
                 repeaters.push(letterA(n + round), letterB(n + round));
+            pushes += pushesPerRound;
         }
-        done = true;
     });
+    while (pushes.load() == 0)
+        std::this_thread::yield();
+    const std::int64_t pushesBefore = pushes.load();
     Repeaters::Rows read;
-    int faults = 0, reads = 0;
+    std::int64_t faults = 0, reads = 0;
     std::uint64_t lastVersion = 0;
-    for (std::int32_t first = 0; !done.load() || reads < 100; first = (first + 7) % rows) {
+    for (std::int32_t first = 0; pushes.load() - pushesBefore < pushesWanted && reads < readCap;
+         first = (first + 1) % 3) {
         const Station station = reads % 2 ? Station::B : Station::A;
+        const char16_t base = station == Station::A ? u'a' : u'A';
         repeaters.read(station, first, 9, read);
         ++reads;
         if (read.view.version < lastVersion)
@@ -107,15 +117,13 @@ TEST(Repeaters, ReadsDuringChangesShowWholeChanges) {
         lastVersion = read.view.version;
         for (std::size_t i = 1; i < read.letters.size(); ++i) {
             const char16_t above = read.letters[i - 1], here = read.letters[i];
-            const char16_t base = station == Station::A ? u'a' : u'A';
             if (above != 0 && (here == 0 || (here - base) != (above - base + 1) % 26))
                 ++faults;
         }
     }
+    stop = true;
     writer.join();
-    EXPECT_EQ(faults, 0) << "in " << reads << " reads";
-    EXPECT_EQ(repeaters.row(Station::A, rows - 1),
-              std::u16string(5, letterA(pushesPerRound - 1 + rounds - 1)));
+    EXPECT_EQ(faults, 0) << "in " << reads << " reads during " << pushes.load() << " pushes";
 }
 
 // The storage of a large repeater is handed back to the system when the next run resets it.
