@@ -37,8 +37,9 @@ int main(int argc, char** argv) {
     const ulvamir::RunParameters params = ulvamir::RunParameters::validate(
         static_cast<std::int32_t>(v[0]), static_cast<std::int32_t>(v[1]),
         static_cast<std::int32_t>(v[2]), static_cast<std::int32_t>(v[3]));
-    if (const std::string refusal = protocol->refusal(params); !refusal.empty()) {
-        std::fprintf(stderr, "ulvamir-series-bench: %s\n", refusal.c_str());
+    if (const ulvamir::RunRefusal refusal = protocol->refusal(params)) {
+        std::fprintf(stderr, "ulvamir-series-bench: %s cannot run these parameters (%g, limit %g)\n",
+                     std::string(protocol->id).c_str(), refusal.value, refusal.limit);
         return 2;
     }
     const auto begin = std::chrono::steady_clock::now();

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace ulvamir {
 
@@ -11,11 +10,6 @@ namespace {
 // About this many draws between two looks at the cancel flag.
 constexpr std::int64_t kDrawsPerChunk = std::int64_t{1} << 21;
 
-std::string shortReal(double value) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.2g", value);
-    return buffer;
-}
 } // namespace
 
 ClassicRun::ClassicRun(const RunParameters& params)
@@ -26,18 +20,13 @@ double ClassicRun::blockHitChance(std::int32_t k, std::int32_t p) {
     return Theory::chanceOfAnyHit(Theory::hitChance(p), std::int64_t{k} + 5);
 }
 
-std::string ClassicRun::refusal(const RunParameters& params, TheoryOf theory) {
+RunRefusal ClassicRun::refusal(const RunParameters& params) {
     const double clean = 1.0 - blockHitChance(params.k(), params.p());
     if (params.N() > 0 && clean < kMinCleanChance)
-        return "at k = " + std::to_string(params.k()) + ", p = " + std::to_string(params.p()) +
-               " a block gets through with a chance of " + shortReal(clean) + ", below the " +
-               shortReal(kMinCleanChance) + " a run needs to end";
-    const double expectedSteps = theory(params.k(), params.p(), params.h(), params.N()).steps;
-    if (expectedSteps > kMaxExpectedSteps)
-        return "at k = " + std::to_string(params.k()) + ", p = " + std::to_string(params.p()) +
-               ", h = " + std::to_string(params.h()) + ", N = " + std::to_string(params.N()) +
-               " a run would take about " + shortReal(expectedSteps) + " steps, more than the " +
-               shortReal(kMaxExpectedSteps) + " allowed";
+        return {RunRefusal::Reason::BlocksNeverGetThrough, clean, kMinCleanChance};
+    const double steps = (params.h() + 1.0) * params.N() / clean;
+    if (params.N() > 0 && steps > kMaxExpectedSteps)
+        return {RunRefusal::Reason::TooManySteps, steps, kMaxExpectedSteps};
     return {};
 }
 

@@ -2,9 +2,8 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
-
 #include "PassDraws.h"
+#include "Protocol.h"
 #include "ProtocolRun.h"
 #include "RunParameters.h"
 #include "Theory.h"
@@ -26,12 +25,9 @@ public:
 
     // The chance that one block of k + 5 characters is hit.
     static double blockHitChance(std::int32_t k, std::int32_t p);
-    // The refusal shared by the classic protocols: "" or the reason. The expected steps come
-    // from the protocol's theory, asked only once the chance of a clean block is known to be
-    // large enough for its sums to end.
-    using TheoryOf = TheoryValues (*)(std::int32_t k, std::int32_t p, std::int32_t h,
-                                      std::int32_t N);
-    static std::string refusal(const RunParameters& params, TheoryOf theory);
+    // The refusal shared by the classic protocols. The steps are bounded by stop-and-wait's,
+    // the slowest of the three: (h + 1) N / (1 - P1).
+    static RunRefusal refusal(const RunParameters& params);
     // Theory values common to the three: q, P (= P1), and the throughput from steps.
     static TheoryValues base(std::int32_t k, std::int32_t p, std::int32_t N);
     static void finish(TheoryValues& v, std::int32_t N);

@@ -31,7 +31,7 @@ namespace {
 std::unique_ptr<ProtocolRun> make(const RunParameters& params) {
     return std::make_unique<CountingRun>(params);
 }
-std::string runsAlways(const RunParameters&) {
+RunRefusal runsAlways(const RunParameters&) {
     return {}; // every episode delivers h blocks, so every run ends
 }
 } // namespace

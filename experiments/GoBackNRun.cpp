@@ -21,13 +21,10 @@ namespace {
 std::unique_ptr<ProtocolRun> make(const RunParameters& params) {
     return std::make_unique<GoBackNRun>(params);
 }
-std::string refuse(const RunParameters& params) {
-    return ClassicRun::refusal(params, GoBackNRun::theory);
-}
 } // namespace
 
 const Protocol GoBackNRun::kProtocol{
-    "go-back-n", "Возврат на N", "go-back-N", "retransmissions", make, GoBackNRun::theory, refuse};
+    "go-back-n", "Возврат на N", "go-back-N", "retransmissions", make, GoBackNRun::theory, ClassicRun::refusal};
 
 GoBackNRun::GoBackNRun(const RunParameters& params)
     : ClassicRun(params), wasted_(pass_.over(params.h())) {}

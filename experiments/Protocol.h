@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <string_view>
 
 #include "ProtocolRun.h"
@@ -11,6 +10,15 @@
 #include "Theory.h"
 
 namespace ulvamir {
+
+// Why a protocol cannot run some parameters: a block almost never gets through (value: the
+// chance that it does), or a run would take too many steps (value: the expected steps).
+struct RunRefusal {
+    enum class Reason { None, BlocksNeverGetThrough, TooManySteps };
+    Reason reason = Reason::None;
+    double value = 0, limit = 0;
+    explicit operator bool() const { return reason != Reason::None; }
+};
 
 // A protocol is a constant of this type, defined in its own files and listed in
 // ProtocolRegistry; the runner, the outputs, the command and the lab use only these fields.
@@ -23,8 +31,8 @@ struct Protocol {
     std::unique_ptr<ProtocolRun> (*makeRun)(const RunParameters& params);
     // Expected values at one point (validated parameters).
     TheoryValues (*theory)(std::int32_t k, std::int32_t p, std::int32_t h, std::int32_t N);
-    // Why a run of these parameters would not end in reasonable time, or "" when it will.
-    std::string (*refusal)(const RunParameters& params);
+    // Whether runs of these parameters end in reasonable time (checked before a series).
+    RunRefusal (*refusal)(const RunParameters& params);
 };
 
 } // namespace ulvamir

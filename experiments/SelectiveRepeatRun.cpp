@@ -29,9 +29,6 @@ namespace {
 std::unique_ptr<ProtocolRun> make(const RunParameters& params) {
     return std::make_unique<SelectiveRepeatRun>(params);
 }
-std::string refuse(const RunParameters& params) {
-    return ClassicRun::refusal(params, SelectiveRepeatRun::theory);
-}
 
 // E D of the comment above, summed over a until the terms no longer change the sum.
 double tailMean(double P, std::int64_t h, std::int64_t m) {
@@ -69,7 +66,7 @@ const Protocol SelectiveRepeatRun::kProtocol{"selective-repeat",
                                              "retransmissions",
                                              make,
                                              SelectiveRepeatRun::theory,
-                                             refuse};
+                                             ClassicRun::refusal};
 
 RunCounts SelectiveRepeatRun::run(std::uint32_t seed, const std::atomic<bool>* cancel,
                                   std::atomic<std::int64_t>* blocksDone) const {

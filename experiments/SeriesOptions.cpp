@@ -8,16 +8,20 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <limits>
 #include <thread>
+
+#include "ProtocolRegistry.h"
 
 namespace ulvamir {
 
 namespace {
 
-constexpr std::int64_t kMinK = 5, kMaxK = 50;
-constexpr std::int64_t kMaxInt = std::numeric_limits<std::int32_t>::max();
-constexpr std::int64_t kMaxH = 10000000;
+constexpr std::int64_t kMinK = RunParameters::kMinK, kMaxK = RunParameters::kMaxK;
+constexpr std::int64_t kMinN = RunParameters::kMinN, kMaxN = RunParameters::kMaxN;
+constexpr std::int64_t kMinP = RunParameters::kMinP, kMaxP = RunParameters::kMaxP;
+constexpr std::int64_t kMinH = RunParameters::kMinH, kMaxH = RunParameters::kMaxH;
 constexpr std::int64_t kMaxSeed = 4294967295;
 constexpr std::int64_t kMaxJobs = 1024;
 
@@ -110,6 +114,43 @@ void checkTotal(const SeriesPlan& plan) {
     }
 }
 
+// Every protocol of the plan must be able to run every point. Only k and p decide whether a
+// block gets through often enough, and the steps grow with h and N, so the largest h and N
+// stand for all.
+void checkProtocols(const SeriesPlan& plan) {
+    if (plan.protocols.empty())
+        refuse("--protocol", Kind::EmptyList);
+    if (plan.k.empty() || plan.p.empty() || plan.h.empty() || plan.N.empty())
+        return;
+    const std::int32_t h = *std::max_element(plan.h.begin(), plan.h.end());
+    const std::int32_t N = *std::max_element(plan.N.begin(), plan.N.end());
+    for (const Protocol* protocol : plan.protocols)
+        for (const std::int32_t k : plan.k)
+            for (const std::int32_t p : plan.p) {
+                const RunRefusal refusal = protocol->refusal(RunParameters::validate(N, k, p, h));
+                if (!refusal)
+                    continue;
+                OptionProblem problem;
+                const bool never = refusal.reason == RunRefusal::Reason::BlocksNeverGetThrough;
+                problem.option = never ? "--p" : "--N";
+                problem.kind = never ? Kind::BlocksNeverGetThrough : Kind::TooManySteps;
+                problem.text = std::string(protocol->id);
+                problem.k = k;
+                problem.p = p;
+                problem.h = h;
+                problem.N = N;
+                problem.value = refusal.value;
+                problem.limit = refusal.limit;
+                throw SeriesOptionError(std::move(problem));
+            }
+}
+
+std::string shortReal(double value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.2g", value);
+    return buffer;
+}
+
 } // namespace
 
 std::string OptionProblem::english() const {
@@ -146,6 +187,18 @@ std::string OptionProblem::english() const {
         return head + "unknown option";
     case Kind::UnexpectedArgument:
         return head + "unexpected argument; " + text + " takes options only";
+    case Kind::UnknownProtocol:
+        return head + quoted(text) + " is not a protocol; choose from " +
+               ProtocolRegistry::idList();
+    case Kind::BlocksNeverGetThrough:
+        return head + "with " + text + " at k = " + std::to_string(k) + ", p = " +
+               std::to_string(p) + " a block gets through with a chance of " + shortReal(value) +
+               ", below the " + shortReal(limit) + " a run needs to end";
+    case Kind::TooManySteps:
+        return head + "with " + text + " at k = " + std::to_string(k) + ", p = " +
+               std::to_string(p) + ", h = " + std::to_string(h) + ", N = " + std::to_string(N) +
+               " a run would take about " + shortReal(value) + " steps, more than the " +
+               shortReal(limit) + " allowed";
     case Kind::Other:
         break;
     }
@@ -239,19 +292,40 @@ void SeriesOptions::parseCommandLine(CLI::App& app, int argc, const char* const*
     refuse(extras.front(), Kind::UnexpectedArgument, app.get_name());
 }
 
+std::vector<const Protocol*> SeriesOptions::parseProtocols(const std::string& text) {
+    std::vector<const Protocol*> protocols;
+    for (const std::string& rawItem : split(text, ',')) {
+        const std::string item = trimmed(rawItem);
+        if (item.empty())
+            refuse("--protocol", Kind::EmptyItem, text);
+        const Protocol* protocol = ProtocolRegistry::find(item);
+        if (protocol == nullptr)
+            refuse("--protocol", Kind::UnknownProtocol, item);
+        protocols.push_back(protocol);
+    }
+    return protocols;
+}
+
 void SeriesOptions::addTo(CLI::App& app) {
     app_ = &app;
-    app.add_option("--k", k_, "data field lengths, each 5..50 (default 5)")
+    app.add_option("--protocol", protocol_,
+                   "protocols to run: " + ProtocolRegistry::idList() + " (default " +
+                       std::string(ProtocolRegistry::standard().id) + ")")
         ->type_name("LIST")
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    app.add_option("--N", N_, "new blocks per run, each 0..2147483647 (default 3000)")
+    app.add_option("--k", k_, "data field lengths, each " + limits(kMinK, kMaxK) + " (default 5)")
+        ->type_name("LIST")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    app.add_option("--N", N_, "new blocks per run, each " + limits(kMinN, kMaxN) + " (default 3000)")
         ->type_name("LIST")
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app.add_option("--p", p_,
-                   "error parameters, each 0..2147483647 (default the ten offered values)")
+                   "error parameters, each " + limits(kMinP, kMaxP) + " (default the " +
+                       std::to_string(SeriesPlan::kOfferedP.size()) + " offered values)")
         ->type_name("LIST")
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    app.add_option("--h", h_, "storage-repeater capacities, each 1..10000000 (default 3)")
+    app.add_option("--h", h_,
+                   "storage-repeater capacities, each " + limits(kMinH, kMaxH) + " (default 3)")
         ->type_name("LIST")
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app.add_option("--runs", runs_, "runs per point, 1..1000000 (default 10)")
@@ -267,18 +341,21 @@ void SeriesOptions::addTo(CLI::App& app) {
 
 void SeriesOptions::finish() {
     if (app_ != nullptr)
-        for (const char* name : {"--k", "--N", "--p", "--h", "--runs", "--seed", "--jobs"})
+        for (const char* name :
+             {"--protocol", "--k", "--N", "--p", "--h", "--runs", "--seed", "--jobs"})
             if (app_->get_option(name)->count() > 1)
                 refuse(name, Kind::GivenTwice);
     SeriesPlan parsed;
+    if (given("--protocol"))
+        parsed.protocols = parseProtocols(protocol_);
     if (given("--k"))
         parsed.k = parseList("--k", k_, kMinK, kMaxK);
     if (given("--N"))
-        parsed.N = parseList("--N", N_, 0, kMaxInt);
+        parsed.N = parseList("--N", N_, kMinN, kMaxN);
     if (given("--p"))
-        parsed.p = parseList("--p", p_, 0, kMaxInt);
+        parsed.p = parseList("--p", p_, kMinP, kMaxP);
     if (given("--h"))
-        parsed.h = parseList("--h", h_, 1, kMaxH);
+        parsed.h = parseList("--h", h_, kMinH, kMaxH);
     if (given("--runs"))
         parsed.runs = number("--runs", runs_, 1, SeriesPlan::kMaxTotalRuns);
     if (given("--seed"))
@@ -287,18 +364,20 @@ void SeriesOptions::finish() {
     if (given("--jobs"))
         parsedJobs = static_cast<unsigned>(number("--jobs", jobs_, 1, kMaxJobs));
     checkTotal(parsed);
+    checkProtocols(parsed);
     plan = std::move(parsed);
     jobs = parsedJobs;
 }
 
 void SeriesOptions::check(const SeriesPlan& s) {
     checkValues("--k", s.k, kMinK, kMaxK);
-    checkValues("--N", s.N, 0, kMaxInt);
-    checkValues("--p", s.p, 0, kMaxInt);
-    checkValues("--h", s.h, 1, kMaxH);
+    checkValues("--N", s.N, kMinN, kMaxN);
+    checkValues("--p", s.p, kMinP, kMaxP);
+    checkValues("--h", s.h, kMinH, kMaxH);
     if (s.runs < 1 || s.runs > SeriesPlan::kMaxTotalRuns)
         refuse("--runs", Kind::OutOfRange, std::to_string(s.runs), 1, SeriesPlan::kMaxTotalRuns);
     checkTotal(s);
+    checkProtocols(s);
 }
 
 } // namespace ulvamir

@@ -32,12 +32,18 @@ struct OptionProblem {
         ValueMissing,       // the option is given without its value
         UnknownOption,      // option is not an option of the program
         UnexpectedArgument, // option is a stray argument; text is the program's name
+        UnknownProtocol,    // text is not the id of a protocol
+        BlocksNeverGetThrough, // protocol text at k, p: a block gets through with chance
+                               // value, below limit
+        TooManySteps,          // protocol text at k, p, h, N: about value steps, over limit
         Other               // any other parser error; text is its whole message
     };
     std::string option; // with its dashes: "--k"
     Kind kind = Kind::Other;
     std::string text;
     std::int64_t min = 0, max = 0, step = 0, points = 0, runs = 0, total = 0;
+    std::int64_t k = 0, p = 0, h = 0, N = 0;
+    double value = 0, limit = 0;
 
     // The one-line English message naming the option, for example "--k: 4 is outside 5..50".
     std::string english() const;
@@ -64,12 +70,16 @@ public:
     static std::vector<std::int32_t> parseList(const std::string& option, const std::string& text,
                                                std::int64_t min, std::int64_t max);
 
-    // Adds --k --N --p --h --runs --seed --jobs to app, bound to this object's text fields.
+    // Parses a list of protocol ids ("blocking,go-back-n"). Throws SeriesOptionError.
+    static std::vector<const Protocol*> parseProtocols(const std::string& text);
+
+    // Adds --protocol --k --N --p --h --runs --seed --jobs to app, bound to this object's text
+    // fields.
     void addTo(CLI::App& app);
     // After app.parse(): converts and checks the texts (limits of the simulator's Start: k
     // 5..50, N >= 0, p >= 0, h 1..10000000; runs >= 1; seed 0..4294967295; jobs 1..1024; a whole
-    // series of at most SeriesPlan::kMaxTotalRuns runs; each option at most once), filling
-    // plan and jobs. Throws SeriesOptionError.
+    // series of at most SeriesPlan::kMaxTotalRuns runs; each option at most once; protocols
+    // known and able to run every point), filling plan and jobs. Throws SeriesOptionError.
     void finish();
 
     // Parses a whole command line with app (every option added, allow_extras set), refusing
@@ -88,7 +98,7 @@ private:
     bool given(const std::string& option) const; // the option was on the command line
 
     CLI::App* app_ = nullptr;
-    std::string k_, N_, p_, h_, runs_, seed_, jobs_;
+    std::string protocol_, k_, N_, p_, h_, runs_, seed_, jobs_;
 };
 
 } // namespace ulvamir

@@ -14,9 +14,6 @@ namespace {
 std::unique_ptr<ProtocolRun> make(const RunParameters& params) {
     return std::make_unique<StopAndWaitRun>(params);
 }
-std::string refuse(const RunParameters& params) {
-    return ClassicRun::refusal(params, StopAndWaitRun::theory);
-}
 } // namespace
 
 const Protocol StopAndWaitRun::kProtocol{"stop-and-wait",

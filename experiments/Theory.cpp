@@ -18,7 +18,7 @@
 namespace ulvamir {
 
 std::int32_t Theory::hits(std::int32_t p) {
-    return p < 0 ? 0 : HitRule(p).count();
+    return p < 0 ? 0 : HitRule::countFor(p);
 }
 
 std::optional<std::string> Theory::bitErrorFigure(std::int32_t p) {

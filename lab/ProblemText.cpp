@@ -4,6 +4,7 @@
 #include <QObject>
 
 #include "Plural.h"
+#include "ProtocolRegistry.h"
 
 using Kind = ulvamir::OptionProblem::Kind;
 
@@ -17,6 +18,14 @@ QString tr(const char* text) {
     return QObject::tr(text);
 }
 
+// A protocol's Russian name in quotes, or its id when there is no such protocol.
+QString protocolName(const std::string& id) {
+    const ulvamir::Protocol* protocol = ulvamir::ProtocolRegistry::find(id);
+    return protocol ? QStringLiteral("«%1»").arg(QString::fromUtf8(protocol->nameRu.data(),
+                                                                    protocol->nameRu.size()))
+                    : quoted(id);
+}
+
 } // namespace
 
 QString ProblemText::fieldName(const std::string& option) {
@@ -26,6 +35,8 @@ QString ProblemText::fieldName(const std::string& option) {
         return tr("Первое зерно");
     if (option == "--jobs")
         return tr("Потоков");
+    if (option == "--protocol")
+        return tr("Протоколы");
     if (option.rfind("--", 0) == 0)
         return QString::fromStdString(option.substr(2)); // k, N, p, h
     return QString::fromStdString(option);
@@ -89,6 +100,29 @@ QString ProblemText::russian(const ulvamir::OptionProblem& problem) {
         break;
     case Kind::UnexpectedArgument:
         rule = tr("лишний аргумент");
+        break;
+    case Kind::UnknownProtocol:
+        rule = tr("%1 — неизвестный протокол").arg(quoted(p.text));
+        break;
+    case Kind::BlocksNeverGetThrough:
+        rule = tr("протокол %1 при k = %2, p = %3 пропускает блок без ошибки с вероятностью "
+                  "%4, меньше %5: прогон не закончится")
+                   .arg(protocolName(p.text))
+                   .arg(p.k)
+                   .arg(p.p)
+                   .arg(p.value, 0, 'g', 2)
+                   .arg(p.limit, 0, 'g', 2);
+        break;
+    case Kind::TooManySteps:
+        rule = tr("протокол %1 при k = %2, p = %3, h = %4, N = %5 сделал бы около %6 шагов, "
+                  "больше допустимых %7")
+                   .arg(protocolName(p.text))
+                   .arg(p.k)
+                   .arg(p.p)
+                   .arg(p.h)
+                   .arg(p.N)
+                   .arg(p.value, 0, 'g', 2)
+                   .arg(p.limit, 0, 'g', 2);
         break;
     case Kind::Other:
         rule = tr("неверное значение");

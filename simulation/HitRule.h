@@ -1,6 +1,7 @@
 // The rule that decides whether a generator draw hits a character, as a table for one p.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -18,6 +19,10 @@ public:
         const std::int64_t wide = p;
         return r % (wide + 1) >= wide - 7;
     }
+
+    // How many of the generator's 32768 values hit for p >= 0, counted from the rule span by
+    // span instead of value by value (a series asks it for every point).
+    static std::int32_t countFor(std::int32_t p);
 
     explicit HitRule(std::int32_t p);
 

@@ -13,12 +13,12 @@ void RunParameters::checkK(std::int32_t k) {
 }
 
 void RunParameters::checkN(std::int32_t N) {
-    if (N < 0)
+    if (N < kMinN)
         throw ParameterError(u"Кол-во передаваемых блоков не может быть отрицательным");
 }
 
 void RunParameters::checkP(std::int32_t p) {
-    if (p < 0)
+    if (p < kMinP)
         throw ParameterError(u"Параметр, определяющий ошибку, не может быть отрицательным");
 }
 

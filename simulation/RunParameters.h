@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 
 namespace ulvamir {
@@ -19,6 +20,10 @@ struct RunInputs {
 // else, so TransmitLoop never meets a parameter it cannot run.
 class RunParameters {
 public:
+    static constexpr std::int32_t kMinN = 0;
+    static constexpr std::int32_t kMaxN = std::numeric_limits<std::int32_t>::max();
+    static constexpr std::int32_t kMinP = 0;
+    static constexpr std::int32_t kMaxP = std::numeric_limits<std::int32_t>::max();
     static constexpr std::int32_t kMinK = 5;
     static constexpr std::int32_t kMaxK = 50;
     static constexpr std::int32_t kMinH = 1;
