@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <map>
 #include <thread>
 
 namespace ulvamir {
@@ -97,6 +98,12 @@ void checkTotal(const SeriesPlan& plan) {
                              std::to_string(SeriesPlan::kMaxTotalRuns) + " allowed");
 }
 
+// "--k: given more than once; give all values in one list", "--format: given more than once".
+std::string repeated(const CLI::Option& option) {
+    return option.get_name() + ": given more than once" +
+           (option.get_type_name() == "LIST" ? "; give all values in one list" : "");
+}
+
 } // namespace
 
 std::vector<std::int32_t> SeriesOptions::parseList(const std::string& option,
@@ -150,28 +157,39 @@ bool SeriesOptions::given(const std::string& option) const {
 }
 
 void SeriesOptions::parseCommandLine(CLI::App& app, int argc, const char* const* argv) {
-    // The options that take a value, by the names written on the command line.
-    std::vector<std::string> valued;
-    for (const CLI::Option* option : app.get_options())
-        if (option->get_items_expected_min() > 0)
-            for (const std::string& name : option->get_lnames())
-                valued.push_back("--" + name);
+    // Every option at most once, every value present: checked on the words as written,
+    // before the parser, whose own messages for these cases name the wrong thing.
+    std::map<const CLI::Option*, int> seen;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        const bool takesValue = std::find(valued.begin(), valued.end(), arg) != valued.end();
-        if (takesValue && (i + 1 == argc || std::string(argv[i + 1]).rfind("--", 0) == 0))
-            throw SeriesOptionError(arg + ": a value is missing");
-        if (takesValue)
-            ++i;
+        if (arg.rfind("--", 0) != 0 || arg == "--")
+            continue;
+        const auto equals = arg.find('=');
+        const std::string name = arg.substr(0, equals);
+        const CLI::Option* option = app.get_option_no_throw(name);
+        if (option == nullptr)
+            continue; // unknown: refused after parsing, with the other leftovers
+        if (++seen[option] > 1)
+            throw SeriesOptionError(repeated(*option));
+        if (option->get_items_expected_min() == 0)
+            continue;
+        std::string value;
+        if (equals != std::string::npos) {
+            value = arg.substr(equals + 1);
+            if (value.empty())
+                throw SeriesOptionError(name + ": a value is missing");
+        } else {
+            if (i + 1 == argc || std::string(argv[i + 1]).rfind("--", 0) == 0)
+                throw SeriesOptionError(name + ": a value is missing");
+            value = argv[++i];
+        }
+        if (option->get_type_name() == "FILE" && value.empty())
+            throw SeriesOptionError(name + ": the file name is empty");
     }
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success&) {
         throw; // --help, --version
-    } catch (const CLI::ArgumentMismatch& e) {
-        // "--k: 1 required LIST missing" for "--k=": the option without its value.
-        const std::string message = e.what();
-        throw SeriesOptionError(message.substr(0, message.find(':')) + ": a value is missing");
     } catch (const CLI::ParseError& e) {
         throw SeriesOptionError(e.what());
     }
@@ -214,9 +232,9 @@ void SeriesOptions::addTo(CLI::App& app) {
 
 void SeriesOptions::finish() {
     if (app_ != nullptr)
-        for (const char* name : {"--k", "--N", "--p", "--h", "--runs", "--seed", "--jobs"})
-            if (app_->get_option(name)->count() > 1)
-                refuse(name, "given more than once; give all values in one list");
+        for (const CLI::Option* option : app_->get_options())
+            if (option->count() > 1)
+                throw SeriesOptionError(repeated(*option));
     SeriesPlan parsed;
     if (given("--k"))
         parsed.k = parseList("--k", k_, kMinK, kMaxK);

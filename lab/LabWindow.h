@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QTimer>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -47,6 +48,12 @@ public:
 
     // The finished points in point order.
     const std::vector<ulvamir::PointResult>& points() const;
+    // Why the last series failed (a worker's error), empty when it did not.
+    const QString& seriesFailure() const { return failure_; }
+    // Called with each new runner before it starts; tests use it to make a worker fail.
+    void setRunnerPreparation(std::function<void(ulvamir::SeriesRunner&)> prepare) {
+        prepareRunner_ = std::move(prepare);
+    }
 
     // Writes the table as csv (the bytes of ulvamir-series --format csv) or a plot as PNG or
     // SVG (by the ending) to path, whole or not at all. Returns the reason of a failure
@@ -92,6 +99,8 @@ private:
     QList<QAction*> exportActions_;
 
     std::unique_ptr<ulvamir::SeriesRunner> runner_;
+    std::function<void(ulvamir::SeriesRunner&)> prepareRunner_;
+    QString failure_;
     std::shared_ptr<std::atomic<bool>> notifyPending_;
     QTimer pollTimer_;
     QElapsedTimer elapsed_;
