@@ -13,6 +13,8 @@
 #include <QToolTip>
 #include <cmath>
 
+#include "Plural.h"
+
 QColor ChartStyle::colour(int index) {
     // Well separated colours that stay apart when printed in grey, too.
     static const QColor colours[] = {QColor(0x1f, 0x77, 0xb4), QColor(0xd6, 0x27, 0x28),
@@ -159,9 +161,14 @@ std::vector<std::size_t> ChartStyle::spread(std::size_t count, std::size_t most)
 QString ChartStyle::title(const QString& base, std::size_t shown, std::size_t count, bool thinned) {
     QStringList notes;
     if (shown < count)
-        notes << QObject::tr("показаны %1 кривых из %2").arg(shown).arg(count);
+        notes << QObject::tr("показаны %1 из %2")
+                     .arg(shown)
+                     .arg(Plural::count(static_cast<qint64>(count), QObject::tr("кривой"),
+                                        QObject::tr("кривых"), QObject::tr("кривых")));
     if (thinned)
-        notes << QObject::tr("не больше %1 точек на кривой").arg(kMaxPoints);
+        notes << QObject::tr("не больше %1 на кривой")
+                     .arg(Plural::count(static_cast<qint64>(kMaxPoints), QObject::tr("точки"),
+                                        QObject::tr("точек"), QObject::tr("точек")));
     return notes.isEmpty()
                ? base
                : base + QStringLiteral(" (") + notes.join(QStringLiteral("; ")) + QLatin1Char(')');

@@ -27,6 +27,7 @@
 
 #include "AtomicFile.h"
 #include "ChartExport.h"
+#include "Plural.h"
 #include "RateChart.h"
 #include "ResultsModel.h"
 #include "SeriesForm.h"
@@ -51,6 +52,20 @@ QString duration(double seconds) {
             .arg(whole / 60 % 60, 2, 10, QLatin1Char('0'))
             .arg(whole % 60, 2, 10, QLatin1Char('0'));
     return QStringLiteral("%1:%2").arg(whole / 60).arg(whole % 60, 2, 10, QLatin1Char('0'));
+}
+
+// «5 точек», «5 прогонов», «из 5 прогонов».
+QString pointCount(qint64 n) {
+    return Plural::count(n, QObject::tr("точка"), QObject::tr("точки"), QObject::tr("точек"));
+}
+
+QString runs(qint64 n) {
+    return Plural::count(n, QObject::tr("прогон"), QObject::tr("прогона"), QObject::tr("прогонов"));
+}
+
+QString ofRuns(qint64 n) {
+    return Plural::count(n, QObject::tr("прогона"), QObject::tr("прогонов"),
+                         QObject::tr("прогонов"));
 }
 
 QChartView* chartView(QChart* chart) {
@@ -163,6 +178,7 @@ LabWindow::LabWindow(QWidget* parent) : QMainWindow(parent) {
 
     connect(start_, &QPushButton::clicked, this, &LabWindow::start);
     connect(cancel_, &QPushButton::clicked, this, &LabWindow::cancel);
+    connect(form_, &SeriesForm::submitted, this, &LabWindow::start);
     connect(form_, &SeriesForm::validityChanged, this,
             [this](bool valid) { start_->setEnabled(valid && !running()); });
     pollTimer_.setInterval(kPollMs);
@@ -228,11 +244,10 @@ bool LabWindow::start() {
     form_->setEditable(false);
     start_->setEnabled(false);
     cancel_->setEnabled(true);
-    status_->setText(tr("Серия идёт: %1 точек по %2 прогонов")
-                         .arg(options->plan.pointCount())
-                         .arg(options->plan.runs));
+    status_->setText(tr("Серия идёт: %1, на каждую %2")
+                         .arg(pointCount(options->plan.pointCount()), runs(options->plan.runs)));
     progress_->setValue(0);
-    progress_->setFormat(tr("0 из %1 прогонов").arg(options->plan.totalRuns()));
+    progress_->setFormat(tr("0 из %1").arg(ofRuns(options->plan.totalRuns())));
     updateActions();
     return true;
 }
@@ -270,7 +285,7 @@ void LabWindow::poll() {
     if (fraction > 0.005 && seconds > 0.3)
         left = tr("осталось ≈ %1").arg(duration(seconds * (1 - fraction) / fraction));
     progress_->setFormat(
-        tr("%1 из %2 прогонов · %3").arg(progress.runsDone).arg(progress.runsTotal).arg(left));
+        tr("%1 из %2 · %3").arg(progress.runsDone).arg(ofRuns(progress.runsTotal), left));
     if (done)
         finishSeries();
     else if (chartsDirty_ && sinceCharts_.elapsed() >= std::max(kChartsMs, 4 * chartsCost_))
@@ -288,28 +303,28 @@ void LabWindow::finishSeries() {
     form_->setEditable(true);
     start_->setEnabled(form_->isValid());
     cancel_->setEnabled(false);
-    const auto points = static_cast<qlonglong>(model_->points().size());
+    const auto finished = static_cast<qlonglong>(model_->points().size());
     if (failure) {
         failure_ = QString::fromLocal8Bit(failure->c_str());
-        status_->setText(tr("Серия прервана ошибкой: %1. Готово %2 из %3 точек, они сохранены "
-                            "в таблице.")
-                             .arg(failure_)
-                             .arg(points)
-                             .arg(progress.pointsTotal));
+        status_->setText(
+            tr("Серия прервана ошибкой: %1. Готово %2 из %3, они сохранены в таблице.")
+                .arg(failure_)
+                .arg(finished)
+                .arg(Plural::count(progress.pointsTotal, tr("точки"), tr("точек"), tr("точек"))));
         progress_->setFormat(
-            tr("Ошибка: %1 из %2 прогонов").arg(progress.runsDone).arg(progress.runsTotal));
+            tr("Ошибка: %1 из %2").arg(progress.runsDone).arg(ofRuns(progress.runsTotal)));
     } else if (cancelled) {
-        status_->setText(tr("Серия отменена: готово %1 из %2 точек, они сохранены в таблице.")
-                             .arg(points)
-                             .arg(progress.pointsTotal));
+        status_->setText(
+            tr("Серия отменена: готово %1 из %2, они сохранены в таблице.")
+                .arg(finished)
+                .arg(Plural::count(progress.pointsTotal, tr("точки"), tr("точек"), tr("точек"))));
         progress_->setFormat(
-            tr("Отменено: %1 из %2 прогонов").arg(progress.runsDone).arg(progress.runsTotal));
+            tr("Отменено: %1 из %2").arg(progress.runsDone).arg(ofRuns(progress.runsTotal)));
     } else {
-        status_->setText(tr("Серия завершена за %1: %2 точек.")
-                             .arg(duration(elapsed_.elapsed() / 1000.0))
-                             .arg(points));
+        status_->setText(tr("Серия завершена за %1: %2.")
+                             .arg(duration(elapsed_.elapsed() / 1000.0), pointCount(finished)));
         progress_->setValue(1000);
-        progress_->setFormat(tr("Готово: %1 прогонов").arg(progress.runsTotal));
+        progress_->setFormat(tr("Готово: %1").arg(runs(progress.runsTotal)));
     }
     updateActions();
     emit seriesFinished(cancelled);

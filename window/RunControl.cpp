@@ -29,6 +29,7 @@
 #include "RunControl.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "ConversionError.h"
 #include "Conversions.h"
@@ -110,6 +111,9 @@ void RunControl::startFromFields() {
         box->setObjectName(QStringLiteral("WarningBox"));
         box->setDefaultButton(QMessageBox::Ok);
         box->setEscapeButton(QMessageBox::Cancel);
+        // The box's own texts, whatever language Qt's standard buttons are loaded in.
+        box->button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+        box->button(QMessageBox::Cancel)->setText(QStringLiteral("Cancel"));
         showBox(std::move(box));
     } catch (const ulvamir::ConversionError& error) {
         showBox(ErrorDisplay::box(ErrorDisplay::messageOf(error)));
