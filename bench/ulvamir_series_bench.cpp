@@ -38,7 +38,8 @@ int main(int argc, char** argv) {
         static_cast<std::int32_t>(v[0]), static_cast<std::int32_t>(v[1]),
         static_cast<std::int32_t>(v[2]), static_cast<std::int32_t>(v[3]));
     if (const ulvamir::RunRefusal refusal = protocol->refusal(params)) {
-        std::fprintf(stderr, "ulvamir-series-bench: %s cannot run these parameters (%g, limit %g)\n",
+        std::fprintf(stderr,
+                     "ulvamir-series-bench: %s cannot run these parameters (%g, limit %g)\n",
                      std::string(protocol->id).c_str(), refusal.value, refusal.limit);
         return 2;
     }

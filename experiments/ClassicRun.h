@@ -1,12 +1,12 @@
 // What the three classic ARQ runs share: the one-way channel, its draws and its limits.
 #pragma once
 
-#include <cstdint>
 #include "PassDraws.h"
 #include "Protocol.h"
 #include "ProtocolRun.h"
 #include "RunParameters.h"
 #include "Theory.h"
+#include <cstdint>
 
 namespace ulvamir {
 

@@ -23,8 +23,9 @@ std::unique_ptr<ProtocolRun> make(const RunParameters& params) {
 }
 } // namespace
 
-const Protocol GoBackNRun::kProtocol{
-    "go-back-n", "Возврат на N", "go-back-N", "retransmissions", make, GoBackNRun::theory, ClassicRun::refusal};
+const Protocol GoBackNRun::kProtocol{"go-back-n",        "Возврат на N", "go-back-N",
+                                     "retransmissions",  make,           GoBackNRun::theory,
+                                     ClassicRun::refusal};
 
 GoBackNRun::GoBackNRun(const RunParameters& params)
     : ClassicRun(params), wasted_(pass_.over(params.h())) {}

@@ -60,13 +60,9 @@ double tailMean(double P, std::int64_t h, std::int64_t m) {
 }
 } // namespace
 
-const Protocol SelectiveRepeatRun::kProtocol{"selective-repeat",
-                                             "Выборочный повтор",
-                                             "selective repeat",
-                                             "retransmissions",
-                                             make,
-                                             SelectiveRepeatRun::theory,
-                                             ClassicRun::refusal};
+const Protocol SelectiveRepeatRun::kProtocol{
+    "selective-repeat",         "Выборочный повтор", "selective repeat", "retransmissions", make,
+    SelectiveRepeatRun::theory, ClassicRun::refusal};
 
 RunCounts SelectiveRepeatRun::run(std::uint32_t seed, const std::atomic<bool>* cancel,
                                   std::atomic<std::int64_t>* blocksDone) const {

@@ -21,8 +21,8 @@ QString tr(const char* text) {
 // A protocol's Russian name in quotes, or its id when there is no such protocol.
 QString protocolName(const std::string& id) {
     const ulvamir::Protocol* protocol = ulvamir::ProtocolRegistry::find(id);
-    return protocol ? QStringLiteral("«%1»").arg(QString::fromUtf8(protocol->nameRu.data(),
-                                                                    protocol->nameRu.size()))
+    return protocol ? QStringLiteral("«%1»").arg(
+                          QString::fromUtf8(protocol->nameRu.data(), protocol->nameRu.size()))
                     : quoted(id);
 }
 
@@ -58,8 +58,9 @@ QString ProblemText::russian(const ulvamir::OptionProblem& problem) {
         break;
     case Kind::EmptyItem:
         if (QString::fromStdString(p.text).trimmed().isEmpty())
-            rule =
-                p.option == "--p" ? tr("не выбрано ни одного значения") : tr("значение не задано");
+            rule = p.option == "--p" ? tr("не выбрано ни одного значения")
+                   : p.option == "--protocol" ? tr("не выбран ни один протокол")
+                                              : tr("значение не задано");
         else
             rule = tr("пустой элемент в списке %1").arg(quoted(p.text));
         break;
@@ -80,7 +81,9 @@ QString ProblemText::russian(const ulvamir::OptionProblem& problem) {
                         Plural::count(p.max, tr("прогона"), tr("прогонов"), tr("прогонов")));
         break;
     case Kind::EmptyList:
-        rule = p.option == "--p" ? tr("не выбрано ни одного значения") : tr("список пуст");
+        rule = p.option == "--p" ? tr("не выбрано ни одного значения")
+               : p.option == "--protocol" ? tr("не выбран ни один протокол")
+                                          : tr("список пуст");
         break;
     case Kind::TooManyRuns:
         rule = tr("в серии было бы %1 × %2 = %3, больше допустимых %4")
@@ -94,6 +97,9 @@ QString ProblemText::russian(const ulvamir::OptionProblem& problem) {
         break;
     case Kind::ValueMissing:
         rule = tr("значение не задано");
+        break;
+    case Kind::FileNameEmpty:
+        rule = tr("имя файла пусто");
         break;
     case Kind::UnknownOption:
         rule = tr("неизвестный параметр");

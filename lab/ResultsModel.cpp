@@ -58,12 +58,18 @@ double ResultsModel::ratio(const PointResult& point) {
                                  : std::numeric_limits<double>::quiet_NaN();
 }
 
+QString ResultsModel::protocolName(const PointResult& point) {
+    const std::string_view name = point.point.protocol->nameRu;
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
+
 QVariant ResultsModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
     const PointResult& r = points_[static_cast<std::size_t>(index.row())];
     if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        return QVariant::fromValue((index.column() == Protocol ? Qt::AlignLeft : Qt::AlignRight) |
+                                   Qt::AlignVCenter);
     if (role == Qt::UserRole) {
         switch (index.column()) {
         case K:
@@ -90,6 +96,8 @@ QVariant ResultsModel::data(const QModelIndex& index, int role) const {
             const double value = ratio(r);
             return std::isnan(value) ? QVariant() : QVariant(value);
         }
+        case Protocol:
+            return protocolName(r);
         }
         return {};
     }
@@ -135,6 +143,8 @@ QVariant ResultsModel::data(const QModelIndex& index, int role) const {
         const double value = ratio(r);
         return std::isnan(value) ? QStringLiteral("—") : number(value, 'f', 3);
     }
+    case Protocol:
+        return protocolName(r);
     }
     return {};
 }
@@ -155,6 +165,8 @@ QVariant ResultsModel::headerData(int section, Qt::Orientation orientation, int 
             return tr("Пропускная способность: среднее N / шаги");
         case Ratio:
             return tr("Измеренное Nres, делённое на ожидаемое по теории");
+        case Protocol:
+            return tr("Протокол; у классических протоколов Nres — число повторных передач");
         default:
             return {};
         }
@@ -184,35 +196,41 @@ QVariant ResultsModel::headerData(int section, Qt::Orientation orientation, int 
         return tr("η, теория");
     case Ratio:
         return tr("Опыт/теория");
+    case Protocol:
+        return tr("Протокол");
     }
     return {};
 }
 
 void ResultsModel::clear() {
     beginResetModel();
-    points_.clear();
+    std::vector<PointResult>().swap(points_); // the memory of a big series goes back
     endResetModel();
 }
 
-void ResultsModel::add(const std::vector<PointResult>& points) {
-    std::vector<PointResult> batch = points;
+void ResultsModel::reserve(std::size_t points) {
+    points_.reserve(points);
+}
+
+void ResultsModel::add(std::vector<PointResult> batch) {
     std::stable_sort(batch.begin(), batch.end(),
                      [](const PointResult& a, const PointResult& b) { return a.index < b.index; });
     // Points mostly finish in point order: a batch that goes after every row is one insert.
     if (!batch.empty() && (points_.empty() || points_.back().index < batch.front().index)) {
         const int first = rowCount();
         beginInsertRows({}, first, first + static_cast<int>(batch.size()) - 1);
-        points_.insert(points_.end(), batch.begin(), batch.end());
+        points_.insert(points_.end(), std::make_move_iterator(batch.begin()),
+                       std::make_move_iterator(batch.end()));
         endInsertRows();
         return;
     }
-    for (const PointResult& point : batch) {
+    for (PointResult& point : batch) {
         const auto at = std::upper_bound(
             points_.begin(), points_.end(), point.index,
             [](std::int64_t index, const PointResult& other) { return index < other.index; });
         const int row = static_cast<int>(at - points_.begin());
         beginInsertRows({}, row, row);
-        points_.insert(at, point);
+        points_.insert(at, std::move(point));
         endInsertRows();
     }
 }
@@ -223,7 +241,7 @@ QString ResultsModel::tabSeparated(const std::vector<int>& rows) const {
                          QStringLiteral("h"), QStringLiteral("N"), tr("прогонов"),
                          tr("Nres среднее"),  tr("Nres 95% ДИ"),   QStringLiteral("Nres/N"),
                          tr("N/шаги"),        tr("Nres теория"),   tr("N/шаги теория"),
-                         tr("опыт/теория")}
+                         tr("опыт/теория"),   tr("протокол")}
                  .join(QLatin1Char('\t'));
     std::vector<int> order = rows;
     if (order.empty())
@@ -248,7 +266,8 @@ QString ResultsModel::tabSeparated(const std::vector<int>& rows) const {
                              real(r.throughputMean),
                              real(r.theory.Nres),
                              real(r.theory.throughput),
-                             real(ratio(r))}
+                             real(ratio(r)),
+                             protocolName(r)}
                      .join(QLatin1Char('\t'));
     }
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');

@@ -14,6 +14,7 @@
 #include <limits>
 
 #include "ProblemText.h"
+#include "ProtocolRegistry.h"
 #include "SeriesArguments.h"
 #include "Theory.h"
 
@@ -23,7 +24,8 @@ using ulvamir::Theory;
 
 namespace {
 
-const char* const kOptions[] = {"--k", "--N", "--p", "--h", "--runs", "--seed", "--jobs"};
+const char* const kOptions[] = {"--protocol", "--k",    "--N",    "--p",
+                                "--h",        "--runs", "--seed", "--jobs"};
 
 QString joined(const std::vector<std::int32_t>& values) {
     QStringList texts;
@@ -35,7 +37,12 @@ QString joined(const std::vector<std::int32_t>& values) {
 // The texts of the series that ulvamir-series runs when given no options.
 std::map<std::string, QString> defaultTexts() {
     const ulvamir::SeriesPlan plan;
-    return {{"--k", joined(plan.k)},
+    QStringList protocols;
+    for (const ulvamir::Protocol* protocol : plan.protocols)
+        protocols << QString::fromUtf8(protocol->id.data(),
+                                       static_cast<qsizetype>(protocol->id.size()));
+    return {{"--protocol", protocols.join(QLatin1Char(','))},
+            {"--k", joined(plan.k)},
             {"--N", joined(plan.N)},
             {"--p", joined(plan.p)},
             {"--h", joined(plan.h)},
@@ -59,6 +66,34 @@ SeriesForm::SeriesForm(QWidget* parent) : QWidget(parent) {
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+
+    // The protocols to compare, one curve each; the simulator's own is ticked at first.
+    auto* protocolBox = new QGroupBox(tr("Протоколы"));
+    auto* protocolLayout = new QVBoxLayout(protocolBox);
+    protocols_ = new QListWidget;
+    protocols_->setObjectName(QStringLiteral("protocolList"));
+    for (const ulvamir::Protocol* protocol : ulvamir::ProtocolRegistry::all()) {
+        auto* item =
+            new QListWidgetItem(QString::fromUtf8(protocol->nameRu.data(),
+                                                  static_cast<qsizetype>(protocol->nameRu.size())),
+                                protocols_);
+        item->setData(Qt::UserRole, QString::fromUtf8(protocol->id.data(),
+                                                      static_cast<qsizetype>(protocol->id.size())));
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+    protocols_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    protocols_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    protocols_->setFixedHeight(protocols_->sizeHintForRow(0) * protocols_->count() +
+                               2 * protocols_->frameWidth() + 2);
+    protocolLayout->addWidget(protocols_);
+    protocolError_ = new QLabel;
+    protocolError_->setObjectName(QStringLiteral("protocolError"));
+    protocolError_->setProperty("role", QStringLiteral("error"));
+    protocolError_->setWordWrap(true);
+    protocolError_->hide();
+    protocolLayout->addWidget(protocolError_);
+    layout->addWidget(protocolBox);
 
     auto* grid = new QWidget;
     auto* gridLayout = new QGridLayout(grid);
@@ -119,6 +154,8 @@ SeriesForm::SeriesForm(QWidget* parent) : QWidget(parent) {
     const auto defaults = defaultTexts();
     for (const auto& [option, field] : fields_)
         field.edit->setText(option == "--p" ? QString() : defaults.at(option));
+    setProtocols(defaults.at("--protocol"));
+    connect(protocols_, &QListWidget::itemChanged, this, &SeriesForm::revalidate);
 
     connect(offered_, &QListWidget::itemChanged, this, &SeriesForm::revalidate);
     connect(all, &QPushButton::clicked, this, [this] {
@@ -166,6 +203,13 @@ QLineEdit* SeriesForm::field(const std::string& option) const {
 }
 
 QString SeriesForm::optionText(const std::string& option) const {
+    if (option == "--protocol") {
+        QStringList ids;
+        for (int i = 0; i < protocols_->count(); ++i)
+            if (protocols_->item(i)->checkState() == Qt::Checked)
+                ids << protocols_->item(i)->data(Qt::UserRole).toString();
+        return ids.join(QLatin1Char(','));
+    }
     if (option != "--p")
         return fields_.at(option).edit->text().trimmed();
     QStringList parts;
@@ -188,6 +232,12 @@ void SeriesForm::mark(const std::string& option, const QString& message) {
         messages_.erase(option);
     else
         messages_[option] = message;
+    if (option == "--protocol") {
+        protocolError_->setText(message);
+        protocolError_->setVisible(!message.isEmpty());
+        protocols_->setToolTip(message);
+        return;
+    }
     QLabel* label = option.empty() ? formError_ : fields_.at(option).error;
     label->setText(message);
     label->setVisible(!message.isEmpty());
@@ -230,7 +280,7 @@ void SeriesForm::revalidate() {
         }
     }
     // A refusal of the whole (too many runs) is shown at the field it names.
-    if (whole && fields_.count(whole->option)) {
+    if (whole && (fields_.count(whole->option) || whole->option == "--protocol")) {
         mark(whole->option, ProblemText::russian(*whole));
         mark({}, {});
     } else {
@@ -250,9 +300,23 @@ void SeriesForm::setOffered(const QString& text) {
     }
 }
 
+void SeriesForm::setProtocols(const QString& text) {
+    const QStringList ids = text.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    QSignalBlocker block(protocols_);
+    for (int i = 0; i < protocols_->count(); ++i) {
+        QListWidgetItem* item = protocols_->item(i);
+        item->setCheckState(ids.contains(item->data(Qt::UserRole).toString()) ? Qt::Checked
+                                                                              : Qt::Unchecked);
+    }
+}
+
 void SeriesForm::setFromOptions(const std::map<std::string, std::string>& texts) {
     {
         for (const auto& [option, text] : texts) {
+            if (option == "--protocol") {
+                setProtocols(QString::fromStdString(text).remove(QLatin1Char(' ')));
+                continue;
+            }
             if (option != "--p") {
                 if (fields_.count(option))
                     fields_.at(option).edit->setText(QString::fromStdString(text));
@@ -295,6 +359,8 @@ void SeriesForm::load(QSettings& settings) {
                 settings.value(settingsKey(option), defaults.at(option)).toString());
         }
         setOffered(settings.value(QStringLiteral("form/pOffered"), defaults.at("--p")).toString());
+        setProtocols(
+            settings.value(QStringLiteral("form/protocol"), defaults.at("--protocol")).toString());
         fields_.at("--p").edit->setText(settings.value(QStringLiteral("form/pFree")).toString());
     }
     revalidate();
@@ -311,12 +377,14 @@ void SeriesForm::save(QSettings& settings) const {
             offered << offered_->item(i)->data(Qt::UserRole).toString();
     settings.setValue(QStringLiteral("form/pOffered"), offered.join(QLatin1Char(',')));
     settings.setValue(QStringLiteral("form/pFree"), fields_.at("--p").edit->text());
+    settings.setValue(QStringLiteral("form/protocol"), optionText("--protocol"));
 }
 
 void SeriesForm::setEditable(bool editable) {
     for (const auto& [option, field] : fields_)
         field.edit->setReadOnly(!editable);
     offered_->setEnabled(editable);
+    protocols_->setEnabled(editable);
     for (QPushButton* button : findChildren<QPushButton*>())
         button->setEnabled(editable);
 }

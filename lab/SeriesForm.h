@@ -41,6 +41,7 @@ public:
 
     QLineEdit* field(const std::string& option) const; // "--p" is the free values field
     QListWidget* offeredList() const { return offered_; }
+    QListWidget* protocolList() const { return protocols_; }
 
 signals:
     void validityChanged(bool valid);
@@ -56,10 +57,13 @@ private:
                   QWidget* container);
     void revalidate();
     void mark(const std::string& option, const QString& message);
-    void setOffered(const QString& text); // checks the offered values listed in text
+    void setOffered(const QString& text);   // checks the offered values listed in text
+    void setProtocols(const QString& text); // checks the protocols whose ids text lists
 
     std::map<std::string, Field> fields_;
     QListWidget* offered_ = nullptr;
+    QListWidget* protocols_ = nullptr; // one checkable row per protocol, its id as data
+    QLabel* protocolError_ = nullptr;
     QLabel* formError_ = nullptr;
     std::optional<ulvamir::SeriesOptions> options_;
     std::map<std::string, QString> messages_;
