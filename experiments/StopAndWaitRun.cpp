@@ -22,7 +22,7 @@ const Protocol StopAndWaitRun::kProtocol{"stop-and-wait",
                                          "retransmissions",
                                          make,
                                          StopAndWaitRun::theory,
-                                         refuse};
+                                         ClassicRun::refusal};
 
 RunCounts StopAndWaitRun::run(std::uint32_t seed, const std::atomic<bool>* cancel,
                               std::atomic<std::int64_t>* blocksDone) const {

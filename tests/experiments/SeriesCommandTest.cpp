@@ -144,6 +144,20 @@ TEST_F(SeriesCommandTest, BadInputNamesTheOptionAndTheRule) {
         {{"-x"}, "-x: unknown option"},
         {{"results.csv"}, "results.csv: unexpected argument; ulvamir-series takes options only"},
         {{"--format", "xml"}, "--format: xml is not one of table, csv, json"},
+        {{"--protocol", "go-back-2"},
+         "--protocol: \"go-back-2\" is not a protocol; choose from blocking, stop-and-wait, "
+         "go-back-n, selective-repeat"},
+        {{"--protocol", "blocking,"}, "--protocol: empty item in \"blocking,\""},
+        {{"--protocol", "stop-and-wait", "--p", "8"},
+         "--p: with stop-and-wait at k = 5, p = 8 a block gets through with a chance of 2.9e-10, "
+         "below the 0.0001 a run needs to end"},
+        {{"--protocol", "blocking,selective-repeat", "--k", "5,50", "--p", "99,30"},
+         "--p: with selective-repeat at k = 50, p = 30 a block gets through with a chance of "
+         "7.4e-08, below the 0.0001 a run needs to end"},
+        {{"--protocol", "stop-and-wait", "--k", "50", "--p", "99", "--h", "10000000", "--N",
+          "2147483647", "--runs", "1"},
+         "--N: with stop-and-wait at k = 50, p = 99, h = 10000000, N = 2147483647 a run would "
+         "take about 2.1e+18 steps, more than the 1e+18 allowed"},
     };
     for (const BadInput& c : cases) {
         const Outcome o = run(c.args);
@@ -160,8 +174,9 @@ TEST_F(SeriesCommandTest, VersionAndHelp) {
     EXPECT_EQ(version.out, std::string("ulvamir-series ") + ULVAMIR_VERSION + "\n");
     const Outcome help = run({"--help"});
     EXPECT_EQ(help.status, 0);
-    for (const char* option : {"--k", "--N", "--p", "--h", "--runs", "--seed", "--jobs", "--format",
-                               "--per-run", "--output", "--help", "--version"})
+    for (const char* option :
+         {"--protocol", "--k", "--N", "--p", "--h", "--runs", "--seed", "--jobs", "--format",
+          "--per-run", "--output", "--help", "--version"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 }
 
@@ -180,10 +195,10 @@ TEST_F(SeriesCommandTest, OneRunReplaysTheEngineRunOfThatSeed) {
         const RunCounts engine =
             test::fullEngineRun(RunParameters::validate(c.N, c.k, c.p, c.h), c.seed);
         const std::string expected =
-            "k,p,h,N,seed,Nres,Nsent,steps\n" + std::to_string(c.k) + "," + std::to_string(c.p) +
-            "," + std::to_string(c.h) + "," + std::to_string(c.N) + "," + std::to_string(c.seed) +
-            "," + std::to_string(engine.Nres) + "," + std::to_string(engine.Nsent) + "," +
-            std::to_string(engine.steps) + "\n";
+            "k,p,h,N,seed,Nres,Nsent,steps,protocol\n" + std::to_string(c.k) + "," +
+            std::to_string(c.p) + "," + std::to_string(c.h) + "," + std::to_string(c.N) + "," +
+            std::to_string(c.seed) + "," + std::to_string(engine.Nres) + "," +
+            std::to_string(engine.Nsent) + "," + std::to_string(engine.steps) + ",blocking\n";
         EXPECT_EQ(o.out, expected);
     }
 }

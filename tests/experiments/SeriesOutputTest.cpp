@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ProtocolRegistry.h"
 #include "SeriesOptions.h"
 #include "SeriesOutput.h"
 #include "SeriesRunner.h"
@@ -87,12 +88,13 @@ TEST_F(SeriesOutputTest, PerRunCsvHasOneRowPerRun) {
     SeriesOutput::writePerRunCsv(out, points_);
     const std::vector<std::string> lines = split(out.str(), '\n');
     ASSERT_EQ(static_cast<std::int64_t>(lines.size()), spec_.totalRuns() + 2);
-    EXPECT_EQ(lines[0], "k,p,h,N,seed,Nres,Nsent,steps");
+    EXPECT_EQ(lines[0], "k,p,h,N,seed,Nres,Nsent,steps,protocol");
     std::size_t line = 1;
     for (const PointResult& r : points_)
         for (std::size_t i = 0; i < r.perRun.size(); ++i, ++line) {
             const std::vector<std::string> f = split(lines[line], ',');
-            ASSERT_EQ(f.size(), 8u);
+            ASSERT_EQ(f.size(), 9u);
+            EXPECT_EQ(f[8], "blocking");
             EXPECT_EQ(std::stoi(f[3]), r.point.N);
             EXPECT_EQ(std::stoul(f[4]), spec_.seedOfRun(static_cast<std::int64_t>(i)));
             EXPECT_EQ(std::stoi(f[5]), r.perRun[i].Nres);
@@ -179,6 +181,47 @@ TEST(SeriesOptions, CheckAppliesTheCommandsRules) {
         EXPECT_STREQ(e.what(), "--runs: the series would have 10 points x 100001 runs = 1000010 "
                                "runs, more than the 1000000 allowed");
     }
+}
+
+// Several protocols: points go protocol by protocol, every format names each point's protocol
+// in its last column or its own key, and a classic protocol's runs carry retransmissions.
+TEST(SeriesOutputProtocols, EveryFormatNamesThePointsProtocol) {
+    SeriesPlan plan;
+    plan.protocols = {&ProtocolRegistry::standard(), ProtocolRegistry::find("go-back-n")};
+    plan.p = {99, 999};
+    plan.N = {500};
+    plan.runs = 2;
+    const std::vector<PointResult> points = SeriesRunner::run(plan, 2);
+    ASSERT_EQ(points.size(), 4u);
+    const std::vector<std::string> ids{"blocking", "blocking", "go-back-n", "go-back-n"};
+
+    std::ostringstream csv, perRun, table, json;
+    SeriesOutput::writeCsv(csv, points);
+    SeriesOutput::writePerRunCsv(perRun, points);
+    SeriesOutput::writeTable(table, points);
+    SeriesOutput::writeJson(json, plan, points, true);
+    const std::vector<std::string> rows = split(csv.str(), '\n');
+    const std::vector<std::string> runRows = split(perRun.str(), '\n');
+    const std::vector<std::string> tableRows = split(table.str(), '\n');
+    EXPECT_TRUE(rows[0].ends_with(",bit_error_rate,protocol"));
+    EXPECT_TRUE(tableRows[0].ends_with("  protocol"));
+    const nlohmann::json doc = nlohmann::json::parse(json.str());
+    EXPECT_EQ(doc["series"]["protocol"], (nlohmann::json{"blocking", "go-back-n"}));
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        EXPECT_TRUE(rows[i + 1].ends_with("," + ids[i])) << rows[i + 1];
+        EXPECT_TRUE(tableRows[i + 1].ends_with("  " + ids[i])) << tableRows[i + 1];
+        for (std::size_t run = 0; run < 2; ++run)
+            EXPECT_TRUE(runRows[1 + 2 * i + run].ends_with("," + ids[i]));
+        const nlohmann::json& point = doc["points"][i];
+        EXPECT_EQ(point["protocol"], ids[i]);
+        const char* repeats = i < 2 ? "Nres" : "retransmissions";
+        EXPECT_EQ(point["per_run"][0][repeats], points[i].perRun[0].Nres);
+        EXPECT_FALSE(point["per_run"][0].contains(i < 2 ? "retransmissions" : "Nres"));
+    }
+    // The classic protocol's row carries its own theory and counts.
+    const TheoryValues goBack = ProtocolRegistry::find("go-back-n")->theory(5, 99, 3, 500);
+    EXPECT_EQ(points[2].theory.steps, goBack.steps);
+    EXPECT_EQ(points[2].perRun[0].Nsent, 500);
 }
 
 } // namespace
