@@ -7,7 +7,8 @@
 
 namespace {
 
-const char* const kSeriesOptions[] = {"--k", "--N", "--p", "--h", "--runs", "--seed", "--jobs"};
+const char* const kSeriesOptions[] = {"--protocol", "--k",    "--N",    "--p",
+                                      "--h",        "--runs", "--seed", "--jobs"};
 const char* const kHint = "Run with --help for more information.";
 
 std::string joined(const std::vector<std::int32_t>& values) {
@@ -78,7 +79,11 @@ bool LabCommandLine::parse(int argc, const char* const* argv) {
         return refuse("--export-plot: " + exportPlot_ + " does not end in .png or .svg");
 
     const ulvamir::SeriesPlan& plan = options_.plan;
-    texts_ = {{"--k", joined(plan.k)},
+    std::string protocols;
+    for (const ulvamir::Protocol* protocol : plan.protocols)
+        protocols += (protocols.empty() ? "" : ",") + std::string(protocol->id);
+    texts_ = {{"--protocol", protocols},
+              {"--k", joined(plan.k)},
               {"--N", joined(plan.N)},
               {"--p", joined(plan.p)},
               {"--h", joined(plan.h)},

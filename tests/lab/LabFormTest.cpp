@@ -14,6 +14,7 @@
 #include "LabCommandLine.h"
 #include "LabWindow.h"
 #include "Plural.h"
+#include "ProtocolRegistry.h"
 #include "QtTranslations.h"
 #include "SeriesForm.h"
 #include "Theory.h"
@@ -71,6 +72,7 @@ private slots:
     void pluralsFollowTheNumber();
     void enterStartsOnlyAValidSeries();
     void qtStandardTextsAreRussian();
+    void protocolsAreChosenRememberedAndRefused();
 
 private:
     QTemporaryDir settings_;
@@ -401,6 +403,63 @@ void LabFormTest::qtStandardTextsAreRussian() {
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Отмена"));
     QCOMPARE(QCoreApplication::translate("QFileDialog", "File &name:"),
              QStringLiteral("&Имя файла:"));
+}
+
+// The protocol list: the simulator's own ticked at first; the ticked ids go to the series in
+// the list's order and are remembered; none ticked, or a protocol that cannot run the form's
+// points, is refused in Russian at the list or at p; the command line ticks its protocols.
+void LabFormTest::protocolsAreChosenRememberedAndRefused() {
+    const auto setTicks = [](SeriesForm& form, const QStringList& ids) {
+        for (int i = 0; i < form.protocolList()->count(); ++i) {
+            QListWidgetItem* item = form.protocolList()->item(i);
+            item->setCheckState(ids.contains(item->data(Qt::UserRole).toString()) ? Qt::Checked
+                                                                                  : Qt::Unchecked);
+        }
+    };
+    const auto ids = [](const SeriesPlan& plan) {
+        QStringList list;
+        for (const ulvamir::Protocol* protocol : plan.protocols)
+            list << QString::fromUtf8(protocol->id.data(), protocol->id.size());
+        return list;
+    };
+    {
+        LabWindow window;
+        SeriesForm& form = *window.form();
+        QCOMPARE(form.protocolList()->count(), 4);
+        QCOMPARE(ids(form.options()->plan), QStringList{"blocking"});
+        setTicks(form, {"selective-repeat", "blocking", "go-back-n"});
+        QVERIFY(form.isValid());
+        QCOMPARE(ids(form.options()->plan),
+                 (QStringList{"blocking", "go-back-n", "selective-repeat"}));
+
+        setTicks(form, {});
+        QVERIFY(!form.isValid());
+        QCOMPARE(form.message("--protocol"),
+                 QStringLiteral("Протоколы: не выбран ни один протокол"));
+
+        setTicks(form, {"stop-and-wait"});
+        tick(form, QString());
+        form.field("--p")->setText(QStringLiteral("8"));
+        QVERIFY(!form.isValid());
+        QCOMPARE(form.message("--p"),
+                 QStringLiteral("p: протокол «Остановка и ожидание» при k = 5, p = 8 пропускает "
+                                "блок без ошибки с вероятностью 2.9e-10, меньше 0.0001: прогон "
+                                "не закончится"));
+        form.field("--p")->setText(QStringLiteral("99"));
+        QVERIFY(form.isValid());
+        setTicks(form, {"go-back-n", "stop-and-wait"});
+        QVERIFY(window.close());
+    }
+    {
+        LabWindow window;
+        QCOMPARE(ids(window.form()->options()->plan), (QStringList{"stop-and-wait", "go-back-n"}));
+    }
+    LabCommandLine commandLine;
+    const char* argv[] = {"ulvamir-lab", "--protocol", "selective-repeat,blocking"};
+    QVERIFY2(commandLine.parse(3, argv), commandLine.error().c_str());
+    LabWindow window;
+    window.form()->setFromOptions(commandLine.texts());
+    QCOMPARE(ids(window.form()->options()->plan), (QStringList{"blocking", "selective-repeat"}));
 }
 
 QTEST_MAIN(LabFormTest)

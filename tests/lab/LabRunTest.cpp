@@ -162,7 +162,8 @@ void LabRunTest::tableAndPlotsShowTheRunnersResults() {
     const QStringList lines = copied.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 7);
     const QStringList first = lines[1].split(QLatin1Char('\t'));
-    QCOMPARE(first.size(), 13);
+    QCOMPARE(first.size(), 14);
+    QCOMPARE(first[13], QStringLiteral("Блокировка (Ульвамир)"));
     QCOMPARE(first[1], QStringLiteral("99"));
     QCOMPARE(first[2], QStringLiteral("10^-2"));
     QCOMPARE(first[3], QStringLiteral("1"));
