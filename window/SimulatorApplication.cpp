@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "ErrorDisplay.h"
+#include "ErrorMessage.h"
 #include "FormFonts.h"
 
 SimulatorApplication::SimulatorApplication(int& argc, char** argv) : QApplication(argc, argv) {
@@ -16,7 +17,7 @@ bool SimulatorApplication::notify(QObject* receiver, QEvent* event) {
     } catch (const std::exception& error) {
         ErrorDisplay::show(error);
     } catch (...) {
-        ErrorDisplay::show(QStringLiteral("Неизвестная ошибка"));
+        ErrorDisplay::show(ErrorMessage::unknown());
     }
     return false;
 }

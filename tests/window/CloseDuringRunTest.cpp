@@ -31,7 +31,7 @@ int runProgram(int argc, char** argv, const QString& mode) {
 
     TMainForm mainForm;
     TStopForm stopForm;
-    StopForm = &stopForm;
+    mainForm.setResultsDialog(&stopForm);
 
     mainForm.show();
 
@@ -73,7 +73,6 @@ int runProgram(int argc, char** argv, const QString& mode) {
     });
 
     const int result = application.exec();
-    StopForm = nullptr;
     return result;
 }
 

@@ -42,7 +42,7 @@ long residentKb() {
 void SoakTest::runsBackToBack() {
     TMainForm form;
     TStopForm stopForm;
-    StopForm = &stopForm;
+    form.setResultsDialog(&stopForm);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     form.ExpRB->setChecked(true);
@@ -79,13 +79,12 @@ void SoakTest::runsBackToBack() {
         if (run == kWarmRun)
             warmKb = residentKb();
     }
-    QTest::qWait(30);
+    QCoreApplication::sendPostedEvents(); // any report still queued
     QCOMPARE(watcher.seen.size(), kRuns); // the results once per run, never twice
     QVERIFY(stopped > 0 && stopped < kRuns);
 
     const long endKb = residentKb();
     qInfo("resident after run %d: %ld kB, after run %d: %ld kB", kWarmRun, warmKb, kRuns, endKb);
-    StopForm = nullptr;
 #if defined(__SANITIZE_ADDRESS__)
     // The sanitizer keeps freed memory in quarantine, so the resident size grows by design;
     // its leak check at exit stands in for this comparison.
