@@ -2,13 +2,13 @@
 // keyboard and scroll bar, and its memory given back by the next, small run.
 #include <QtTest>
 
-#include <QFile>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <memory>
 #include <set>
 
 #include "MainUnit.h"
+#include "ProcessMemory.h"
 #include "ProgramWindows.h"
 #include "StopUnit.h"
 
@@ -56,17 +56,6 @@ QString dataField(int i, char16_t first) {
     return QString(5, QChar(static_cast<char16_t>(first + (i - 1) % 26)));
 }
 
-// The resident memory of this process in kB, or -1.
-long residentKb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').front().toLong();
-    return -1;
-}
-
 // Whether any pixel of rect in image differs from colour.
 bool inked(const QImage& image, const QRect& rect, QRgb colour) {
     for (int y = rect.top(); y <= rect.bottom(); ++y)
@@ -84,7 +73,7 @@ void LargeRepeaterTest::initTestCase() {
     watcher_ = windows_->watcher();
     QVERIFY(QTest::qWaitForWindowExposed(form_));
     QVERIFY(run(kSmallN, kSmallH));
-    smallRunRssKb_ = residentKb();
+    smallRunRssKb_ = ProcessMemory::residentKb();
     QVERIFY(smallRunRssKb_ > 0);
 }
 
@@ -203,7 +192,7 @@ void LargeRepeaterTest::smallRunAfterTheLargestGivesItsMemoryBack() {
         QVERIFY(form_->repeaters().storedSlots(station) <= std::size_t(kSmallH));
     QCOMPARE(form_->Asaver->rowCount(), kSmallH);
     QCOMPARE(form_->Bsaver->rowCount(), kSmallH);
-    const long rss = residentKb();
+    const long rss = ProcessMemory::residentKb();
     QVERIFY2(rss <= smallRunRssKb_ + kRssSlackKb,
              qPrintable(QStringLiteral("%1 kB after the small run first, %2 kB now")
                             .arg(smallRunRssKb_)

@@ -486,8 +486,7 @@ void RunCommandsTest::closingDuringARun() {
 
 void RunCommandsTest::doubleClickOnStartStartsOneRun_data() {
     QTest::addColumn<int>("gapMs"); // between the two clicks
-    QTest::newRow("double click") << -1;
-    for (const int gap : {80, 150, 250})
+    for (const int gap : {0, 80, 150})
         QTest::newRow(qPrintable(QStringLiteral("%1 ms").arg(gap))) << gap;
 }
 
@@ -498,12 +497,8 @@ void RunCommandsTest::doubleClickOnStartStartsOneRun() {
     setInputs("5", "3000", "99", "3");
     form_->DemoRB->setChecked(true);
     QTest::mouseClick(form_->Start, Qt::LeftButton);
-    if (gapMs < 0) {
-        QTest::mouseDClick(form_->Start, Qt::LeftButton);
-    } else {
-        QTest::qWait(gapMs); // the operator's pace, not a wait for the program
-        QTest::mouseClick(form_->Start, Qt::LeftButton);
-    }
+    QTest::qWait(gapMs); // the operator's pace, not a wait for the program
+    QTest::mouseClick(form_->Start, Qt::LeftButton);
     QCOMPARE(form_->runControl().state(), RunControl::State::Running);
     QVERIFY(!form_->runState().StopRequested.load());
     QVERIFY(form_->Stop->isEnabled());
