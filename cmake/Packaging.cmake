@@ -20,6 +20,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Depends comes from the shared libraries the programs link (dpkg-shlibdeps), never by hand.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt's own Russian texts for the standard dialogs and buttons; without them those stay English.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "teaching simulator of a duplex data link with automatic repeat request")
 # CPack puts the summary above this long description. Lines that start with a space are shown

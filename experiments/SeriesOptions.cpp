@@ -21,8 +21,17 @@ constexpr std::int64_t kMaxH = 10000000;
 constexpr std::int64_t kMaxSeed = 4294967295;
 constexpr std::int64_t kMaxJobs = 1024;
 
-[[noreturn]] void refuse(const std::string& option, const std::string& rule) {
-    throw SeriesOptionError(option + ": " + rule);
+using Kind = OptionProblem::Kind;
+
+[[noreturn]] void refuse(const std::string& option, Kind kind, const std::string& text = {},
+                         std::int64_t min = 0, std::int64_t max = 0) {
+    OptionProblem problem;
+    problem.option = option;
+    problem.kind = kind;
+    problem.text = text;
+    problem.min = min;
+    problem.max = max;
+    throw SeriesOptionError(std::move(problem));
 }
 
 std::string quoted(const std::string& text) {
@@ -51,10 +60,10 @@ std::int64_t number(const std::string& option, const std::string& text, std::int
     const bool digits = !t.empty() && std::all_of(t.begin() + (t[0] == '-' ? 1 : 0), t.end(),
                                                   [](char c) { return c >= '0' && c <= '9'; });
     if (!digits || t == "-")
-        refuse(option, quoted(t) + " is not a whole number");
+        refuse(option, Kind::NotWholeNumber, t);
     const auto [ptr, error] = std::from_chars(begin, end, value);
     if (error == std::errc::result_out_of_range || ptr != end || value < min || value > max)
-        refuse(option, t + " is outside " + limits(min, max));
+        refuse(option, Kind::OutOfRange, t, min, max);
     return value;
 }
 
@@ -80,24 +89,68 @@ std::int64_t product(std::int64_t a, std::int64_t b) {
 void checkValues(const std::string& option, const std::vector<std::int32_t>& values,
                  std::int64_t min, std::int64_t max) {
     if (values.empty())
-        refuse(option, "the list is empty");
+        refuse(option, Kind::EmptyList);
     for (const std::int32_t v : values)
         if (v < min || v > max)
-            refuse(option, std::to_string(v) + " is outside " + limits(min, max));
+            refuse(option, Kind::OutOfRange, std::to_string(v), min, max);
 }
 
 void checkTotal(const SeriesPlan& plan) {
     const std::int64_t points = plan.pointCount();
     const std::int64_t total = product(points, plan.runs);
-    if (total > SeriesPlan::kMaxTotalRuns)
-        refuse("--runs", "the series would have " + std::to_string(points) +
-                             (points == 1 ? " point" : " points") + " x " +
-                             std::to_string(plan.runs) + (plan.runs == 1 ? " run" : " runs") +
-                             " = " + std::to_string(total) + " runs, more than the " +
-                             std::to_string(SeriesPlan::kMaxTotalRuns) + " allowed");
+    if (total > SeriesPlan::kMaxTotalRuns) {
+        OptionProblem problem;
+        problem.option = "--runs";
+        problem.kind = Kind::TooManyRuns;
+        problem.points = points;
+        problem.runs = plan.runs;
+        problem.total = total;
+        problem.max = SeriesPlan::kMaxTotalRuns;
+        throw SeriesOptionError(std::move(problem));
+    }
 }
 
 } // namespace
+
+std::string OptionProblem::english() const {
+    const std::string head = option.empty() ? std::string() : option + ": ";
+    switch (kind) {
+    case Kind::NotWholeNumber:
+        return head + quoted(text) + " is not a whole number";
+    case Kind::OutOfRange:
+        return head + text + " is outside " + limits(min, max);
+    case Kind::EmptyItem:
+        return head + "empty item in " + quoted(text);
+    case Kind::NotValueOrRange:
+        return head + quoted(text) + " is not a value or a range a:b or a:b:step";
+    case Kind::StepNotPositive:
+        return head + "range " + text + " has step " + std::to_string(step) +
+               "; the step must be positive";
+    case Kind::RangeDescending:
+        return head + "range " + text + " ends below its start";
+    case Kind::TooManyValues:
+        return head + "the list gives more than " + std::to_string(max) +
+               " values; a series has at most " + std::to_string(max) + " runs";
+    case Kind::EmptyList:
+        return head + "the list is empty";
+    case Kind::TooManyRuns:
+        return head + "the series would have " + std::to_string(points) +
+               (points == 1 ? " point" : " points") + " x " + std::to_string(runs) +
+               (runs == 1 ? " run" : " runs") + " = " + std::to_string(total) +
+               " runs, more than the " + std::to_string(max) + " allowed";
+    case Kind::GivenTwice:
+        return head + "given more than once; give all values in one list";
+    case Kind::ValueMissing:
+        return head + "a value is missing";
+    case Kind::UnknownOption:
+        return head + "unknown option";
+    case Kind::UnexpectedArgument:
+        return head + "unexpected argument; " + text + " takes options only";
+    case Kind::Other:
+        break;
+    }
+    return head + text;
+}
 
 std::vector<std::int32_t> SeriesOptions::parseList(const std::string& option,
                                                    const std::string& text, std::int64_t min,
@@ -106,12 +159,12 @@ std::vector<std::int32_t> SeriesOptions::parseList(const std::string& option,
     for (const std::string& rawItem : split(text, ',')) {
         const std::string item = trimmed(rawItem);
         if (item.empty())
-            refuse(option, "empty item in " + quoted(text));
+            refuse(option, Kind::EmptyItem, text);
         const std::vector<std::string> parts = split(item, ':');
         if (parts.size() > 3 || std::any_of(parts.begin(), parts.end(), [](const std::string& p) {
                 return trimmed(p).empty();
             }))
-            refuse(option, quoted(item) + " is not a value or a range a:b or a:b:step");
+            refuse(option, Kind::NotValueOrRange, item);
         if (parts.size() == 1) {
             values.push_back(static_cast<std::int32_t>(number(option, item, min, max)));
             continue;
@@ -122,23 +175,24 @@ std::vector<std::int32_t> SeriesOptions::parseList(const std::string& option,
             parts.size() == 3 ? number(option, parts[2], std::numeric_limits<std::int64_t>::min(),
                                        std::numeric_limits<std::int64_t>::max())
                               : 1;
-        if (step <= 0)
-            refuse(option, "range " + item + " has step " + std::to_string(step) +
-                               "; the step must be positive");
+        if (step <= 0) {
+            OptionProblem problem;
+            problem.option = option;
+            problem.kind = Kind::StepNotPositive;
+            problem.text = item;
+            problem.step = step;
+            throw SeriesOptionError(std::move(problem));
+        }
         if (to < from)
-            refuse(option, "range " + item + " ends below its start");
+            refuse(option, Kind::RangeDescending, item);
         const std::int64_t count = (to - from) / step + 1;
         if (count + static_cast<std::int64_t>(values.size()) > SeriesPlan::kMaxTotalRuns)
-            refuse(option, "the list gives more than " + std::to_string(SeriesPlan::kMaxTotalRuns) +
-                               " values; a series has at most " +
-                               std::to_string(SeriesPlan::kMaxTotalRuns) + " runs");
+            refuse(option, Kind::TooManyValues, {}, 0, SeriesPlan::kMaxTotalRuns);
         for (std::int64_t v = from, i = 0; i < count; ++i, v += step)
             values.push_back(static_cast<std::int32_t>(v));
     }
     if (static_cast<std::int64_t>(values.size()) > SeriesPlan::kMaxTotalRuns)
-        refuse(option, "the list gives more than " + std::to_string(SeriesPlan::kMaxTotalRuns) +
-                           " values; a series has at most " +
-                           std::to_string(SeriesPlan::kMaxTotalRuns) + " runs");
+        refuse(option, Kind::TooManyValues, {}, 0, SeriesPlan::kMaxTotalRuns);
     return values;
 }
 
@@ -160,7 +214,7 @@ void SeriesOptions::parseCommandLine(CLI::App& app, int argc, const char* const*
         const std::string arg = argv[i];
         const bool takesValue = std::find(valued.begin(), valued.end(), arg) != valued.end();
         if (takesValue && (i + 1 == argc || std::string(argv[i + 1]).rfind("--", 0) == 0))
-            throw SeriesOptionError(arg + ": a value is missing");
+            refuse(arg, Kind::ValueMissing);
         if (takesValue)
             ++i;
     }
@@ -171,9 +225,9 @@ void SeriesOptions::parseCommandLine(CLI::App& app, int argc, const char* const*
     } catch (const CLI::ArgumentMismatch& e) {
         // "--k: 1 required LIST missing" for "--k=": the option without its value.
         const std::string message = e.what();
-        throw SeriesOptionError(message.substr(0, message.find(':')) + ": a value is missing");
+        refuse(message.substr(0, message.find(':')), Kind::ValueMissing);
     } catch (const CLI::ParseError& e) {
-        throw SeriesOptionError(e.what());
+        refuse({}, Kind::Other, e.what());
     }
     const std::vector<std::string> extras = app.remaining();
     if (extras.empty())
@@ -181,9 +235,8 @@ void SeriesOptions::parseCommandLine(CLI::App& app, int argc, const char* const*
     const auto isOption = [](const std::string& text) { return text.size() > 1 && text[0] == '-'; };
     const auto option = std::find_if(extras.begin(), extras.end(), isOption);
     if (option != extras.end())
-        throw SeriesOptionError(option->substr(0, option->find('=')) + ": unknown option");
-    throw SeriesOptionError(extras.front() + ": unexpected argument; " + app.get_name() +
-                            " takes options only");
+        refuse(option->substr(0, option->find('=')), Kind::UnknownOption);
+    refuse(extras.front(), Kind::UnexpectedArgument, app.get_name());
 }
 
 void SeriesOptions::addTo(CLI::App& app) {
@@ -216,7 +269,7 @@ void SeriesOptions::finish() {
     if (app_ != nullptr)
         for (const char* name : {"--k", "--N", "--p", "--h", "--runs", "--seed", "--jobs"})
             if (app_->get_option(name)->count() > 1)
-                refuse(name, "given more than once; give all values in one list");
+                refuse(name, Kind::GivenTwice);
     SeriesPlan parsed;
     if (given("--k"))
         parsed.k = parseList("--k", k_, kMinK, kMaxK);
@@ -244,8 +297,7 @@ void SeriesOptions::check(const SeriesPlan& s) {
     checkValues("--p", s.p, 0, kMaxInt);
     checkValues("--h", s.h, 1, kMaxH);
     if (s.runs < 1 || s.runs > SeriesPlan::kMaxTotalRuns)
-        refuse("--runs",
-               std::to_string(s.runs) + " is outside " + limits(1, SeriesPlan::kMaxTotalRuns));
+        refuse("--runs", Kind::OutOfRange, std::to_string(s.runs), 1, SeriesPlan::kMaxTotalRuns);
     checkTotal(s);
 }
 

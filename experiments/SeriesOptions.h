@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "SeriesPlan.h"
@@ -14,11 +15,43 @@ class App;
 
 namespace ulvamir {
 
-// A refused option value. what() is the one-line message, naming the option and the rule,
-// for example "--k: 4 is outside 5..50".
+// What is wrong with one option, as data, so that each program can word it in its own
+// language: ulvamir-series in English (english()), the lab window in Russian.
+struct OptionProblem {
+    enum class Kind {
+        NotWholeNumber,     // text is not a whole number
+        OutOfRange,         // text is outside min..max
+        EmptyItem,          // text (the whole list) has an empty item
+        NotValueOrRange,    // text (an item) is not a value or a range a:b or a:b:step
+        StepNotPositive,    // text (a range) has step `step`
+        RangeDescending,    // text (a range) ends below its start
+        TooManyValues,      // the list gives more than max values
+        EmptyList,          // the list is empty
+        TooManyRuns,        // points x runs = total runs, more than max
+        GivenTwice,         // the option is given more than once
+        ValueMissing,       // the option is given without its value
+        UnknownOption,      // option is not an option of the program
+        UnexpectedArgument, // option is a stray argument; text is the program's name
+        Other               // any other parser error; text is its whole message
+    };
+    std::string option; // with its dashes: "--k"
+    Kind kind = Kind::Other;
+    std::string text;
+    std::int64_t min = 0, max = 0, step = 0, points = 0, runs = 0, total = 0;
+
+    // The one-line English message naming the option, for example "--k: 4 is outside 5..50".
+    std::string english() const;
+};
+
+// A refused option value. what() is the problem's English message; problem() the data.
 class SeriesOptionError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit SeriesOptionError(OptionProblem problem)
+        : std::runtime_error(problem.english()), problem_(std::move(problem)) {}
+    const OptionProblem& problem() const { return problem_; }
+
+private:
+    OptionProblem problem_;
 };
 
 class SeriesOptions {

@@ -10,6 +10,7 @@
 
 #include "LabCommandLine.h"
 #include "LabWindow.h"
+#include "QtTranslations.h"
 #include "SeriesForm.h"
 
 namespace {
@@ -46,6 +47,7 @@ int LabProgram::run(int argc, char** argv, const std::function<void(LabWindow&)>
     QApplication::setApplicationVersion(QStringLiteral(ULVAMIR_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("ulvamir-lab"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("ulvamir-lab")));
+    QtTranslations::install(application);
     if (!proceed) {
         commandLine = LabCommandLine();
         if (!commandLine.parse(argc, argv))

@@ -3,7 +3,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QChartView>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QFile>
@@ -28,12 +27,12 @@
 
 #include "AtomicFile.h"
 #include "ChartExport.h"
-#include "RateChart.h"
+#include "PlotView.h"
+#include "Plural.h"
 #include "ResultsModel.h"
 #include "SeriesForm.h"
 #include "SeriesOutput.h"
 #include "TheoryPanel.h"
-#include "ThroughputChart.h"
 
 using ulvamir::PointResult;
 
@@ -54,11 +53,18 @@ QString duration(double seconds) {
     return QStringLiteral("%1:%2").arg(whole / 60).arg(whole % 60, 2, 10, QLatin1Char('0'));
 }
 
-QChartView* chartView(QChart* chart) {
-    auto* view = new QChartView(chart);
-    view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumSize(480, 320);
-    return view;
+// «5 точек», «5 прогонов», «из 5 прогонов».
+QString pointCount(qint64 n) {
+    return Plural::count(n, QObject::tr("точка"), QObject::tr("точки"), QObject::tr("точек"));
+}
+
+QString runs(qint64 n) {
+    return Plural::count(n, QObject::tr("прогон"), QObject::tr("прогона"), QObject::tr("прогонов"));
+}
+
+QString ofRuns(qint64 n) {
+    return Plural::count(n, QObject::tr("прогона"), QObject::tr("прогонов"),
+                         QObject::tr("прогонов"));
 }
 
 } // namespace
@@ -117,11 +123,17 @@ LabWindow::LabWindow(QWidget* parent) : QMainWindow(parent) {
     table_->setMinimumHeight(160);
 
     // The plots and the theory above, the table below: a point shows in both as it comes.
-    rateChart_ = new RateChart;
-    throughputChart_ = new ThroughputChart;
     tabs_ = new QTabWidget;
-    tabs_->addTab(chartView(rateChart_), tr("Переспросы от p"));
-    tabs_->addTab(chartView(throughputChart_), tr("Пропускная способность от h"));
+    for (const PlotChoice& choice : {PlotChoice::ratePlot(), PlotChoice::throughputPlot()}) {
+        auto* view = new PlotView(choice);
+        view->setObjectName(QStringLiteral("plot%1").arg(plots_.size() + 1));
+        const int plot = static_cast<int>(plots_.size());
+        plots_ << view;
+        tabs_->addTab(view, view->tabTitle());
+        connect(view, &PlotView::choiceChanged, this,
+                [this, view] { tabs_->setTabText(tabs_->indexOf(view), view->tabTitle()); });
+        connect(view, &PlotView::exportRequested, this, [this, plot] { savePlotAs(plot); });
+    }
     tabs_->addTab(new TheoryPanel, tr("Теория"));
     auto* right = new QSplitter(Qt::Vertical);
     right->addWidget(tabs_);
@@ -156,14 +168,14 @@ LabWindow::LabWindow(QWidget* parent) : QMainWindow(parent) {
         tr("Таблица в CSV…"), [this] { saveCsvAs(); }, QKeySequence::Save);
     addExport(
         tr("Копировать таблицу"), [this] { copyTable(); }, QKeySequence::Copy);
-    addExport(tr("График переспросов (PNG/SVG)…"), [this] { savePlotAs(RatePlot); });
-    addExport(tr("График пропускной способности (PNG/SVG)…"),
-              [this] { savePlotAs(ThroughputPlot); });
+    addExport(tr("Рисунок первого графика…"), [this] { savePlotAs(RatePlot); });
+    addExport(tr("Рисунок второго графика…"), [this] { savePlotAs(ThroughputPlot); });
     file->addSeparator();
     file->addAction(tr("Выход"), QKeySequence::Quit, this, &QWidget::close);
 
     connect(start_, &QPushButton::clicked, this, &LabWindow::start);
     connect(cancel_, &QPushButton::clicked, this, &LabWindow::cancel);
+    connect(form_, &SeriesForm::submitted, this, &LabWindow::start);
     connect(form_, &SeriesForm::validityChanged, this,
             [this](bool valid) { start_->setEnabled(valid && !running()); });
     pollTimer_.setInterval(kPollMs);
@@ -224,11 +236,10 @@ bool LabWindow::start() {
     form_->setEditable(false);
     start_->setEnabled(false);
     cancel_->setEnabled(true);
-    status_->setText(tr("Серия идёт: %1 точек по %2 прогонов")
-                         .arg(options->plan.pointCount())
-                         .arg(options->plan.runs));
+    status_->setText(tr("Серия идёт: %1, на каждую %2")
+                         .arg(pointCount(options->plan.pointCount()), runs(options->plan.runs)));
     progress_->setValue(0);
-    progress_->setFormat(tr("0 из %1 прогонов").arg(options->plan.totalRuns()));
+    progress_->setFormat(tr("0 из %1").arg(ofRuns(options->plan.totalRuns())));
     updateActions();
     return true;
 }
@@ -264,7 +275,7 @@ void LabWindow::poll() {
     if (fraction > 0.005 && seconds > 0.3)
         left = tr("осталось ≈ %1").arg(duration(seconds * (1 - fraction) / fraction));
     progress_->setFormat(
-        tr("%1 из %2 прогонов · %3").arg(progress.runsDone).arg(progress.runsTotal).arg(left));
+        tr("%1 из %2 · %3").arg(progress.runsDone).arg(ofRuns(progress.runsTotal), left));
     if (done)
         finishSeries();
     else if (chartsDirty_ && sinceCharts_.elapsed() >= std::max(kChartsMs, 4 * chartsCost_))
@@ -281,19 +292,19 @@ void LabWindow::finishSeries() {
     form_->setEditable(true);
     start_->setEnabled(form_->isValid());
     cancel_->setEnabled(false);
-    const auto points = static_cast<qlonglong>(model_->points().size());
+    const auto finished = static_cast<qlonglong>(model_->points().size());
     if (cancelled) {
-        status_->setText(tr("Серия отменена: готово %1 из %2 точек, они сохранены в таблице.")
-                             .arg(points)
-                             .arg(progress.pointsTotal));
+        status_->setText(
+            tr("Серия отменена: готово %1 из %2, они сохранены в таблице.")
+                .arg(finished)
+                .arg(Plural::count(progress.pointsTotal, tr("точки"), tr("точек"), tr("точек"))));
         progress_->setFormat(
-            tr("Отменено: %1 из %2 прогонов").arg(progress.runsDone).arg(progress.runsTotal));
+            tr("Отменено: %1 из %2").arg(progress.runsDone).arg(ofRuns(progress.runsTotal)));
     } else {
-        status_->setText(tr("Серия завершена за %1: %2 точек.")
-                             .arg(duration(elapsed_.elapsed() / 1000.0))
-                             .arg(points));
+        status_->setText(tr("Серия завершена за %1: %2.")
+                             .arg(duration(elapsed_.elapsed() / 1000.0), pointCount(finished)));
         progress_->setValue(1000);
-        progress_->setFormat(tr("Готово: %1 прогонов").arg(progress.runsTotal));
+        progress_->setFormat(tr("Готово: %1").arg(runs(progress.runsTotal)));
     }
     updateActions();
     emit seriesFinished(cancelled);
@@ -304,8 +315,9 @@ void LabWindow::updateCharts() {
         return;
     QElapsedTimer cost;
     cost.start();
-    rateChart_->setPoints(model_->points());
-    throughputChart_->setPoints(model_->points());
+    const std::vector<ShownSeries> series = shownSeries();
+    for (PlotView* view : plots_)
+        view->setSeries(series);
     chartsCost_ = cost.elapsed();
     chartsDirty_ = false;
     sinceCharts_.start();
@@ -328,28 +340,21 @@ QString LabWindow::saveCsv(const QString& path) const {
     return {};
 }
 
-QString LabWindow::savePlot(Plot plot, const QString& path) const {
+SeriesChart* LabWindow::chart(int plot) const {
+    return plots_.at(plot)->chart();
+}
+
+void LabWindow::setPlotChoice(int plot, const PlotChoice& choice) {
+    plots_.at(plot)->setChoice(choice);
+}
+
+std::vector<ShownSeries> LabWindow::shownSeries() const {
+    return {ShownSeries{QString(), &model_->points()}};
+}
+
+QString LabWindow::savePlot(int plot, const QString& path) const {
     // A chart of its own for the file, so the one on screen keeps its size and place.
-    std::unique_ptr<QChart> chart;
-    QString title;
-    if (plot == RatePlot) {
-        auto rate = std::make_unique<RateChart>();
-        rate->setPoints(model_->points());
-        title = tr("Частота переспросов");
-        chart = std::move(rate);
-    } else {
-        auto throughput = std::make_unique<ThroughputChart>();
-        throughput->setPoints(model_->points());
-        title = tr("Пропускная способность");
-        chart = std::move(throughput);
-    }
-    const QByteArray bytes = ChartExport::encode(chart.get(), path, title);
-    try {
-        ulvamir::AtomicFile::write(QFile::encodeName(path).toStdString(), bytes.toStdString());
-    } catch (const std::exception& error) {
-        return QString::fromLocal8Bit(error.what());
-    }
-    return {};
+    return ChartExport::save(plots_.at(plot)->choice(), shownSeries(), path);
 }
 
 QString LabWindow::copyTable() const {
@@ -373,19 +378,21 @@ void LabWindow::saveCsvAs() {
         status_->setText(tr("Таблица сохранена: %1").arg(path));
 }
 
-void LabWindow::savePlotAs(Plot plot) {
+void LabWindow::savePlotAs(int plot) {
     QString selected;
     const QString path = QFileDialog::getSaveFileName(
-        this, tr("Сохранить график"),
-        plot == RatePlot ? QStringLiteral("rerequests.png") : QStringLiteral("throughput.png"),
-        tr("Рисунок PNG, 1600×1000 (*.png);;Рисунок SVG, 1600×1000 (*.svg)"), &selected);
+        this, tr("Сохранить рисунок"),
+        plots_.at(plot)->choice().fileStem() + QStringLiteral(".png"),
+        tr("Рисунок PNG, 1600×1000 (*.png);;Рисунок SVG, 1600×1000 (*.svg);;"
+           "Рисунок PDF, 160×100 мм (*.pdf)"),
+        &selected);
     if (path.isEmpty())
         return;
     QString target = path;
-    if (!target.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) &&
-        !target.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive))
-        target += selected.contains(QStringLiteral("*.svg")) ? QStringLiteral(".svg")
-                                                             : QStringLiteral(".png");
+    if (!ChartExport::formatOf(target))
+        target += selected.contains(QStringLiteral("*.svg"))   ? QStringLiteral(".svg")
+                  : selected.contains(QStringLiteral("*.pdf")) ? QStringLiteral(".pdf")
+                                                               : QStringLiteral(".png");
     const QString error = savePlot(plot, target);
     if (!error.isEmpty())
         showWriteError(error);

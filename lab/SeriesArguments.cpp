@@ -24,13 +24,16 @@ SeriesOptions SeriesArguments::parse(const std::vector<Argument>& arguments) {
     try {
         app.parse(args);
     } catch (const CLI::ParseError& error) {
-        throw SeriesOptionError(error.what());
+        OptionProblem problem;
+        problem.text = error.what();
+        throw SeriesOptionError(std::move(problem));
     }
     options.finish();
     return options;
 }
 
-std::string SeriesArguments::fieldError(const std::string& option, const std::string& text) {
+std::optional<OptionProblem> SeriesArguments::fieldError(const std::string& option,
+                                                         const std::string& text) {
     // One run per point and one error parameter keep the whole series small, so a refusal
     // can only come from the field itself (or from the field alone making it too large).
     std::vector<Argument> arguments{{option, text}};
@@ -41,7 +44,7 @@ std::string SeriesArguments::fieldError(const std::string& option, const std::st
     try {
         parse(arguments);
     } catch (const SeriesOptionError& error) {
-        return error.what();
+        return error.problem();
     }
     return {};
 }

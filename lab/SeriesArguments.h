@@ -1,6 +1,7 @@
 // Checks the texts of the lab's series fields exactly as ulvamir-series checks its options.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,9 +22,10 @@ public:
     // Throws SeriesOptionError with the command's message.
     static SeriesOptions parse(const std::vector<Argument>& arguments);
 
-    // The message for one field's text checked on its own (the other options small enough
-    // that only this field can be at fault); empty when the text is valid.
-    static std::string fieldError(const std::string& option, const std::string& text);
+    // The problem of one field's text checked on its own (the other options small enough
+    // that only this field can be at fault); none when the text is valid.
+    static std::optional<OptionProblem> fieldError(const std::string& option,
+                                                   const std::string& text);
 };
 
 } // namespace ulvamir

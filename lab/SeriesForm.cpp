@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <limits>
 
+#include "ProblemText.h"
 #include "SeriesArguments.h"
 #include "Theory.h"
 
@@ -152,6 +153,10 @@ void SeriesForm::addField(const std::string& option, const QString& label, const
     grid->addWidget(field.error, row + 1, 0, 1, 2);
     grid->setColumnStretch(1, 1);
     connect(field.edit, &QLineEdit::textChanged, this, &SeriesForm::revalidate);
+    connect(field.edit, &QLineEdit::returnPressed, this, [this] {
+        if (isValid())
+            emit submitted();
+    });
     fields_[option] = field;
 }
 
@@ -175,29 +180,29 @@ QString SeriesForm::optionText(const std::string& option) const {
 
 QString SeriesForm::message(const std::string& option) const {
     const auto it = messages_.find(option);
-    return it == messages_.end() ? QString() : QString::fromStdString(it->second);
+    return it == messages_.end() ? QString() : it->second;
 }
 
-void SeriesForm::mark(const std::string& option, const std::string& message) {
-    if (message.empty())
+void SeriesForm::mark(const std::string& option, const QString& message) {
+    if (message.isEmpty())
         messages_.erase(option);
     else
         messages_[option] = message;
     QLabel* label = option.empty() ? formError_ : fields_.at(option).error;
-    label->setText(QString::fromStdString(message));
-    label->setVisible(!message.empty());
+    label->setText(message);
+    label->setVisible(!message.isEmpty());
     if (option.empty())
         return;
     QLineEdit* edit = fields_.at(option).edit;
-    const bool refused = !message.empty();
-    edit->setToolTip(QString::fromStdString(message));
+    const bool refused = !message.isEmpty();
+    edit->setToolTip(message);
     if (edit->property("refused").toBool() != refused) {
         edit->setProperty("refused", refused);
         edit->style()->unpolish(edit);
         edit->style()->polish(edit);
     }
     if (option == "--p")
-        offered_->setToolTip(QString::fromStdString(message));
+        offered_->setToolTip(message);
 }
 
 void SeriesForm::revalidate() {
@@ -210,27 +215,26 @@ void SeriesForm::revalidate() {
             mark(option, {}); // an empty threads field means one per core
             continue;
         }
-        const std::string message = SeriesArguments::fieldError(option, text.toStdString());
-        mark(option, message);
-        fieldsValid = fieldsValid && message.empty();
+        const auto problem = SeriesArguments::fieldError(option, text.toStdString());
+        mark(option, problem ? ProblemText::russian(*problem) : QString());
+        fieldsValid = fieldsValid && !problem;
         arguments.emplace_back(option, text.toStdString());
     }
     options_.reset();
-    std::string whole;
+    std::optional<ulvamir::OptionProblem> whole;
     if (fieldsValid) {
         try {
             options_ = SeriesArguments::parse(arguments);
         } catch (const ulvamir::SeriesOptionError& error) {
-            whole = error.what();
+            whole = error.problem();
         }
     }
-    // A refusal of the whole (too many runs) is shown at the field its message names.
-    const std::string named = whole.substr(0, whole.find(':'));
-    if (!whole.empty() && fields_.count(named)) {
-        mark(named, whole);
+    // A refusal of the whole (too many runs) is shown at the field it names.
+    if (whole && fields_.count(whole->option)) {
+        mark(whole->option, ProblemText::russian(*whole));
         mark({}, {});
     } else {
-        mark({}, whole);
+        mark({}, whole ? ProblemText::russian(*whole) : QString());
     }
     if (wasValid != options_.has_value() || options_)
         emit validityChanged(options_.has_value());

@@ -13,8 +13,8 @@ class QLineEdit;
 class QListWidget;
 class QSettings;
 
-// Every field is checked as it is edited, by the rules and with the messages of
-// ulvamir-series; a refused field gets a red frame, the message under it and as its tooltip.
+// Every field is checked as it is edited, by the rules of ulvamir-series; a refused field gets
+// a red frame and the problem in Russian under it and as its tooltip.
 // options() gives the series only when the whole form is valid.
 class SeriesForm : public QWidget {
     Q_OBJECT
@@ -44,6 +44,8 @@ public:
 
 signals:
     void validityChanged(bool valid);
+    // Enter was pressed in a field while the whole form is valid.
+    void submitted();
 
 private:
     struct Field {
@@ -53,12 +55,12 @@ private:
     void addField(const std::string& option, const QString& label, const QString& hint,
                   QWidget* container);
     void revalidate();
-    void mark(const std::string& option, const std::string& message);
+    void mark(const std::string& option, const QString& message);
     void setOffered(const QString& text); // checks the offered values listed in text
 
     std::map<std::string, Field> fields_;
     QListWidget* offered_ = nullptr;
     QLabel* formError_ = nullptr;
     std::optional<ulvamir::SeriesOptions> options_;
-    std::map<std::string, std::string> messages_;
+    std::map<std::string, QString> messages_;
 };

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ clang qt6-base-dev libgtest-dev
-          qt6-charts-dev qt6-svg-dev libqt6opengl6-dev
+          qt6-charts-dev qt6-svg-dev libqt6opengl6-dev qt6-translations-l10n
           xvfb xauth fonts-liberation libclang-rt-14-dev
           x11-apps x11-utils netpbm
           time bc libcli11-dev nlohmann-json3-dev

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QWidget>
 
 #include "ErrorMessage.h"
@@ -24,6 +25,8 @@ std::unique_ptr<QMessageBox> ErrorDisplay::box(const QString& message, QWidget* 
     box->setObjectName(QString::fromLatin1(kObjectName));
     box->setDefaultButton(QMessageBox::Ok);
     box->setEscapeButton(QMessageBox::Ok);
+    // The button keeps its own text whatever language Qt's standard buttons are loaded in.
+    box->button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
     return box;
 }
 

@@ -2,25 +2,28 @@
 //
 // A run's life, state by state (events that a state does not list change nothing):
 //
-//   State           Event                          Action                              Next
-//   --------------  -----------------------------  ----------------------------------
-//   -------------- Idle            Start, inputs accepted         clear the displays, start worker
-//   Running any but         Start, inputs refused          startRefused; a run goes on (unchanged)
+//   State            Event                        Action                          Next
+//   ---------------  ---------------------------  ------------------------------  --------------
+//   Idle             Start, inputs accepted       clear the displays, start the   Running
+//                                                 worker
+//   any but          Start, inputs refused        startRefused; a run goes on     (unchanged)
 //     ShowingResults
-//   Running         Pause                          Paused set                          Paused
-//   Paused          Pause                          Paused cleared                      Running
-//   Running/Paused  Stop                           stop requested                      Stopping
-//   Running/Paused  Start, inputs accepted         stop requested; the new run is      Stopping
-//                                                  begun when the results close
-//   Stopping        Start, inputs accepted         the new run replaces any asked for  Stopping
-//   Running/Paused/ Start within the double-click  nothing: the second click of one    (unchanged)
-//     Stopping        interval of the last Start     double click
-//   Running/Paused/ worker ended                   join; resultsReady ShowingResults
-//     Stopping      worker ended with an error     join; timelines emptied; runFailed  Idle
-//   ShowingResults  results closed                 timelines emptied                   Idle
-//                                                  (a new run asked for: it begins)    (Running)
-//   any             window closes                  worker stopped and joined, no       Idle
-//                                                  results, timelines emptied
+//   Running          Pause                        Paused set                      Paused
+//   Paused           Pause                        Paused cleared                  Running
+//   Running, Paused  Stop                         stop requested                  Stopping
+//   Running, Paused  Start, inputs accepted       stop requested; the new run     Stopping
+//                                                 begins when the results close
+//   Stopping         Start, inputs accepted       the new run replaces any other  Stopping
+//   Running, Paused, Start within the double-   nothing: the second click of    (unchanged)
+//     Stopping         click interval of the      one double click
+//                      last Start
+//   Running, Paused, worker ended                 join; resultsReady              ShowingResults
+//     Stopping       worker ended with an error   join; timelines emptied;        Idle
+//                                                 runFailed
+//   ShowingResults   results closed               timelines emptied; a new run    Idle
+//                                                 asked for begins                (Running)
+//   any              window closes                worker stopped and joined, no   Idle
+//                                                 results, timelines emptied
 //
 // Every transition is announced by stateChanged, after it is complete. A natural end and a
 // stop end the same way: the worker reports its end exactly once per run, by a queued call

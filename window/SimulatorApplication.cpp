@@ -6,9 +6,11 @@
 #include "ErrorDisplay.h"
 #include "ErrorMessage.h"
 #include "FormFonts.h"
+#include "QtTranslations.h"
 
 SimulatorApplication::SimulatorApplication(int& argc, char** argv) : QApplication(argc, argv) {
     FormFonts::install();
+    QtTranslations::install(*this);
 }
 
 bool SimulatorApplication::notify(QObject* receiver, QEvent* event) {

@@ -1,16 +1,20 @@
-// The lab's series form: texts to the runner's parameters, refusals at the field with the
-// messages of ulvamir-series, the command line filling the form, and remembered values.
+// The lab's series form: texts to the runner's parameters, refusals at the field in Russian,
+// the command line filling the form, remembered values, Enter and the window's plurals.
 #include <QtTest>
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <thread>
 
 #include "LabCommandLine.h"
 #include "LabWindow.h"
+#include "Plural.h"
+#include "QtTranslations.h"
 #include "SeriesForm.h"
 #include "Theory.h"
 
@@ -63,6 +67,10 @@ private slots:
     void commandLineFillsTheForm_data();
     void commandLineFillsTheForm();
     void lastValuesAreRemembered();
+    void pluralsFollowTheNumber_data();
+    void pluralsFollowTheNumber();
+    void enterStartsOnlyAValidSeries();
+    void qtStandardTextsAreRussian();
 
 private:
     QTemporaryDir settings_;
@@ -175,31 +183,32 @@ void LabFormTest::refusedTextsAreMarkedAtTheirField_data() {
         QTest::newRow(name) << option << QString::fromUtf8(text) << noTicks
                             << QString::fromUtf8(message);
     };
-    row("k below 5", "--k", "4", "--k: 4 is outside 5..50");
-    row("k above 50 in a list", "--k", "5,51", "--k: 51 is outside 5..50");
-    row("k not a number", "--k", "пять", "--k: \"пять\" is not a whole number");
-    row("k empty", "--k", "", "--k: empty item in \"\"");
-    row("k range end not a number", "--k", "5:a", "--k: \"a\" is not a whole number");
-    row("N negative", "--N", "-1", "--N: -1 is outside 0..2147483647");
-    row("N above the int range", "--N", "2147483648", "--N: 2147483648 is outside 0..2147483647");
-    row("N empty item", "--N", "1,,2", "--N: empty item in \"1,,2\"");
-    row("N not a range", "--N", "1:2:3:4",
-        "--N: \"1:2:3:4\" is not a value or a range a:b or a:b:step");
-    row("free p not a number", "--p", "x", "--p: \"x\" is not a whole number");
-    row("no p at all", "--p", "", "--p: empty item in \"\"", true);
-    row("h range ends below its start", "--h", "5:1", "--h: range 5:1 ends below its start");
-    row("h range step 0", "--h", "1:5:0", "--h: range 1:5:0 has step 0; the step must be positive");
-    row("h above 10000000", "--h", "10000001", "--h: 10000001 is outside 1..10000000");
-    row("h 0", "--h", "0", "--h: 0 is outside 1..10000000");
-    row("runs 0", "--runs", "0", "--runs: 0 is outside 1..1000000");
-    row("runs a list", "--runs", "1,2", "--runs: \"1,2\" is not a whole number");
+    row("k below 5", "--k", "4", "k: 4 — вне пределов 5..50");
+    row("k above 50 in a list", "--k", "5,51", "k: 51 — вне пределов 5..50");
+    row("k not a number", "--k", "пять", "k: «пять» — не целое число");
+    row("k empty", "--k", "", "k: значение не задано");
+    row("k range end not a number", "--k", "5:a", "k: «a» — не целое число");
+    row("N negative", "--N", "-1", "N: -1 — вне пределов 0..2147483647");
+    row("N above the int range", "--N", "2147483648", "N: 2147483648 — вне пределов 0..2147483647");
+    row("N empty item", "--N", "1,,2", "N: пустой элемент в списке «1,,2»");
+    row("N not a range", "--N", "1:2:3:4", "N: «1:2:3:4» — не число и не диапазон a:b или a:b:шаг");
+    row("free p not a number", "--p", "x", "p: «x» — не целое число");
+    row("no p at all", "--p", "", "p: не выбрано ни одного значения", true);
+    row("h range ends below its start", "--h", "5:1",
+        "h: диапазон 5:1 кончается ниже своего начала");
+    row("h range step 0", "--h", "1:5:0",
+        "h: у диапазона 1:5:0 шаг 0, а шаг должен быть положительным");
+    row("h above 10000000", "--h", "10000001", "h: 10000001 — вне пределов 1..10000000");
+    row("h 0", "--h", "0", "h: 0 — вне пределов 1..10000000");
+    row("runs 0", "--runs", "0", "Прогонов на точку: 0 — вне пределов 1..1000000");
+    row("runs a list", "--runs", "1,2", "Прогонов на точку: «1,2» — не целое число");
     row("seed above 2^32 - 1", "--seed", "4294967296",
-        "--seed: 4294967296 is outside 0..4294967295");
-    row("jobs 0", "--jobs", "0", "--jobs: 0 is outside 1..1024");
+        "Первое зерно: 4294967296 — вне пределов 0..4294967295");
+    row("jobs 0", "--jobs", "0", "Потоков: 0 — вне пределов 1..1024");
     // Each field is fine alone; the whole series is too large.
     row("more than a million runs", "--runs", "200000",
-        "--runs: the series would have 10 points x 200000 runs = 2000000 runs, more "
-        "than the 1000000 allowed");
+        "Прогонов на точку: в серии было бы 10 точек × 200000 прогонов = 2000000 прогонов, "
+        "больше допустимых 1000000");
 }
 
 void LabFormTest::refusedTextsAreMarkedAtTheirField() {
@@ -327,6 +336,71 @@ void LabFormTest::lastValuesAreRemembered() {
     QCOMPARE(form.field("--seed")->text(), QStringLiteral("77"));
     QCOMPARE(form.field("--jobs")->text(), QStringLiteral("2"));
     QCOMPARE(values(form.options()->plan.p), (Values{199, 4999, 150}));
+}
+
+void LabFormTest::pluralsFollowTheNumber_data() {
+    QTest::addColumn<qint64>("n");
+    QTest::addColumn<QString>("runs");
+    QTest::addColumn<QString>("points");
+    const auto row = [](qint64 n, const char* runs, const char* points) {
+        QTest::addRow("%lld", n) << n << QString::fromUtf8(runs) << QString::fromUtf8(points);
+    };
+    row(0, "0 прогонов", "0 точек");
+    row(1, "1 прогон", "1 точка");
+    row(2, "2 прогона", "2 точки");
+    row(4, "4 прогона", "4 точки");
+    row(5, "5 прогонов", "5 точек");
+    row(11, "11 прогонов", "11 точек");
+    row(12, "12 прогонов", "12 точек");
+    row(14, "14 прогонов", "14 точек");
+    row(21, "21 прогон", "21 точка");
+    row(22, "22 прогона", "22 точки");
+    row(24, "24 прогона", "24 точки");
+    row(111, "111 прогонов", "111 точек");
+    row(1000001, "1000001 прогон", "1000001 точка");
+}
+
+void LabFormTest::pluralsFollowTheNumber() {
+    QFETCH(qint64, n);
+    QFETCH(QString, runs);
+    QFETCH(QString, points);
+    QCOMPARE(Plural::count(n, QStringLiteral("прогон"), QStringLiteral("прогона"),
+                           QStringLiteral("прогонов")),
+             runs);
+    QCOMPARE(
+        Plural::count(n, QStringLiteral("точка"), QStringLiteral("точки"), QStringLiteral("точек")),
+        points);
+}
+
+void LabFormTest::enterStartsOnlyAValidSeries() {
+    LabWindow window;
+    SeriesForm& form = *window.form();
+    QSignalSpy finished(&window, &LabWindow::seriesFinished);
+    form.field("--N")->setText(QStringLiteral("-5"));
+    QTest::keyClick(form.field("--N"), Qt::Key_Return);
+    QVERIFY(!window.running());
+    QCOMPARE(finished.count(), 0);
+
+    // One point of one run: the window's texts take the singular.
+    tick(form, QStringLiteral("99"));
+    form.field("--N")->setText(QStringLiteral("200"));
+    form.field("--runs")->setText(QStringLiteral("1"));
+    QTest::keyClick(form.field("--runs"), Qt::Key_Enter);
+    QVERIFY(window.running() || finished.count() == 1);
+    QVERIFY(finished.count() == 1 || finished.wait(20000));
+    QCOMPARE(window.points().size(), std::size_t(1));
+    QCOMPARE(window.progressBar()->format(), QStringLiteral("Готово: 1 прогон"));
+    QVERIFY2(window.findChild<QLabel*>(QStringLiteral("status"))
+                 ->text()
+                 .endsWith(QStringLiteral(": 1 точка.")),
+             qPrintable(window.findChild<QLabel*>(QStringLiteral("status"))->text()));
+}
+
+void LabFormTest::qtStandardTextsAreRussian() {
+    QVERIFY(QtTranslations::install(*QCoreApplication::instance()));
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Отмена"));
+    QCOMPARE(QCoreApplication::translate("QFileDialog", "File &name:"),
+             QStringLiteral("&Имя файла:"));
 }
 
 QTEST_MAIN(LabFormTest)

@@ -218,6 +218,11 @@ void DocsImageScript::results() {
        [this] {
            std::printf("results: Nres=%s Nsent=%s\n", qPrintable(results_.NresEdit->text()),
                        qPrintable(results_.NEdit->text()));
+           if (results_.NresEdit->text() != QStringLiteral("928") ||
+               results_.NEdit->text() != QStringLiteral("3000"))
+               return fail(QStringLiteral("the results run ended with %1 re-requests and %2 "
+                                          "blocks, the guide says 928 and 3000")
+                               .arg(results_.NresEdit->text(), results_.NEdit->text()));
            save(&results_, QStringLiteral("results.png"));
            click(results_.Button1);
        });

@@ -22,7 +22,8 @@ class TStopForm;
 //    chosen delays the display is brought up to date and the main window is saved. Each
 //    image is checked against the cells the guide describes, so a change of the engine that
 //    moves the error fails here instead of leaving images that disagree with the text.
-// 2. An experiment run with the initial fields and seed 1, for the results dialog.
+// 2. An experiment run with the initial fields and seed 1, for the results dialog, which must
+//    show the 928 re-requests the guide quotes.
 // 3. The warning box of a refused data field length, and the error box of a text that is
 //    not an integer.
 // Every wait is a condition polled on the window's thread, and every click is posted, so a

@@ -1,0 +1,98 @@
+// The Russian wording of a refused series option, for the lab's form.
+#include "ProblemText.h"
+
+#include <QObject>
+
+#include "Plural.h"
+
+using Kind = ulvamir::OptionProblem::Kind;
+
+namespace {
+
+QString quoted(const std::string& text) {
+    return QStringLiteral("«%1»").arg(QString::fromStdString(text));
+}
+
+QString tr(const char* text) {
+    return QObject::tr(text);
+}
+
+} // namespace
+
+QString ProblemText::fieldName(const std::string& option) {
+    if (option == "--runs")
+        return tr("Прогонов на точку");
+    if (option == "--seed")
+        return tr("Первое зерно");
+    if (option == "--jobs")
+        return tr("Потоков");
+    if (option.rfind("--", 0) == 0)
+        return QString::fromStdString(option.substr(2)); // k, N, p, h
+    return QString::fromStdString(option);
+}
+
+QString ProblemText::russian(const ulvamir::OptionProblem& problem) {
+    const auto& p = problem;
+    QString rule;
+    switch (p.kind) {
+    case Kind::NotWholeNumber:
+        rule = p.text.empty() ? tr("значение не задано")
+                              : tr("%1 — не целое число").arg(quoted(p.text));
+        break;
+    case Kind::OutOfRange:
+        rule = tr("%1 — вне пределов %2..%3")
+                   .arg(QString::fromStdString(p.text))
+                   .arg(p.min)
+                   .arg(p.max);
+        break;
+    case Kind::EmptyItem:
+        if (QString::fromStdString(p.text).trimmed().isEmpty())
+            rule =
+                p.option == "--p" ? tr("не выбрано ни одного значения") : tr("значение не задано");
+        else
+            rule = tr("пустой элемент в списке %1").arg(quoted(p.text));
+        break;
+    case Kind::NotValueOrRange:
+        rule = tr("%1 — не число и не диапазон a:b или a:b:шаг").arg(quoted(p.text));
+        break;
+    case Kind::StepNotPositive:
+        rule = tr("у диапазона %1 шаг %2, а шаг должен быть положительным")
+                   .arg(QString::fromStdString(p.text))
+                   .arg(p.step);
+        break;
+    case Kind::RangeDescending:
+        rule = tr("диапазон %1 кончается ниже своего начала").arg(QString::fromStdString(p.text));
+        break;
+    case Kind::TooManyValues:
+        rule = tr("список даёт больше %1, а в серии не больше %2")
+                   .arg(Plural::count(p.max, tr("значения"), tr("значений"), tr("значений")),
+                        Plural::count(p.max, tr("прогона"), tr("прогонов"), tr("прогонов")));
+        break;
+    case Kind::EmptyList:
+        rule = p.option == "--p" ? tr("не выбрано ни одного значения") : tr("список пуст");
+        break;
+    case Kind::TooManyRuns:
+        rule = tr("в серии было бы %1 × %2 = %3, больше допустимых %4")
+                   .arg(Plural::count(p.points, tr("точка"), tr("точки"), tr("точек")),
+                        Plural::count(p.runs, tr("прогон"), tr("прогона"), tr("прогонов")),
+                        Plural::count(p.total, tr("прогон"), tr("прогона"), tr("прогонов")))
+                   .arg(p.max);
+        break;
+    case Kind::GivenTwice:
+        rule = tr("задано больше одного раза");
+        break;
+    case Kind::ValueMissing:
+        rule = tr("значение не задано");
+        break;
+    case Kind::UnknownOption:
+        rule = tr("неизвестный параметр");
+        break;
+    case Kind::UnexpectedArgument:
+        rule = tr("лишний аргумент");
+        break;
+    case Kind::Other:
+        rule = tr("неверное значение");
+        break;
+    }
+    return fieldName(p.option) + QStringLiteral(": ") + rule;
+}
