@@ -130,19 +130,28 @@ void TMainForm::setUpGrids() {
     rowsOf(PGrid, kTimelineRowHeight + kGridLineWidth);
     columnsOf(PGrid, kPGridColumnWidth + kGridLineWidth);
 
-    // The repeater grids read the run's repeater rows only as they paint them.
+    // The repeater grids read the run's repeater rows only as they paint them, the rows in
+    // sight together, without waiting for the worker.
     for (const Station station : {Station::A, Station::B}) {
         SaverView* grid = station == Station::A ? Asaver : Bsaver;
         grid->setRowHeight(kSaverRowHeight + kGridLineWidth);
         grid->setColumnWidth(kSaverColumnWidth);
-        grid->setCellReader([this, station](int row) {
-            return QString::fromStdU16String(runState().repeaters.row(station, row));
+        grid->setRowsReader([this, station](int first, int count) {
+            ulvamir::Repeaters::Rows rows;
+            runState().repeaters.read(station, first, count, rows);
+            QStringList texts;
+            texts.reserve(static_cast<qsizetype>(rows.letters.size()));
+            for (std::size_t i = 0; i < rows.letters.size(); ++i)
+                texts.append(QString::fromStdU16String(rows.text(i)));
+            return texts;
         });
     }
-    Asaver->setDrawCell(
-        [this](QPainter* p, const QRect& r, int row) { AsaverDrawCell(p, r, row); });
-    Bsaver->setDrawCell(
-        [this](QPainter* p, const QRect& r, int row) { BsaverDrawCell(p, r, row); });
+    Asaver->setDrawCell([this](QPainter* p, const QRect& r, int row, const QString& text) {
+        AsaverDrawCell(p, r, row, text);
+    });
+    Bsaver->setDrawCell([this](QPainter* p, const QRect& r, int row, const QString& text) {
+        BsaverDrawCell(p, r, row, text);
+    });
     PGrid->setItemDelegate(new DrawCellDelegate(
         [this](QPainter* p, const QRect& r, const QModelIndex& i) { PGridDrawCell(p, r, i); },
         PGrid));
@@ -246,21 +255,21 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TMainForm::drawSaverCell(const SaverView* grid, QPainter* painter, const QRect& rect,
-                              int row) {
+                              const QString& text) {
     const QPalette& colours = grid->palette();
     painter->setFont(grid->font());
     painter->fillRect(rect, colours.color(QPalette::Base));
     painter->setPen(colours.color(QPalette::Text));
     painter->drawText(rect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                      grid->cellText(row));
+                      text);
 }
 
-void TMainForm::AsaverDrawCell(QPainter* painter, const QRect& rect, int row) {
-    drawSaverCell(Asaver, painter, rect, row);
+void TMainForm::AsaverDrawCell(QPainter* painter, const QRect& rect, int, const QString& text) {
+    drawSaverCell(Asaver, painter, rect, text);
 }
 
-void TMainForm::BsaverDrawCell(QPainter* painter, const QRect& rect, int row) {
-    drawSaverCell(Bsaver, painter, rect, row);
+void TMainForm::BsaverDrawCell(QPainter* painter, const QRect& rect, int, const QString& text) {
+    drawSaverCell(Bsaver, painter, rect, text);
 }
 
 void TMainForm::PGridDrawCell(QPainter* painter, const QRect& rect, const QModelIndex& index) {

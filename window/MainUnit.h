@@ -86,10 +86,11 @@ private:
     // Whether a key typed into kEdit, NEdit or hEdit is discarded.
     bool kEditKeyPress(const QKeyEvent* key) const;
 
-    void AsaverDrawCell(QPainter* painter, const QRect& rect, int row);
-    void BsaverDrawCell(QPainter* painter, const QRect& rect, int row);
+    void AsaverDrawCell(QPainter* painter, const QRect& rect, int row, const QString& text);
+    void BsaverDrawCell(QPainter* painter, const QRect& rect, int row, const QString& text);
     void PGridDrawCell(QPainter* painter, const QRect& rect, const QModelIndex& index);
-    void drawSaverCell(const SaverView* grid, QPainter* painter, const QRect& rect, int row);
+    void drawSaverCell(const SaverView* grid, QPainter* painter, const QRect& rect,
+                       const QString& text);
 
     void setUpFonts();
     void setUpGrids();

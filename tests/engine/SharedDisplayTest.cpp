@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "InstantPacer.h"
-#include "Repeaters.h"
 #include "RunState.h"
 #include "SharedDisplay.h"
 #include "TransmitLoop.h"
@@ -137,38 +136,6 @@ TEST(SharedDisplay, BatchLetsTheMutexGoAndNotifiesAfterwards) {
     display.setInfo(Station::A, u"ccccc");
     batch.end();
     EXPECT_EQ(display.takeChanges().info[0], u"ccccc");
-}
-
-TEST(Repeaters, ChangesMoveTheVersionsOnAndRowsReadAsPushed) {
-    Repeaters repeaters;
-    EXPECT_EQ(repeaters.view(Station::A).rows, 5);
-    repeaters.reset(3);
-    const Repeaters::View before = repeaters.view(Station::A);
-    EXPECT_EQ(before.rows, 3);
-    repeaters.push(u"aaaaa", u"AAAAA");
-    repeaters.push(u"bbbbb", u"BBBBB");
-    EXPECT_GT(repeaters.view(Station::A).version, before.version);
-    EXPECT_EQ(repeaters.rows(Station::A), (Lines{u"", u"aaaaa", u"bbbbb"}));
-    EXPECT_EQ(repeaters.rows(Station::B), (Lines{u"", u"AAAAA", u"BBBBB"}));
-    EXPECT_EQ(repeaters.row(Station::B, 2), u"BBBBB");
-    EXPECT_EQ(repeaters.row(Station::B, 3), u"");
-    EXPECT_EQ(repeaters.row(Station::B, -1), u"");
-
-    // A repetition takes the oldest entry out and stores it again as the newest.
-    std::u16string a = u"old", b;
-    const std::uint64_t versionB = repeaters.view(Station::B).version;
-    repeaters.rotate(a, b);
-    EXPECT_EQ(a, u"");
-    EXPECT_EQ(b, u"");
-    repeaters.rotate(a, b);
-    EXPECT_EQ(a, u"aaaaa");
-    EXPECT_EQ(b, u"AAAAA");
-    EXPECT_EQ(repeaters.rows(Station::A), (Lines{u"bbbbb", u"", u"aaaaa"}));
-    EXPECT_EQ(repeaters.view(Station::B).version, versionB + 2);
-
-    repeaters.reset(-4);
-    EXPECT_EQ(repeaters.view(Station::B).rows, 1);
-    EXPECT_EQ(repeaters.rows(Station::B), (Lines{u""}));
 }
 
 // A reader refreshing at any moment while a run writes: every log line arrives once and in

@@ -199,9 +199,9 @@ void DisplayTest::saverRows() {
     QFETCH(Station, station);
     QFETCH(int, rows);
     ulvamir::Repeaters& repeaters = form->repeaters();
-    repeaters.reset(rows);
-    repeaters.push(u"aaaaa", u"aaaaa");
-    repeaters.push(u"bbbbb", u"bbbbb");
+    repeaters.reset(rows, 5);
+    repeaters.push(u'a', u'a');
+    repeaters.push(u'b', u'b');
     form->refreshDisplay();
 
     SaverView* grid = saverOf(station);
@@ -221,7 +221,7 @@ void DisplayTest::saverRows() {
 
     // A repetition moves row 0 to the bottom; the grid shows it at the next refresh.
     const QString top = grid->cellText(0);
-    std::u16string a, b;
+    char16_t a = 0, b = 0;
     repeaters.rotate(a, b);
     form->refreshDisplay();
     QCOMPARE(grid->cellText(rows - 1), top);
@@ -258,10 +258,11 @@ void DisplayTest::saverToolTipShowsCutText() {
     QFETCH(bool, scrolledRight);
     QFETCH(bool, shown);
     ulvamir::Repeaters& repeaters = form->repeaters();
-    repeaters.reset(rows);
-    // Every row holds the text, row 0 included.
-    for (int i = 0; i < rows; ++i)
-        repeaters.push(text.toStdU16String(), text.toStdU16String());
+    // Every row holds the text (one letter repeated, as a data field), row 0 included.
+    repeaters.reset(rows, static_cast<std::int32_t>(text.size()));
+    const char16_t letter = text.isEmpty() ? 0 : text.at(0).unicode();
+    for (int i = 0; i < rows && letter; ++i)
+        repeaters.push(letter, letter);
     form->refreshDisplay();
     SaverView* grid = form->Bsaver;
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
