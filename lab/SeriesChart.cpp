@@ -239,11 +239,13 @@ QCategoryAxis* categoryAxis(const AxisMap& axis, const std::vector<Tick>& ticks,
     ChartStyle::prepareAxis(result, title);
     result->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     result->setRange(axis.lo, axis.hi);
-    result->setStartValue(axis.lo);
-    // A label sits at the end of its category, so none can stand at the very start.
+    // A label sits at the end of its category; the first category starts a hair before the
+    // axis, so that a label at the very start shows too.
+    const double hair = (axis.hi - axis.lo) * 1e-9;
+    result->setStartValue(axis.lo - hair);
     for (const Tick& tick : ticks)
-        if (tick.at > axis.lo && tick.at <= axis.hi)
-            result->append(tick.label, tick.at);
+        if (tick.at >= axis.lo - hair && tick.at <= axis.hi + hair)
+            result->append(tick.label, std::clamp(tick.at, axis.lo, axis.hi));
     return result;
 }
 
