@@ -49,6 +49,13 @@ void SharedDisplay::publishIfDue() {
 }
 
 bool SharedDisplay::publish(bool wait) {
+    // A shown log that must grow wider gets its new storage here, before the lock: making it
+    // touches a whole capacity of fresh memory, which the reader must not wait for. (Only
+    // this thread changes the shown logs' stride.)
+    std::array<std::vector<char16_t>, 2> wider;
+    for (int s = 0; s < 2; ++s)
+        if (workLogs_[s].stride() > shownLogs_[s].ring.stride())
+            wider[s] = shownLogs_[s].ring.storageFor(workLogs_[s].stride());
     std::unique_lock lock(mutex_, std::defer_lock);
     if (wait)
         lock.lock();
@@ -57,6 +64,8 @@ bool SharedDisplay::publish(bool wait) {
     shown_ = work_;
     for (int s = 0; s < 2; ++s) {
         ShownLog& shown = shownLogs_[s];
+        if (!wider[s].empty())
+            shown.ring.widen(workLogs_[s].stride(), std::move(wider[s]));
         std::uint64_t first = shown.ring.total();
         if (clearedSincePublish_[s]) {
             shown.ring.clear();
