@@ -23,7 +23,6 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <exception>
-#include <sstream>
 
 #include "AtomicFile.h"
 #include "ChartExport.h"
@@ -207,6 +206,9 @@ bool LabWindow::start() {
 
     try {
         runner_ = std::make_unique<ulvamir::SeriesRunner>(options->plan, options->jobs);
+        runner_->setKeepResults(false); // the table keeps the points
+        if (prepareRunner_)
+            prepareRunner_(*runner_);
     } catch (const std::exception& error) {
         // The form checks by the same rules, so this is not expected; say why and keep the
         // last series' points.
@@ -214,6 +216,8 @@ bool LabWindow::start() {
         return false;
     }
     model_->clear();
+    model_->reserve(static_cast<std::size_t>(options->plan.pointCount()));
+    failure_.clear();
     chartsDirty_ = true;
     updateCharts();
     // Called on a worker: schedules one call on this thread unless one is already waiting.
@@ -257,9 +261,11 @@ void LabWindow::poll() {
     if (!runner_)
         return;
     const bool done = runner_->done(); // before taking, so nothing finished is left behind
-    std::vector<PointResult> fresh = runner_->takeFinished();
-    if (!fresh.empty()) {
-        model_->add(fresh);
+    // In batches, so that a point is held once, by the runner or by the table, however many
+    // wait.
+    constexpr std::size_t kBatch = 1 << 15;
+    for (std::vector<PointResult> fresh; !(fresh = runner_->takeFinished(kBatch)).empty();) {
+        model_->add(std::move(fresh));
         chartsDirty_ = true;
     }
     const auto progress = runner_->progress();
@@ -286,6 +292,7 @@ void LabWindow::finishSeries() {
     pollTimer_.stop();
     runner_->wait(); // every worker has returned already
     const bool cancelled = runner_->cancelled();
+    const auto failure = runner_->failure();
     const auto progress = runner_->progress();
     runner_.reset();
     updateCharts();
@@ -293,7 +300,16 @@ void LabWindow::finishSeries() {
     start_->setEnabled(form_->isValid());
     cancel_->setEnabled(false);
     const auto finished = static_cast<qlonglong>(model_->points().size());
-    if (cancelled) {
+    if (failure) {
+        failure_ = QString::fromLocal8Bit(failure->c_str());
+        status_->setText(
+            tr("Серия прервана ошибкой: %1. Готово %2 из %3, они сохранены в таблице.")
+                .arg(failure_)
+                .arg(finished)
+                .arg(Plural::count(progress.pointsTotal, tr("точки"), tr("точек"), tr("точек"))));
+        progress_->setFormat(
+            tr("Ошибка: %1 из %2").arg(progress.runsDone).arg(ofRuns(progress.runsTotal)));
+    } else if (cancelled) {
         status_->setText(
             tr("Серия отменена: готово %1 из %2, они сохранены в таблице.")
                 .arg(finished)
@@ -330,10 +346,15 @@ void LabWindow::updateActions() {
 }
 
 QString LabWindow::saveCsv(const QString& path) const {
-    std::ostringstream out;
-    ulvamir::SeriesOutput::writeCsv(out, model_->points());
     try {
-        ulvamir::AtomicFile::write(QFile::encodeName(path).toStdString(), out.str());
+        // Row by row into the file, so a table of a million points is not copied as a whole.
+        ulvamir::AtomicFile file(QFile::encodeName(path).toStdString());
+        ulvamir::SeriesOutput writer(ulvamir::SeriesOutput::Format::Csv, false, {},
+                                     [&file](std::string_view text) { file.write(text); });
+        for (const PointResult& point : model_->points())
+            writer.add(point);
+        writer.finish();
+        file.commit();
     } catch (const std::exception& error) {
         return QString::fromLocal8Bit(error.what());
     }

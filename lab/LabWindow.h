@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QTimer>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -50,6 +51,12 @@ public:
 
     // The finished points in point order.
     const std::vector<ulvamir::PointResult>& points() const;
+    // Why the last series failed (a worker's error), empty when it did not.
+    const QString& seriesFailure() const { return failure_; }
+    // Called with each new runner before it starts; tests use it to make a worker fail.
+    void setRunnerPreparation(std::function<void(ulvamir::SeriesRunner&)> prepare) {
+        prepareRunner_ = std::move(prepare);
+    }
 
     // The series the plots draw.
     std::vector<ShownSeries> shownSeries() const;
@@ -97,6 +104,8 @@ private:
     QList<QAction*> exportActions_;
 
     std::unique_ptr<ulvamir::SeriesRunner> runner_;
+    std::function<void(ulvamir::SeriesRunner&)> prepareRunner_;
+    QString failure_;
     std::shared_ptr<std::atomic<bool>> notifyPending_;
     QTimer pollTimer_;
     QElapsedTimer elapsed_;
