@@ -218,6 +218,15 @@ std::vector<Tick> linearTicks(const AxisMap& axis) {
 
 std::vector<Tick> logTicks(const AxisMap& axis) {
     std::vector<Tick> ticks;
+    if (axis.hi - axis.lo < 1) {
+        // Within a decade, round values at their places: 0.5, 0.6 ... 1.
+        const double from = std::pow(10.0, axis.lo), to = std::pow(10.0, axis.hi);
+        const double step = niceStep(to - from, 6);
+        for (double v = std::ceil(from / step - 1e-9) * step; v <= to * (1 + 1e-9); v += step)
+            if (v > 0)
+                ticks.push_back({std::log10(v), SeriesChart::numberHtml(v)});
+        return ticks;
+    }
     const int first = static_cast<int>(std::floor(axis.lo)),
               last = static_cast<int>(std::ceil(axis.hi));
     // Within three decades 2 and 5 of each decade are labelled too.
@@ -287,7 +296,7 @@ QString xTitle(Parameter parameter, bool log) {
     if (parameter == Parameter::P)
         return QObject::tr("Вероятность ошибки бита (под ней — параметр p)");
     QString title = PlotChoice::title(parameter);
-    return log ? title + QObject::tr(", логарифмическая шкала") : title;
+    return log ? title + QObject::tr(", лог. шкала") : title;
 }
 
 // Everything measured at a point, and its theory, for the point's tooltip.
@@ -483,7 +492,7 @@ void SeriesChart::rebuild() {
     addAxis(x, Qt::AlignBottom);
     QString yTitle = PlotChoice::title(measure);
     if (logY_)
-        yTitle += tr(", логарифмическая шкала");
+        yTitle += tr(", лог. шкала");
     auto* y = categoryAxis(yAxis, logY_ ? logTicks(yAxis) : linearTicks(yAxis), yTitle);
     addAxis(y, Qt::AlignLeft);
 

@@ -272,9 +272,9 @@ void LabPlotTest::scalesFollowTheSpreadAndTheChoice() {
     // Every point is drawn inside the axes' ranges, at log10 of its value on a log axis.
     const QCategoryAxis* x = axis(chart, Qt::Horizontal);
     const QCategoryAxis* y = axis(chart, Qt::Vertical);
-    QVERIFY(x->titleText().contains(QStringLiteral("логарифмическая")) ==
+    QVERIFY(x->titleText().contains(QStringLiteral("лог. шкала")) ==
             (logX && !plot.endsWith(":p")));
-    QVERIFY(y->titleText().contains(QStringLiteral("логарифмическая")) == logY);
+    QVERIFY(y->titleText().contains(QStringLiteral("лог. шкала")) == logY);
     int drawn = 0;
     for (QAbstractSeries* series : ofRole(chart, "measured"))
         for (const QPointF& at : static_cast<QScatterSeries*>(series)->points()) {
