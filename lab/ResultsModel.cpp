@@ -162,7 +162,7 @@ QVariant ResultsModel::headerData(int section, Qt::Orientation orientation, int 
         case RequestRate:
             return tr("Частота переспросов: среднее Nres, делённое на N");
         case Throughput:
-            return tr("Пропускная способность: среднее N / шаги");
+            return tr("Относительная скорость передачи: среднее N / шаги");
         case Ratio:
             return tr("Измеренное Nres, делённое на ожидаемое по теории");
         case Protocol:

@@ -3,26 +3,17 @@
 
 #include <atomic>
 #include <cstdint>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "ProcessMemory.h"
 #include "Repeaters.h"
 
 namespace ulvamir {
 namespace {
 
 using Lines = std::vector<std::u16string>;
-
-// The resident memory of this process in kB, or -1.
-long residentKb() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
-    return -1;
-}
 
 char16_t letterA(std::int64_t n) {
     return static_cast<char16_t>(u'a' + n % 26);
@@ -139,9 +130,9 @@ TEST(Repeaters, ResetGivesTheStorageBack) {
         repeaters.push(letterA(n), letterB(n));
     EXPECT_GE(repeaters.storedBytes(Station::A), static_cast<std::size_t>(rows));
     EXPECT_EQ(repeaters.row(Station::A, 0), u"aaaaa");
-    const long full = residentKb();
+    const long full = ProcessMemory::residentKb();
     repeaters.reset(3, 5);
-    const long emptied = residentKb();
+    const long emptied = ProcessMemory::residentKb();
     EXPECT_LE(repeaters.storedBytes(Station::A), 3u);
     // Two repeaters of 10^7 one-byte rows: about 19.5 MB given back.
     EXPECT_GE(full - emptied, 15 * 1024) << full << " kB before, " << emptied << " kB after";

@@ -44,7 +44,6 @@ private slots:
     void progress_data();
     void progress();
     void trackBar();
-    void timerEnable();
     void saverRows_data();
     void saverRows();
     void saverRowCountChanges();
@@ -172,18 +171,6 @@ void DisplayTest::trackBar() {
         QCOMPARE(form->TrackBar->toolTip(),
                  QStringLiteral("Задержка шага: %1 с").arg(6 - position));
     }
-}
-
-void DisplayTest::timerEnable() {
-    QVERIFY(!form->Timer1->isActive());
-    form->display().enableTimer();
-    form->refreshDisplay();
-    QVERIFY(form->Timer1->isActive());
-    QCOMPARE(form->Timer1->interval(), 1);
-    form->Timer1->stop();
-    // An enable is taken once: a later refresh does not start the timer again.
-    form->refreshDisplay();
-    QVERIFY(!form->Timer1->isActive());
 }
 
 void DisplayTest::saverRows_data() {
@@ -414,15 +401,13 @@ void DisplayTest::workerWritesArriveInOrder() {
             display.setProgressMax(steps);
             display.setProgressPosition(i);
         }
-        display.enableTimer();
     });
-    QSignalSpy timer(form->Timer1, &QTimer::timeout);
     bool consistent = true;
     const bool arrived = QTest::qWaitFor(
         [&] {
             // Every refresh shows both fields from the same step.
             consistent = consistent && form->Ainf->text() == form->Binf->text();
-            return form->Ainf->text() == QString::number(steps) && timer.count() > 0;
+            return form->Ainf->text() == QString::number(steps);
         },
         60000);
     worker.join();

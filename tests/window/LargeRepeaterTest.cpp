@@ -3,7 +3,6 @@
 // given back by the next, small run.
 #include <QtTest>
 
-#include <QFile>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QTimer>
@@ -12,6 +11,7 @@
 #include <set>
 
 #include "MainUnit.h"
+#include "ProcessMemory.h"
 #include "ProgramWindows.h"
 #include "StopUnit.h"
 
@@ -62,21 +62,6 @@ QString dataField(int i, char16_t first) {
     return QString(5, QChar(static_cast<char16_t>(first + (i - 1) % 26)));
 }
 
-// A memory figure of this process in kB (VmRSS now, VmHWM the peak), or -1.
-long statusKb(const char* field) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray wanted = QByteArray(field) + ':';
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(wanted))
-            return line.mid(wanted.size()).trimmed().split(' ').front().toLong();
-    return -1;
-}
-long residentKb() {
-    return statusKb("VmRSS");
-}
-
 // Where the rows a grid read break what one state of a repeater filled by pushes alone looks
 // like: rows never written on top, then data fields of consecutive letters of the station's
 // alphabet. Empty when they do not.
@@ -116,7 +101,7 @@ void LargeRepeaterTest::initTestCase() {
     watcher_ = windows_->watcher();
     QVERIFY(QTest::qWaitForWindowExposed(form_));
     QVERIFY(run(kSmallN, kSmallH));
-    smallRunRssKb_ = residentKb();
+    smallRunRssKb_ = ProcessMemory::residentKb();
     QVERIFY(smallRunRssKb_ > 0);
 }
 
@@ -145,7 +130,7 @@ bool LargeRepeaterTest::run(int N, int h) {
 // what it reads is the state after a whole step. Storage follows the rows written: a byte per
 // row, far from a record per row of the 10^7 rows.
 void LargeRepeaterTest::gridsPaintedDuringALargeRunShowWholeSteps() {
-    const long residentBefore = residentKb();
+    const long residentBefore = ProcessMemory::residentKb();
     QStringList faults;
     int reads = 0, readsDuringRun = 0;
     std::array<SaverView::RowsReader, 2> readers;
@@ -196,7 +181,7 @@ void LargeRepeaterTest::gridsPaintedDuringALargeRunShowWholeSteps() {
         QCOMPARE(grid->cellText(kH - kBusyN - 1), QString());
     }
     // 2 x 2 * 10^6 one-byte rows; one string per row would take about 128 MB.
-    const long peak = statusKb("VmHWM");
+    const long peak = ProcessMemory::peakResidentKb();
     QVERIFY2(
         peak <= residentBefore + kRssSlackKb,
         qPrintable(
@@ -299,7 +284,7 @@ void LargeRepeaterTest::smallRunAfterTheLargestGivesItsMemoryBack() {
         QVERIFY(form_->repeaters().storedBytes(station) <= std::size_t(kSmallH));
     QCOMPARE(form_->Asaver->rowCount(), kSmallH);
     QCOMPARE(form_->Bsaver->rowCount(), kSmallH);
-    const long rss = residentKb();
+    const long rss = ProcessMemory::residentKb();
     QVERIFY2(rss <= smallRunRssKb_ + kRssSlackKb,
              qPrintable(QStringLiteral("%1 kB after the small run first, %2 kB now")
                             .arg(smallRunRssKb_)
