@@ -30,12 +30,8 @@ docs_lab_image() {
   else
     bash tools/screenshot-lab.sh "$lab" "$work/lab"
     cp "$work/lab/lab.png" docs/images/lab.png
-    echo "docs/images/lab.png"
-    # The four protocols side by side: the guide's window and theory.md's figure.
-    bash tools/screenshot-lab.sh "$lab" "$work/lab" protocols
-    cp "$work/lab/lab-protocols.png" docs/images/lab-protocols.png
-    cp "$work/lab/lab-protocols-plot.png" docs/images/protocols.png
-    echo "docs/images/lab-protocols.png docs/images/protocols.png"
+    cp "$work/lab/lab-compare.png" docs/images/lab-compare.png
+    echo "docs/images/lab.png docs/images/lab-compare.png"
   fi
 }
 
