@@ -15,10 +15,11 @@ namespace ulvamir {
 
 namespace {
 
-constexpr std::int64_t kMinK = 5, kMaxK = 50;
-constexpr std::int64_t kMaxInt = std::numeric_limits<std::int32_t>::max();
-constexpr std::int64_t kMaxH = 10000000;
-constexpr std::int64_t kMaxSeed = 4294967295;
+constexpr std::int64_t kMinK = SeriesOptions::kMinK, kMaxK = SeriesOptions::kMaxK;
+constexpr std::int64_t kMaxInt = SeriesOptions::kMaxInt;
+constexpr std::int64_t kMaxH = SeriesOptions::kMaxH;
+constexpr std::int64_t kMaxSeed = SeriesOptions::kMaxSeed;
+static_assert(kMaxInt == std::numeric_limits<std::int32_t>::max());
 constexpr std::int64_t kMaxJobs = 1024;
 
 using Kind = OptionProblem::Kind;
