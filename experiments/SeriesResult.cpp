@@ -4,18 +4,25 @@
 namespace ulvamir {
 
 void PointResult::summarize() {
-    std::vector<double> nres;
+    std::vector<double> nres, steps, throughput;
     nres.reserve(perRun.size());
-    double steps = 0, throughput = 0;
+    steps.reserve(perRun.size());
+    throughput.reserve(perRun.size());
     for (const RunCounts& c : perRun) {
         nres.push_back(static_cast<double>(c.Nres));
-        steps += static_cast<double>(c.steps);
-        throughput += c.steps == 0 ? 1.0 : static_cast<double>(point.N) / c.steps;
+        steps.push_back(static_cast<double>(c.steps));
+        throughput.push_back(c.steps == 0 ? 1.0 : static_cast<double>(point.N) / c.steps);
     }
-    const double n = static_cast<double>(perRun.size());
-    Nres = perRun.empty() ? Summary{} : Statistics::summarize(nres);
-    stepsMean = perRun.empty() ? 0 : steps / n;
-    throughputMean = perRun.empty() ? 0 : throughput / n;
+    // The means are summed in run order, as they always were, so the written results stay
+    // the same to the last bit.
+    const Summary none;
+    Nres = perRun.empty() ? none : Statistics::summarize(nres);
+    const Summary s = perRun.empty() ? none : Statistics::summarize(steps);
+    const Summary t = perRun.empty() ? none : Statistics::summarize(throughput);
+    stepsMean = s.mean;
+    stepsCi95 = s.ci95;
+    throughputMean = t.mean;
+    throughputCi95 = t.ci95;
     theory = Theory::at(point.k, point.p, point.h, point.N);
 }
 

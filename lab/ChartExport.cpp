@@ -1,41 +1,186 @@
-// A plot as a PNG or SVG file of a size fit for a report.
+// A plot as a PNG, SVG or PDF figure of a size fit for a handout, with its caption.
 #include "ChartExport.h"
 
 #include <QBuffer>
 #include <QChart>
+#include <QFile>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPdfWriter>
 #include <QRegularExpression>
 #include <QSvgGenerator>
+#include <QTextDocument>
+#include <climits>
+#include <exception>
+
+#include "AtomicFile.h"
 
 namespace {
 
-// Draws the chart, laid out at kLayout on a white page, onto a painter of kSize. The chart
-// must belong to no scene; it stays the caller's.
-void draw(QChart* chart, QPainter& painter) {
+// Passes everything drawn on to another painter, text as filled outlines. Readers of SVG
+// lay out text with their own fonts and metrics, which splits and shifts rich text (a title
+// of several runs, an exponent); outlines are drawn as the PNG shows them.
+class OutlineTextEngine : public QPaintEngine {
+public:
+    explicit OutlineTextEngine(QPainter* target) : QPaintEngine(AllFeatures), target_(target) {}
+
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    Type type() const override { return User; }
+
+    void updateState(const QPaintEngineState& state) override {
+        const DirtyFlags flags = state.state();
+        if (flags & DirtyTransform)
+            target_->setTransform(state.transform());
+        if (flags & DirtyPen)
+            target_->setPen(state.pen());
+        if (flags & DirtyBrush)
+            target_->setBrush(state.brush());
+        if (flags & DirtyBrushOrigin)
+            target_->setBrushOrigin(state.brushOrigin());
+        if (flags & DirtyFont)
+            target_->setFont(state.font());
+        if (flags & DirtyBackground)
+            target_->setBackground(state.backgroundBrush());
+        if (flags & DirtyBackgroundMode)
+            target_->setBackgroundMode(state.backgroundMode());
+        if (flags & DirtyClipEnabled)
+            target_->setClipping(state.isClipEnabled());
+        if (flags & DirtyClipPath)
+            target_->setClipPath(state.clipPath(), state.clipOperation());
+        if (flags & DirtyClipRegion)
+            target_->setClipRegion(state.clipRegion(), state.clipOperation());
+        if (flags & DirtyHints)
+            target_->setRenderHints(state.renderHints());
+        if (flags & DirtyCompositionMode)
+            target_->setCompositionMode(state.compositionMode());
+        if (flags & DirtyOpacity)
+            target_->setOpacity(state.opacity());
+    }
+
+    void drawPath(const QPainterPath& path) override { target_->drawPath(path); }
+    void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override {
+        if (mode == PolylineMode) {
+            target_->drawPolyline(points, count);
+            return;
+        }
+        target_->drawPolygon(points, count,
+                             mode == WindingMode ? Qt::WindingFill : Qt::OddEvenFill);
+    }
+    void drawLines(const QLineF* lines, int count) override { target_->drawLines(lines, count); }
+    void drawRects(const QRectF* rects, int count) override { target_->drawRects(rects, count); }
+    void drawEllipse(const QRectF& rect) override { target_->drawEllipse(rect); }
+    void drawPoints(const QPointF* points, int count) override {
+        target_->drawPoints(points, count);
+    }
+    void drawPixmap(const QRectF& rect, const QPixmap& pixmap, const QRectF& source) override {
+        target_->drawPixmap(rect, pixmap, source);
+    }
+    void drawImage(const QRectF& rect, const QImage& image, const QRectF& source,
+                   Qt::ImageConversionFlags flags) override {
+        target_->drawImage(rect, image, source, flags);
+    }
+    void drawTextItem(const QPointF& at, const QTextItem& item) override {
+        QPainterPath outline;
+        outline.addText(at, item.font(), item.text());
+        target_->fillPath(outline, target_->pen().brush());
+    }
+
+private:
+    QPainter* target_;
+};
+
+// A device of kSize whose painting goes through an OutlineTextEngine; its resolution is an
+// image's, so text takes the sizes it takes in the PNG.
+class OutlineTextDevice : public QPaintDevice {
+public:
+    explicit OutlineTextDevice(QPainter* target) : engine_(target) {}
+    QPaintEngine* paintEngine() const override { return &engine_; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override {
+        switch (metric) {
+        case PdmWidth:
+            return ChartExport::kSize.width();
+        case PdmHeight:
+            return ChartExport::kSize.height();
+        case PdmWidthMM:
+            return qRound(ChartExport::kSize.width() * 25.4 / image_.logicalDpiX());
+        case PdmHeightMM:
+            return qRound(ChartExport::kSize.height() * 25.4 / image_.logicalDpiY());
+        case PdmDpiX:
+        case PdmPhysicalDpiX:
+            return image_.logicalDpiX();
+        case PdmDpiY:
+        case PdmPhysicalDpiY:
+            return image_.logicalDpiY();
+        case PdmDepth:
+            return 32;
+        case PdmNumColors:
+            return INT_MAX;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return static_cast<int>(devicePixelRatioFScale());
+        default:
+            return 0;
+        }
+    }
+
+private:
+    mutable OutlineTextEngine engine_;
+    QImage image_{1, 1, QImage::Format_ARGB32_Premultiplied};
+};
+
+// Draws the chart, laid out at kLayout with the caption below it on a white page, onto a
+// painter, scaled to fill target. The chart must belong to no scene; it stays the caller's.
+void draw(QChart* chart, const QString& caption, QPainter& painter, const QRectF& target) {
     QGraphicsScene scene;
+    scene.setBackgroundBrush(Qt::white);
     scene.addItem(chart);
-    chart->setGeometry(QRectF(QPointF(0, 0), ChartExport::kLayout));
+    const QSizeF layout = ChartExport::kLayout;
+
+    auto* text = new QGraphicsTextItem;
+    QFont font = chart->legend() ? chart->titleFont() : QFont();
+    font.setBold(false);
+    font.setPointSizeF(9);
+    text->setFont(font);
+    text->setDefaultTextColor(QColor(0x33, 0x33, 0x33));
+    text->setTextWidth(layout.width() - 24);
+    text->setHtml(caption);
+    const double captionHeight = caption.isEmpty() ? 0 : text->boundingRect().height() + 4;
+    text->setPos(12, layout.height() - captionHeight);
+    if (!caption.isEmpty())
+        scene.addItem(text);
+    else
+        delete text;
+
+    chart->setGeometry(
+        QRectF(QPointF(0, 0), QSizeF(layout.width(), layout.height() - captionHeight)));
     chart->layout()->activate();
-    scene.setSceneRect(chart->geometry());
+    const QRectF page(QPointF(0, 0), layout);
+    scene.setSceneRect(page);
 
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.fillRect(QRectF(QPointF(0, 0), ChartExport::kSize), Qt::white);
-    scene.render(&painter, QRectF(QPointF(0, 0), ChartExport::kSize), scene.sceneRect());
+    painter.fillRect(target, Qt::white);
+    scene.render(&painter, target, page);
     scene.removeItem(chart);
 }
 
 } // namespace
 
-QByteArray ChartExport::png(QChart* chart) {
+QByteArray ChartExport::png(QChart* chart, const QString& caption) {
     QImage image(kSize, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     {
         QPainter painter(&image);
-        draw(chart, painter);
+        draw(chart, caption, painter, QRectF(QPointF(0, 0), kSize));
     }
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -44,7 +189,7 @@ QByteArray ChartExport::png(QChart* chart) {
     return bytes;
 }
 
-QByteArray ChartExport::svg(QChart* chart, const QString& title) {
+QByteArray ChartExport::svg(QChart* chart, const QString& caption, const QString& title) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -55,8 +200,10 @@ QByteArray ChartExport::svg(QChart* chart, const QString& title) {
     generator.setTitle(title);
     generator.setDescription(QStringLiteral("Ульвамир — серии опытов"));
     {
-        QPainter painter(&generator);
-        draw(chart, painter);
+        QPainter svgPainter(&generator);
+        OutlineTextDevice device(&svgPainter);
+        QPainter painter(&device);
+        draw(chart, caption, painter, QRectF(QPointF(0, 0), kSize));
     }
     // The generator gives the size in millimetres at its resolution; a report wants the
     // pixel size, which every reader of SVG takes as it is.
@@ -69,7 +216,49 @@ QByteArray ChartExport::svg(QChart* chart, const QString& title) {
     return text.toUtf8();
 }
 
-QByteArray ChartExport::encode(QChart* chart, const QString& path, const QString& title) {
-    return path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive) ? svg(chart, title)
-                                                                      : png(chart);
+QByteArray ChartExport::pdf(QChart* chart, const QString& caption, const QString& title) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setTitle(title);
+    writer.setCreator(QStringLiteral("Ульвамир — серии опытов"));
+    writer.setPageLayout(QPageLayout(QPageSize(QSizeF(160, 100), QPageSize::Millimeter),
+                                     QPageLayout::Landscape, QMarginsF(0, 0, 0, 0)));
+    writer.setResolution(600);
+    {
+        QPainter painter(&writer);
+        draw(chart, caption, painter, QRectF(painter.viewport()));
+    }
+    buffer.close();
+    return bytes;
+}
+
+std::optional<ChartExport::Format> ChartExport::formatOf(const QString& path) {
+    if (path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive))
+        return Format::Png;
+    if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive))
+        return Format::Svg;
+    if (path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        return Format::Pdf;
+    return std::nullopt;
+}
+
+QString ChartExport::save(const PlotChoice& choice, const std::vector<ShownSeries>& series,
+                          const QString& path) {
+    const auto format = formatOf(path);
+    if (!format)
+        return QObject::tr("%1: рисунок сохраняется в файл .png, .svg или .pdf").arg(path);
+    SeriesChart chart(choice);
+    chart.setSeries(series);
+    const QString title = PlotChoice::title(choice.measure);
+    const QByteArray bytes = *format == Format::Png   ? png(&chart, chart.caption())
+                             : *format == Format::Svg ? svg(&chart, chart.caption(), title)
+                                                      : pdf(&chart, chart.caption(), title);
+    try {
+        ulvamir::AtomicFile::write(QFile::encodeName(path).toStdString(), bytes.toStdString());
+    } catch (const std::exception& error) {
+        return QString::fromLocal8Bit(error.what());
+    }
+    return {};
 }

@@ -22,9 +22,29 @@ QColor ChartStyle::colour(int index) {
                                      QColor(0x94, 0x67, 0xbd), QColor(0x8c, 0x56, 0x4b),
                                      QColor(0xe3, 0x77, 0xc2), QColor(0x7f, 0x7f, 0x7f),
                                      QColor(0xbc, 0xbd, 0x22), QColor(0x17, 0xbe, 0xcf)};
-    const int count = static_cast<int>(std::size(colours));
-    return colours[((index % count) + count) % count];
+    static_assert(std::size(colours) == kColourCount);
+    return colours[((index % kColourCount) + kColourCount) % kColourCount];
 }
+
+namespace {
+
+QScatterSeries::MarkerShape shape(int style) {
+    static const QScatterSeries::MarkerShape shapes[] = {
+        QScatterSeries::MarkerShapeCircle,   QScatterSeries::MarkerShapeRectangle,
+        QScatterSeries::MarkerShapeTriangle, QScatterSeries::MarkerShapeRotatedRectangle,
+        QScatterSeries::MarkerShapeStar,     QScatterSeries::MarkerShapePentagon};
+    const int count = static_cast<int>(std::size(shapes));
+    return shapes[((style % count) + count) % count];
+}
+
+Qt::PenStyle lineStyle(int style) {
+    static const Qt::PenStyle styles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine,
+                                          Qt::DashDotDotLine};
+    const int count = static_cast<int>(std::size(styles));
+    return styles[((style % count) + count) % count];
+}
+
+} // namespace
 
 void ChartStyle::prepare(QChart* chart, const QString& title) {
     chart->setTheme(QChart::ChartThemeLight);
@@ -57,24 +77,38 @@ void ChartStyle::prepareAxis(QAbstractAxis* axis, const QString& title) {
     axis->setGridLinePen(grid);
 }
 
-QScatterSeries* ChartStyle::measured(const QString& name, const QColor& colour) {
+QScatterSeries* ChartStyle::measured(const QString& name, const QColor& colour, int style) {
     auto* series = new QScatterSeries;
     series->setName(name);
     series->setProperty("role", QStringLiteral("measured"));
-    series->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+    series->setMarkerShape(shape(style));
     series->setMarkerSize(9);
     series->setColor(colour);
     series->setBorderColor(colour.darker(140));
     return series;
 }
 
-QLineSeries* ChartStyle::theory(const QString& name, const QColor& colour) {
+QLineSeries* ChartStyle::theory(const QString& name, const QColor& colour, int style) {
     auto* series = new QLineSeries;
     series->setName(name);
     series->setProperty("role", QStringLiteral("theory"));
     QPen pen(colour);
     pen.setWidthF(1.8);
+    pen.setStyle(lineStyle(style));
     series->setPen(pen);
+    return series;
+}
+
+QScatterSeries* ChartStyle::edgeMark(const QString& name, const QColor& colour, int style) {
+    auto* series = new QScatterSeries;
+    series->setName(name);
+    series->setProperty("role", QStringLiteral("edge"));
+    series->setMarkerShape(shape(style));
+    series->setMarkerSize(11);
+    series->setColor(Qt::white);
+    QPen border(colour);
+    border.setWidthF(2.2);
+    series->setPen(border);
     return series;
 }
 
@@ -97,7 +131,10 @@ QLineSeries* ChartStyle::errorBar(const QColor& colour, double x, double low, do
 void ChartStyle::attachTooltips(QScatterSeries* series, const QStringList& texts) {
     QObject::connect(
         series, &QScatterSeries::hovered, series, [series, texts](const QPointF& at, bool entered) {
+            QChart* chart = series->chart();
             if (!entered) {
+                if (chart)
+                    chart->setProperty("hoveredTip", QString());
                 QToolTip::hideText();
                 return;
             }
@@ -111,9 +148,18 @@ void ChartStyle::attachTooltips(QScatterSeries* series, const QStringList& texts
                     best = distance;
                 }
             }
-            if (nearest >= 0)
-                QToolTip::showText(QCursor::pos(), texts[nearest]);
+            if (nearest < 0)
+                return;
+            if (chart)
+                chart->setProperty("hoveredTip", texts[nearest]);
+            showTip(texts[nearest]);
         });
+}
+
+void ChartStyle::showTip(const QString& text) {
+    // Shown for as long as the mouse rests on the point; leaving the point hides it.
+    constexpr int kForAnHour = 3600 * 1000;
+    QToolTip::showText(QCursor::pos(), text, nullptr, QRect(), kForAnHour);
 }
 
 void ChartStyle::add(QChart* chart, QAbstractSeries* series, QAbstractAxis* x, QAbstractAxis* y,

@@ -18,22 +18,29 @@ class QScatterSeries;
 // (the tests among them) can tell them apart without relying on their order.
 class ChartStyle {
 public:
+    // Ten colours; curves past them change marker shape and line style as well.
+    static constexpr int kColourCount = 10;
     static QColor colour(int index);
     // Title, fonts, margins and legend of a plot.
     static void prepare(QChart* chart, const QString& title);
     static void prepareAxis(QAbstractAxis* axis, const QString& title);
 
-    // Measured points: filled markers of the series' colour.
-    static QScatterSeries* measured(const QString& name, const QColor& colour);
-    // Theory: a line of the same colour.
-    static QLineSeries* theory(const QString& name, const QColor& colour);
+    // Measured points: filled markers of the series' colour, of a shape chosen by style.
+    static QScatterSeries* measured(const QString& name, const QColor& colour, int style = 0);
+    // Theory: a line of the same colour, dashed or dotted by style.
+    static QLineSeries* theory(const QString& name, const QColor& colour, int style = 0);
+    // A value drawn at an axis' edge, where the axis cannot show it: a hollow marker.
+    static QScatterSeries* edgeMark(const QString& name, const QColor& colour, int style = 0);
     // A vertical bar from low to high at x with caps halfWidth wide each side, drawn as one
     // line: left cap, stem, right cap.
     static QLineSeries* errorBar(const QColor& colour, double x, double low, double high,
                                  double halfWidth);
 
-    // Shows texts[i] as the tooltip of the series' point i while the mouse is over it.
+    // Shows texts[i] as the tooltip of the series' point i while the mouse is over it, and
+    // keeps it in the chart's "hoveredTip" property until the mouse leaves the point.
     static void attachTooltips(QScatterSeries* series, const QStringList& texts);
+    // Shows a point's tooltip at the mouse, to stay until the mouse leaves the point.
+    static void showTip(const QString& text);
     // Adds the series to the chart on both of its axes; leaves it out of the legend unless
     // inLegend.
     static void add(QChart* chart, QAbstractSeries* series, QAbstractAxis* x, QAbstractAxis* y,

@@ -3,7 +3,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QChartView>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QFile>
@@ -28,13 +27,12 @@
 
 #include "AtomicFile.h"
 #include "ChartExport.h"
+#include "PlotView.h"
 #include "Plural.h"
-#include "RateChart.h"
 #include "ResultsModel.h"
 #include "SeriesForm.h"
 #include "SeriesOutput.h"
 #include "TheoryPanel.h"
-#include "ThroughputChart.h"
 
 using ulvamir::PointResult;
 
@@ -67,13 +65,6 @@ QString runs(qint64 n) {
 QString ofRuns(qint64 n) {
     return Plural::count(n, QObject::tr("прогона"), QObject::tr("прогонов"),
                          QObject::tr("прогонов"));
-}
-
-QChartView* chartView(QChart* chart) {
-    auto* view = new QChartView(chart);
-    view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumSize(480, 320);
-    return view;
 }
 
 } // namespace
@@ -132,11 +123,17 @@ LabWindow::LabWindow(QWidget* parent) : QMainWindow(parent) {
     table_->setMinimumHeight(160);
 
     // The plots and the theory above, the table below: a point shows in both as it comes.
-    rateChart_ = new RateChart;
-    throughputChart_ = new ThroughputChart;
     tabs_ = new QTabWidget;
-    tabs_->addTab(chartView(rateChart_), tr("Переспросы от p"));
-    tabs_->addTab(chartView(throughputChart_), tr("Пропускная способность от h"));
+    for (const PlotChoice& choice : {PlotChoice::ratePlot(), PlotChoice::throughputPlot()}) {
+        auto* view = new PlotView(choice);
+        view->setObjectName(QStringLiteral("plot%1").arg(plots_.size() + 1));
+        const int plot = static_cast<int>(plots_.size());
+        plots_ << view;
+        tabs_->addTab(view, view->tabTitle());
+        connect(view, &PlotView::choiceChanged, this,
+                [this, view] { tabs_->setTabText(tabs_->indexOf(view), view->tabTitle()); });
+        connect(view, &PlotView::exportRequested, this, [this, plot] { savePlotAs(plot); });
+    }
     tabs_->addTab(new TheoryPanel, tr("Теория"));
     auto* right = new QSplitter(Qt::Vertical);
     right->addWidget(tabs_);
@@ -171,9 +168,8 @@ LabWindow::LabWindow(QWidget* parent) : QMainWindow(parent) {
         tr("Таблица в CSV…"), [this] { saveCsvAs(); }, QKeySequence::Save);
     addExport(
         tr("Копировать таблицу"), [this] { copyTable(); }, QKeySequence::Copy);
-    addExport(tr("График переспросов (PNG/SVG)…"), [this] { savePlotAs(RatePlot); });
-    addExport(tr("График пропускной способности (PNG/SVG)…"),
-              [this] { savePlotAs(ThroughputPlot); });
+    addExport(tr("Рисунок первого графика…"), [this] { savePlotAs(RatePlot); });
+    addExport(tr("Рисунок второго графика…"), [this] { savePlotAs(ThroughputPlot); });
     file->addSeparator();
     file->addAction(tr("Выход"), QKeySequence::Quit, this, &QWidget::close);
 
@@ -319,8 +315,9 @@ void LabWindow::updateCharts() {
         return;
     QElapsedTimer cost;
     cost.start();
-    rateChart_->setPoints(model_->points());
-    throughputChart_->setPoints(model_->points());
+    const std::vector<ShownSeries> series = shownSeries();
+    for (PlotView* view : plots_)
+        view->setSeries(series);
     chartsCost_ = cost.elapsed();
     chartsDirty_ = false;
     sinceCharts_.start();
@@ -343,28 +340,21 @@ QString LabWindow::saveCsv(const QString& path) const {
     return {};
 }
 
-QString LabWindow::savePlot(Plot plot, const QString& path) const {
+SeriesChart* LabWindow::chart(int plot) const {
+    return plots_.at(plot)->chart();
+}
+
+void LabWindow::setPlotChoice(int plot, const PlotChoice& choice) {
+    plots_.at(plot)->setChoice(choice);
+}
+
+std::vector<ShownSeries> LabWindow::shownSeries() const {
+    return {ShownSeries{QString(), &model_->points()}};
+}
+
+QString LabWindow::savePlot(int plot, const QString& path) const {
     // A chart of its own for the file, so the one on screen keeps its size and place.
-    std::unique_ptr<QChart> chart;
-    QString title;
-    if (plot == RatePlot) {
-        auto rate = std::make_unique<RateChart>();
-        rate->setPoints(model_->points());
-        title = tr("Частота переспросов");
-        chart = std::move(rate);
-    } else {
-        auto throughput = std::make_unique<ThroughputChart>();
-        throughput->setPoints(model_->points());
-        title = tr("Пропускная способность");
-        chart = std::move(throughput);
-    }
-    const QByteArray bytes = ChartExport::encode(chart.get(), path, title);
-    try {
-        ulvamir::AtomicFile::write(QFile::encodeName(path).toStdString(), bytes.toStdString());
-    } catch (const std::exception& error) {
-        return QString::fromLocal8Bit(error.what());
-    }
-    return {};
+    return ChartExport::save(plots_.at(plot)->choice(), shownSeries(), path);
 }
 
 QString LabWindow::copyTable() const {
@@ -388,19 +378,21 @@ void LabWindow::saveCsvAs() {
         status_->setText(tr("Таблица сохранена: %1").arg(path));
 }
 
-void LabWindow::savePlotAs(Plot plot) {
+void LabWindow::savePlotAs(int plot) {
     QString selected;
     const QString path = QFileDialog::getSaveFileName(
-        this, tr("Сохранить график"),
-        plot == RatePlot ? QStringLiteral("rerequests.png") : QStringLiteral("throughput.png"),
-        tr("Рисунок PNG, 1600×1000 (*.png);;Рисунок SVG, 1600×1000 (*.svg)"), &selected);
+        this, tr("Сохранить рисунок"),
+        plots_.at(plot)->choice().fileStem() + QStringLiteral(".png"),
+        tr("Рисунок PNG, 1600×1000 (*.png);;Рисунок SVG, 1600×1000 (*.svg);;"
+           "Рисунок PDF, 160×100 мм (*.pdf)"),
+        &selected);
     if (path.isEmpty())
         return;
     QString target = path;
-    if (!target.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) &&
-        !target.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive))
-        target += selected.contains(QStringLiteral("*.svg")) ? QStringLiteral(".svg")
-                                                             : QStringLiteral(".png");
+    if (!ChartExport::formatOf(target))
+        target += selected.contains(QStringLiteral("*.svg"))   ? QStringLiteral(".svg")
+                  : selected.contains(QStringLiteral("*.pdf")) ? QStringLiteral(".pdf")
+                                                               : QStringLiteral(".png");
     const QString error = savePlot(plot, target);
     if (!error.isEmpty())
         showWriteError(error);

@@ -8,21 +8,21 @@
 #include <memory>
 #include <vector>
 
+#include "PlotChoice.h"
+#include "SeriesChart.h"
 #include "SeriesResult.h"
 #include "SeriesRunner.h"
 
 class QAction;
-class QChartView;
 class QLabel;
 class QProgressBar;
 class QPushButton;
 class QSortFilterProxyModel;
 class QTableView;
 class QTabWidget;
-class RateChart;
+class PlotView;
 class ResultsModel;
 class SeriesForm;
-class ThroughputChart;
 
 // Runs go on the SeriesRunner's threads. The window never waits for them: a notifier posts
 // one queued call at a time (coalesced) when a point finishes, and a timer polls progress
@@ -30,7 +30,9 @@ class ThroughputChart;
 class LabWindow : public QMainWindow {
     Q_OBJECT
 public:
-    enum Plot { RatePlot, ThroughputPlot };
+    // The plots, by their place among the tabs; they start as re-requests against p and
+    // throughput against h, and each can be set to show any choice.
+    enum Plot { RatePlot, ThroughputPlot, PlotCount };
 
     explicit LabWindow(QWidget* parent = nullptr);
     ~LabWindow() override;
@@ -38,8 +40,9 @@ public:
     SeriesForm* form() const { return form_; }
     ResultsModel* model() const { return model_; }
     QSortFilterProxyModel* proxy() const { return proxy_; }
-    RateChart* rateChart() const { return rateChart_; }
-    ThroughputChart* throughputChart() const { return throughputChart_; }
+    PlotView* plotView(int plot) const { return plots_.at(plot); }
+    SeriesChart* chart(int plot) const;
+    void setPlotChoice(int plot, const PlotChoice& choice);
     QPushButton* startButton() const { return start_; }
     QPushButton* cancelButton() const { return cancel_; }
     QProgressBar* progressBar() const { return progress_; }
@@ -48,11 +51,14 @@ public:
     // The finished points in point order.
     const std::vector<ulvamir::PointResult>& points() const;
 
-    // Writes the table as csv (the bytes of ulvamir-series --format csv) or a plot as PNG or
-    // SVG (by the ending) to path, whole or not at all. Returns the reason of a failure
-    // (naming the path), empty on success.
+    // The series the plots draw.
+    std::vector<ShownSeries> shownSeries() const;
+
+    // Writes the table as csv (the bytes of ulvamir-series --format csv) or a plot as PNG,
+    // SVG or PDF (by the ending) to path, whole or not at all. Returns the reason of a
+    // failure (naming the path), empty on success.
     QString saveCsv(const QString& path) const;
-    QString savePlot(Plot plot, const QString& path) const;
+    QString savePlot(int plot, const QString& path) const;
     // The table as tab-separated text, in the order the table shows it, also put on the
     // clipboard.
     QString copyTable() const;
@@ -76,7 +82,7 @@ private:
     void updateCharts();
     void updateActions();
     void saveCsvAs();
-    void savePlotAs(Plot plot);
+    void savePlotAs(int plot);
 
     SeriesForm* form_ = nullptr;
     QPushButton* start_ = nullptr;
@@ -87,8 +93,7 @@ private:
     ResultsModel* model_ = nullptr;
     QSortFilterProxyModel* proxy_ = nullptr;
     QTableView* table_ = nullptr;
-    RateChart* rateChart_ = nullptr;
-    ThroughputChart* throughputChart_ = nullptr;
+    QList<PlotView*> plots_;
     QList<QAction*> exportActions_;
 
     std::unique_ptr<ulvamir::SeriesRunner> runner_;

@@ -101,7 +101,7 @@ void LabExportTest::plotsAreWrittenAtTheStatedSize() {
     QVERIFY(
         runSeries(window, QStringLiteral("99,999"), QStringLiteral("1,3"), QStringLiteral("500")));
     const QString path = out_.filePath(file);
-    QCOMPARE(window.savePlot(static_cast<LabWindow::Plot>(plot), path), QString());
+    QCOMPARE(window.savePlot(plot, path), QString());
     QCOMPARE(ChartExport::kSize, QSize(1600, 1000));
 
     if (file.endsWith(QStringLiteral(".svg"))) {

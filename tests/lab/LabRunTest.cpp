@@ -20,16 +20,16 @@
 
 #include "ChartStyle.h"
 #include "LabWindow.h"
-#include "RateChart.h"
+#include "PlotView.h"
 #include "ResultsModel.h"
+#include "SeriesChart.h"
 #include "SeriesForm.h"
 #include "SeriesRunner.h"
 #include "Theory.h"
-#include "ThroughputChart.h"
 
 using ulvamir::PointResult;
-using ulvamir::SeriesRunner;
 using ulvamir::SeriesPlan;
+using ulvamir::SeriesRunner;
 using ulvamir::Theory;
 
 namespace {
@@ -169,9 +169,16 @@ void LabRunTest::tableAndPlotsShowTheRunnersResults() {
     QCOMPARE(first[6].toDouble(), want[0].Nres.mean);
 
     // Plot 1: one measured series per h, at the error parameters' places, with a theory line
-    // of the same colour at the formula's values and a bar of the 95% interval per point.
-    const auto measured = seriesOf<QScatterSeries>(window.rateChart(), "measured");
-    const auto theory = seriesOf<QLineSeries>(window.rateChart(), "theory");
+    // of the same colour at the formula's values and a bar of the 95% interval per point;
+    // here on a linear rate axis.
+    SeriesChart* rateChart = window.chart(LabWindow::RatePlot);
+    PlotChoice linear = PlotChoice::ratePlot();
+    linear.yScale = PlotChoice::Scale::Linear;
+    window.setPlotChoice(LabWindow::RatePlot, linear);
+    QVERIFY(rateChart->logX());
+    QVERIFY(!rateChart->logY());
+    const auto measured = seriesOf<QScatterSeries>(rateChart, "measured");
+    const auto theory = seriesOf<QLineSeries>(rateChart, "theory");
     QCOMPARE(measured.size(), std::size_t(2));
     QCOMPARE(theory.size(), std::size_t(2));
     for (const int h : {1, 3}) {
@@ -198,7 +205,7 @@ void LabRunTest::tableAndPlotsShowTheRunnersResults() {
         }
     }
     int bars = 0;
-    for (QAbstractSeries* series : window.rateChart()->series()) {
+    for (QAbstractSeries* series : rateChart->series()) {
         if (series->property("role").toString() != QLatin1String("errorBar"))
             continue;
         ++bars;
@@ -206,7 +213,7 @@ void LabRunTest::tableAndPlotsShowTheRunnersResults() {
         QCOMPARE(bar.size(), 6);
         const double x = bar[2].x(), low = bar[2].y(), high = bar[3].y();
         const auto w = std::find_if(want.begin(), want.end(), [&](const PointResult& r) {
-            return near(RateChart::position(r.point.p), x) &&
+            return near(std::log10(SeriesChart::errorChance(r.point.p)), x) &&
                    near((low + high) / 2, r.Nres.mean / 700);
         });
         QVERIFY(w != want.end());
@@ -220,22 +227,22 @@ void LabRunTest::tableAndPlotsShowTheRunnersResults() {
     // Hovering a measured point shows its exact values.
     QChartView* view = nullptr;
     for (QChartView* candidate : window.findChildren<QChartView*>())
-        if (candidate->chart() == window.rateChart())
+        if (candidate->chart() == rateChart)
             view = candidate;
     QVERIFY(view);
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QScatterSeries* hovered = measured.at(QStringLiteral("h = 1"));
-    const QPointF at = window.rateChart()->mapToPosition(hovered->at(2), hovered); // p = 99
-    QTest::mouseMove(view->viewport(), view->mapFromScene(window.rateChart()->mapToScene(at)));
+    const QPointF at = rateChart->mapToPosition(hovered->at(2), hovered); // p = 99
+    QTest::mouseMove(view->viewport(), view->mapFromScene(rateChart->mapToScene(at)));
     QTRY_VERIFY(QToolTip::isVisible());
-    QVERIFY2(QToolTip::text().contains(QStringLiteral("p = 99 (ошибка бита 10^-2)")),
+    QVERIFY2(QToolTip::text().contains(QStringLiteral("p = 99 (ошибка бита 10<sup>−2</sup>)")),
              qPrintable(QToolTip::text()));
     QVERIFY2(QToolTip::text().contains(QString::number(want[0].Nres.mean / 700, 'g', 6)),
              qPrintable(QToolTip::text()));
 
     // Plot 2: one measured series per p against h, and theory at every whole h from 1 to 3.
-    const auto byP = seriesOf<QScatterSeries>(window.throughputChart(), "measured");
-    const auto theoryByP = seriesOf<QLineSeries>(window.throughputChart(), "theory");
+    const auto byP = seriesOf<QScatterSeries>(window.chart(LabWindow::ThroughputPlot), "measured");
+    const auto theoryByP = seriesOf<QLineSeries>(window.chart(LabWindow::ThroughputPlot), "theory");
     QCOMPARE(byP.size(), std::size_t(3));
     QCOMPARE(theoryByP.size(), std::size_t(3));
     for (const auto& [name, points] : byP) {
@@ -253,7 +260,7 @@ void LabRunTest::tableAndPlotsShowTheRunnersResults() {
         for (int h = 1; h <= 3; ++h)
             QCOMPARE(line->at(h - 1), QPointF(h, Theory::at(5, p, h, 700).throughput));
     }
-    QVERIFY(byP.count(QStringLiteral("p = 9999 (10^-4)")));
+    QVERIFY(byP.count(QStringLiteral("p = 9999 (10<sup>−4</sup>)")));
     QVERIFY(byP.count(QStringLiteral("p = 150")));
 }
 
@@ -291,9 +298,10 @@ void LabRunTest::cancelKeepsTheFinishedPoints() {
         QVERIFY(!got.perRun.at(0).cancelled);
     }
     QCOMPARE(window.model()->rowCount(), static_cast<int>(points.size()));
-    QCOMPARE(
-        seriesOf<QScatterSeries>(window.throughputChart(), "measured").begin()->second->count(),
-        static_cast<int>(points.size()));
+    QCOMPARE(seriesOf<QScatterSeries>(window.chart(LabWindow::ThroughputPlot), "measured")
+                 .begin()
+                 ->second->count(),
+             static_cast<int>(points.size()));
 
     // The window takes a new series after a cancel.
     fill(*window.form(), "5", "100", "99", "1", "2", "1", "1");
@@ -316,7 +324,9 @@ void LabRunTest::longCurvesAreThinnedEvenly() {
         r.summarize();
         points.push_back(r);
     }
-    ThroughputChart chart;
+    PlotChoice choice = PlotChoice::throughputPlot();
+    choice.xScale = PlotChoice::Scale::Linear;
+    SeriesChart chart(choice);
     chart.setPoints(points);
     const auto measured = seriesOf<QScatterSeries>(&chart, "measured");
     QCOMPARE(measured.size(), std::size_t(1));

@@ -1,0 +1,57 @@
+// What a plot shows: a measure against a parameter, curves told apart by another, two scales.
+#pragma once
+
+#include <QString>
+#include <array>
+#include <optional>
+
+// The names are those of the command line and of saved setups ("rate:p", "log"); the titles
+// are what the window shows.
+struct PlotChoice {
+    enum class Measure { Rate, Throughput, Steps };
+    enum class Parameter { P, H, K, N };
+    enum class Scale { Auto, Linear, Log };
+
+    static constexpr std::array<Measure, 3> kMeasures{Measure::Rate, Measure::Throughput,
+                                                      Measure::Steps};
+    static constexpr std::array<Parameter, 4> kParameters{Parameter::P, Parameter::H, Parameter::K,
+                                                          Parameter::N};
+    static constexpr std::array<Scale, 3> kScales{Scale::Auto, Scale::Linear, Scale::Log};
+
+    Measure measure = Measure::Rate;
+    Parameter x = Parameter::P;
+    // The parameter whose values the curves' colours follow; none: the first of p, h, k, N
+    // (x excepted) that takes several values. Every other parameter that varies splits the
+    // curves too, told apart by marker shape and line style.
+    std::optional<Parameter> group;
+    // Auto: logarithmic where the values span more than a decade, else linear.
+    Scale xScale = Scale::Auto;
+    Scale yScale = Scale::Auto;
+
+    friend bool operator==(const PlotChoice&, const PlotChoice&) = default;
+
+    // The two plots the window starts with: re-requests against p, throughput against h.
+    static PlotChoice ratePlot();
+    static PlotChoice throughputPlot();
+
+    // "rate", "throughput", "steps"; "p", "h", "k", "N"; "auto", "linear", "log".
+    static QString name(Measure measure);
+    static QString name(Parameter parameter);
+    static QString name(Scale scale);
+    static std::optional<Measure> measureNamed(const QString& name);
+    static std::optional<Parameter> parameterNamed(const QString& name);
+    static std::optional<Scale> scaleNamed(const QString& name);
+
+    // "rate:p" and back; nothing when either half is not a name above.
+    QString plotName() const;
+    static std::optional<PlotChoice> fromPlotName(const QString& text);
+
+    // The window's words: "Частота переспросов Nres/N", "Ёмкость накопителя h", ...
+    static QString title(Measure measure);
+    static QString title(Parameter parameter);
+    static QString title(Scale scale);
+    // The measure's symbol in formulas and tooltips: "Nres/N", "η", "шаги".
+    static QString symbol(Measure measure);
+    // A short file name for the plot: "rate-p".
+    QString fileStem() const;
+};

@@ -1,0 +1,639 @@
+// A plot of one measure of the series' points against one parameter, measured and theory.
+#include "SeriesChart.h"
+
+#include <QCategoryAxis>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QPen>
+#include <QScatterSeries>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <set>
+#include <tuple>
+
+#include "ChartStyle.h"
+#include "Theory.h"
+
+using ulvamir::PointResult;
+using ulvamir::SeriesPoint;
+using ulvamir::Theory;
+using ulvamir::TheoryValues;
+using Measure = PlotChoice::Measure;
+using Parameter = PlotChoice::Parameter;
+using Scale = PlotChoice::Scale;
+
+namespace {
+
+// Each bar is a series of its own; past this many points the bars would only clutter the
+// plot and slow it down, and the tooltips still give every interval.
+constexpr std::size_t kMaxBars = 600;
+// Theory is drawn at every whole value of h, k or N between a curve's ends when they are at
+// most this far apart, else at the measured values.
+constexpr std::int32_t kDenseSpan = 400;
+
+constexpr std::size_t kParameterCount = PlotChoice::kParameters.size();
+using Key = std::array<std::int32_t, kParameterCount>; // p, h, k, N
+
+std::size_t slot(Parameter parameter) {
+    return static_cast<std::size_t>(parameter);
+}
+
+std::int32_t valueOf(const SeriesPoint& point, Parameter parameter) {
+    switch (parameter) {
+    case Parameter::P:
+        return point.p;
+    case Parameter::H:
+        return point.h;
+    case Parameter::K:
+        return point.k;
+    case Parameter::N:
+        return point.N;
+    }
+    return 0;
+}
+
+// The largest value a measure can take, infinity when it has none.
+double ceilingOf(Measure measure) {
+    return measure == Measure::Steps ? INFINITY : 1.0;
+}
+
+double theoryOf(const TheoryValues& theory, std::int32_t N, Measure measure) {
+    switch (measure) {
+    case Measure::Rate:
+        return N > 0 ? theory.Nres / N : 0.0;
+    case Measure::Throughput:
+        return theory.throughput;
+    case Measure::Steps:
+        return theory.steps;
+    }
+    return 0;
+}
+
+struct Measured {
+    double mean = 0, half = 0, theory = 0;
+};
+
+Measured measuredOf(const PointResult& r, Measure measure) {
+    const double N = r.point.N;
+    switch (measure) {
+    case Measure::Rate:
+        return {r.point.N > 0 ? r.Nres.mean / N : 0.0, r.point.N > 0 ? r.Nres.ci95 / N : 0.0,
+                theoryOf(r.theory, r.point.N, measure)};
+    case Measure::Throughput:
+        return {r.throughputMean, r.throughputCi95, r.theory.throughput};
+    case Measure::Steps:
+        return {r.stepsMean, r.stepsCi95, r.theory.steps};
+    }
+    return {};
+}
+
+double xValueOf(Parameter parameter, std::int32_t value) {
+    return parameter == Parameter::P ? SeriesChart::errorChance(value) : double(value);
+}
+
+// "p = 99 (10<sup>−2</sup>)", "h = 3".
+QString parameterHtml(Parameter parameter, std::int32_t value) {
+    QString text = PlotChoice::name(parameter) + QStringLiteral(" = ") + QString::number(value);
+    if (parameter == Parameter::P)
+        if (const auto figure = Theory::bitErrorFigure(value))
+            text += QStringLiteral(" (%1)").arg(
+                ChartStyle::figureHtml(QString::fromStdString(*figure)));
+    return text;
+}
+
+// One axis: where values go along it, and the range shown.
+struct AxisMap {
+    bool log = false;
+    double lo = 0, hi = 1; // in axis coordinates (log10 of the value on a log axis)
+    double minStep = 0;    // of a linear axis' labels: 1 for whole numbers
+    double edge = NAN;     // where the values it cannot show are drawn, inside the range
+    // The axis coordinate of a value; NaN when a log axis cannot show it.
+    double at(double value) const {
+        if (!log)
+            return value;
+        return value > 0 ? std::log10(value) : std::nan("");
+    }
+    // Where a value is drawn: its coordinate, or the edge strip for what the axis cannot
+    // show. Marks stay wholly inside the plot, as no reader of SVG has to clip them.
+    double drawn(double value) const {
+        const double c = at(value);
+        if (std::isnan(c))
+            return std::isnan(edge) ? lo : edge;
+        return std::clamp(c, lo, hi);
+    }
+};
+
+struct Extent {
+    double min = INFINITY, max = -INFINITY;         // of every value
+    double minPositive = INFINITY, maxPositive = 0; // of the positive ones
+    void add(double value) {
+        if (std::isnan(value))
+            return;
+        min = std::min(min, value);
+        max = std::max(max, value);
+        if (value > 0) {
+            minPositive = std::min(minPositive, value);
+            maxPositive = std::max(maxPositive, value);
+        }
+    }
+    bool empty() const { return min > max; }
+    bool spansDecade() const { return maxPositive > 0 && maxPositive > 10 * minPositive; }
+};
+
+bool chooseLog(Scale scale, const Extent& extent) {
+    if (scale == Scale::Log)
+        return extent.maxPositive > 0 || extent.empty();
+    return scale == Scale::Auto && extent.spansDecade();
+}
+
+// A step of 1, 2 or 5 times a power of ten that gives at most about `most` ticks over span.
+double niceStep(double span, int most) {
+    if (!(span > 0))
+        return 1;
+    const double base = std::pow(10.0, std::floor(std::log10(span / most)));
+    for (const double factor : {1.0, 2.0, 5.0, 10.0})
+        if (span / (base * factor) <= most)
+            return base * factor;
+    return base * 10;
+}
+
+// The range of a linear axis: padded, within [floor, ceiling]; on whole label steps when
+// rounded (the measures' axes), else just past the values (the parameters' axes).
+AxisMap linearRange(const Extent& extent, double floor, double ceiling, bool fromZero, bool rounded,
+                    double minStep) {
+    AxisMap axis;
+    axis.minStep = minStep;
+    double lo = extent.empty() ? 0 : extent.min;
+    double hi = extent.empty() ? 1 : extent.max;
+    if (fromZero)
+        lo = std::min(lo, 0.0);
+    const double margin = std::max((hi - lo) * 0.06, std::max(std::abs(hi), 1e-300) * 0.02);
+    lo = fromZero ? lo : lo - margin;
+    hi += margin;
+    const double step = std::max(minStep, niceStep(hi - lo, 8));
+    axis.lo = std::max(floor, rounded ? std::floor(lo / step) * step : lo);
+    axis.hi = std::min(ceiling, rounded ? std::ceil(hi / step) * step : hi);
+    if (!(axis.hi > axis.lo))
+        axis.hi = axis.lo + step;
+    return axis;
+}
+
+// The range of a log axis over the positive values, a little beyond them, up to ceiling;
+// a strip below is left for the marks of values the axis cannot show.
+AxisMap logRange(const Extent& extent, double ceiling, bool edgeMarks) {
+    AxisMap axis;
+    axis.log = true;
+    double lo = extent.maxPositive > 0 ? std::log10(extent.minPositive) : -3;
+    double hi = extent.maxPositive > 0 ? std::log10(extent.maxPositive) : 0;
+    const double pad = 0.06 * std::max(hi - lo, 1.0);
+    lo -= pad;
+    hi = std::min(hi + pad, std::log10(ceiling));
+    if (!(hi > lo))
+        lo = hi - 1;
+    if (edgeMarks) {
+        const double strip = 0.06 * (hi - lo);
+        axis.edge = lo - strip / 2;
+        lo -= strip;
+    }
+    axis.lo = lo;
+    axis.hi = hi;
+    return axis;
+}
+
+struct Tick {
+    double at;
+    QString label;
+};
+
+std::vector<Tick> linearTicks(const AxisMap& axis) {
+    std::vector<Tick> ticks;
+    const double step = std::max(axis.minStep, niceStep(axis.hi - axis.lo, 8));
+    for (double v = std::ceil(axis.lo / step - 1e-9) * step; v <= axis.hi + step * 1e-9; v += step)
+        ticks.push_back({v, SeriesChart::numberHtml(std::abs(v) < step * 1e-9 ? 0.0 : v)});
+    return ticks;
+}
+
+std::vector<Tick> logTicks(const AxisMap& axis) {
+    std::vector<Tick> ticks;
+    const int first = static_cast<int>(std::floor(axis.lo)),
+              last = static_cast<int>(std::ceil(axis.hi));
+    // Within three decades 2 and 5 of each decade are labelled too.
+    const bool fine = axis.hi - axis.lo < 3;
+    for (int decade = first; decade <= last; ++decade)
+        for (const double factor : {1.0, 2.0, 5.0}) {
+            if (factor > 1 && !fine)
+                continue;
+            const double at = decade + std::log10(factor);
+            if (at >= axis.lo - 1e-9 && at <= axis.hi + 1e-9)
+                ticks.push_back({at, SeriesChart::numberHtml(factor * std::pow(10.0, decade))});
+        }
+    return ticks;
+}
+
+QCategoryAxis* categoryAxis(const AxisMap& axis, const std::vector<Tick>& ticks,
+                            const QString& title) {
+    auto* result = new QCategoryAxis;
+    ChartStyle::prepareAxis(result, title);
+    result->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    result->setRange(axis.lo, axis.hi);
+    result->setStartValue(axis.lo);
+    // A label sits at the end of its category, so none can stand at the very start.
+    for (const Tick& tick : ticks)
+        if (tick.at > axis.lo && tick.at <= axis.hi)
+            result->append(tick.label, tick.at);
+    return result;
+}
+
+// The labels of p's axis: as many as fit without crowding (about fourteen across), the
+// offered powers of ten first, then the other offered figures, then the other p values.
+std::vector<Tick> errorChanceTicks(const AxisMap& axis, const std::set<std::int32_t>& ps) {
+    const double gap = std::max(axis.log ? 0.14 : 0.0, (axis.hi - axis.lo) * 0.07);
+    std::map<double, QString> labels;
+    const auto place = [&](double at, const QString& label) {
+        if (std::isnan(at) || at < axis.lo || at > axis.hi)
+            return;
+        const bool crowded = std::any_of(labels.begin(), labels.end(), [&](const auto& other) {
+            return std::abs(other.first - at) < gap;
+        });
+        if (!crowded)
+            labels[at] = label;
+    };
+    const auto offered = [&](std::int32_t p) {
+        place(axis.at(SeriesChart::errorChance(p)),
+              ChartStyle::figureHtml(QString::fromStdString(*Theory::bitErrorFigure(p))) +
+                  QStringLiteral("<br><small>%1</small>").arg(p));
+    };
+    for (const std::int32_t p : Theory::kOfferedP)
+        if (Theory::bitErrorFigure(p)->rfind("10^", 0) == 0)
+            offered(p);
+    for (const std::int32_t p : Theory::kOfferedP)
+        offered(p);
+    for (const std::int32_t p : ps)
+        if (!Theory::bitErrorFigure(p))
+            place(axis.at(SeriesChart::errorChance(p)),
+                  QStringLiteral("<br><small>%1</small>").arg(p));
+    std::vector<Tick> ticks;
+    for (const auto& [at, label] : labels)
+        ticks.push_back({at, label});
+    return ticks;
+}
+
+QString xTitle(Parameter parameter, bool log) {
+    if (parameter == Parameter::P)
+        return QObject::tr("Вероятность ошибки бита (под ней — параметр p)");
+    QString title = PlotChoice::title(parameter);
+    return log ? title + QObject::tr(", логарифмическая шкала") : title;
+}
+
+// Everything measured at a point, and its theory, for the point's tooltip.
+QString pointTip(const QString& name, const PointResult& r, Parameter x) {
+    const double N = std::max(r.point.N, 1);
+    QString place = parameterHtml(x, valueOf(r.point, x));
+    if (x == Parameter::P)
+        if (const auto figure = Theory::bitErrorFigure(r.point.p))
+            place = QObject::tr("p = %1 (ошибка бита %2)")
+                        .arg(r.point.p)
+                        .arg(ChartStyle::figureHtml(QString::fromStdString(*figure)));
+    return QObject::tr("<b>%1</b>, %2<br>"
+                       "Nres/N = %3 ± %4 (95% ДИ), теория %5<br>"
+                       "Nres = %6 ± %7, теория %8<br>"
+                       "η = N/шаги = %9 ± %10, теория %11<br>"
+                       "шагов в среднем %12 ± %13, теория %14<br>"
+                       "N = %15, прогонов %16")
+        .arg(name, place)
+        .arg(r.point.N > 0 ? r.Nres.mean / N : 0.0, 0, 'g', 6)
+        .arg(r.point.N > 0 ? r.Nres.ci95 / N : 0.0, 0, 'g', 3)
+        .arg(r.point.N > 0 ? r.theory.Nres / N : 0.0, 0, 'g', 6)
+        .arg(r.Nres.mean, 0, 'g', 8)
+        .arg(r.Nres.ci95, 0, 'g', 4)
+        .arg(r.theory.Nres, 0, 'g', 8)
+        .arg(r.throughputMean, 0, 'g', 6)
+        .arg(r.throughputCi95, 0, 'g', 3)
+        .arg(r.theory.throughput, 0, 'g', 6)
+        .arg(r.stepsMean, 0, 'g', 10)
+        .arg(r.stepsCi95, 0, 'g', 4)
+        .arg(r.theory.steps, 0, 'g', 10)
+        .arg(r.point.N)
+        .arg(r.runs);
+}
+
+struct Curve {
+    std::size_t series = 0;
+    Key key{};
+    std::vector<const PointResult*> points;
+    std::size_t colour = 0, style = 0;
+};
+
+} // namespace
+
+SeriesChart::SeriesChart(const PlotChoice& choice, QGraphicsItem* parent)
+    : QChart(parent), choice_(choice) {
+    ChartStyle::prepare(this, QString());
+    rebuild();
+}
+
+void SeriesChart::setChoice(const PlotChoice& choice) {
+    choice_ = choice;
+    rebuild();
+}
+
+void SeriesChart::setPoints(const std::vector<PointResult>& points) {
+    setSeries({ShownSeries{QString(), &points}});
+}
+
+void SeriesChart::setSeries(const std::vector<ShownSeries>& series) {
+    series_ = series;
+    rebuild();
+}
+
+double SeriesChart::errorChance(std::int32_t p) {
+    if (const auto rate = Theory::bitErrorRate(p))
+        return *rate;
+    return Theory::hits(p) / 32768.0 / 8;
+}
+
+QString SeriesChart::numberHtml(double value) {
+    if (value == 0 || !std::isfinite(value))
+        return QString::number(value);
+    const double magnitude = std::abs(value);
+    if (magnitude >= 1e-3 && magnitude < 1e5) {
+        QString text = QString::number(value, 'g', 4);
+        return text.replace(QLatin1Char('-'), QChar(0x2212));
+    }
+    int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
+    double mantissa = value / std::pow(10.0, exponent);
+    if (std::abs(mantissa) >= 9.9995) { // rounds up to the next power
+        mantissa /= 10;
+        ++exponent;
+    }
+    QString power = QStringLiteral("10<sup>%1</sup>").arg(exponent);
+    power.replace(QLatin1Char('-'), QChar(0x2212));
+    if (std::abs(std::abs(mantissa) - 1) < 5e-4)
+        return mantissa < 0 ? QChar(0x2212) + power : power;
+    QString digits = QString::number(mantissa, 'g', 4);
+    digits.replace(QLatin1Char('-'), QChar(0x2212));
+    return digits + QChar(0x00b7) + power;
+}
+
+void SeriesChart::rebuild() {
+    ChartStyle::clear(this);
+    setProperty("hoveredTip", QString());
+    const Measure measure = choice_.measure;
+    const Parameter xParameter = choice_.x;
+    const double ceiling = ceilingOf(measure);
+
+    // The curves: one per series and values of the parameters other than x.
+    std::array<std::set<std::int32_t>, kParameterCount> values;
+    std::map<std::pair<std::size_t, Key>, std::vector<const PointResult*>> grouped;
+    std::set<std::int64_t> runs;
+    std::set<std::uint32_t> seeds;
+    Extent xs, ys;
+    std::size_t pointCount = 0;
+    for (std::size_t s = 0; s < series_.size(); ++s) {
+        if (!series_[s].points)
+            continue;
+        for (const PointResult& r : *series_[s].points) {
+            Key key{};
+            for (const Parameter parameter : PlotChoice::kParameters) {
+                values[slot(parameter)].insert(valueOf(r.point, parameter));
+                if (parameter != xParameter)
+                    key[slot(parameter)] = valueOf(r.point, parameter);
+            }
+            grouped[{s, key}].push_back(&r);
+            runs.insert(r.runs);
+            seeds.insert(r.seed);
+            xs.add(xValueOf(xParameter, valueOf(r.point, xParameter)));
+            const Measured m = measuredOf(r, measure);
+            ys.add(m.mean);
+            ys.add(m.theory);
+            ++pointCount;
+        }
+    }
+    std::size_t namedSeries = 0;
+    for (const ShownSeries& s : series_)
+        namedSeries += s.points && !s.points->empty();
+    const bool nameSeries = namedSeries > 1;
+
+    // The group: the chosen parameter, else the first that varies.
+    std::optional<Parameter> group;
+    if (choice_.group && *choice_.group != xParameter && values[slot(*choice_.group)].size() > 1)
+        group = choice_.group;
+    for (const Parameter parameter : PlotChoice::kParameters)
+        if (!group && parameter != xParameter && values[slot(parameter)].size() > 1)
+            group = parameter;
+
+    // Colour by the group's value, marker shape and line style by the rest.
+    std::vector<Curve> curves;
+    std::map<std::pair<std::size_t, Key>, std::size_t> others;
+    for (auto& [where, points] : grouped) {
+        Curve curve;
+        curve.series = where.first;
+        curve.key = where.second;
+        curve.points = std::move(points);
+        Key rest = curve.key;
+        std::size_t colour = 0;
+        if (group) {
+            const auto& groupValues = values[slot(*group)];
+            colour = static_cast<std::size_t>(
+                std::distance(groupValues.begin(), groupValues.find(curve.key[slot(*group)])));
+            rest[slot(*group)] = 0;
+        }
+        const std::size_t other =
+            others.emplace(std::pair{curve.series, rest}, others.size()).first->second;
+        curve.colour = group ? colour : other;
+        curve.style = (group ? other : 0) + curve.colour / ChartStyle::kColourCount;
+        curves.push_back(std::move(curve));
+    }
+    std::stable_sort(curves.begin(), curves.end(), [](const Curve& a, const Curve& b) {
+        return std::tie(a.colour, a.style) < std::tie(b.colour, b.style);
+    });
+
+    // The axes.
+    logX_ = chooseLog(choice_.xScale, xs);
+    logY_ = chooseLog(choice_.yScale, ys);
+    const bool xEdge = logX_ && xs.min <= 0;
+    const bool yEdge = logY_ && ys.min <= 0;
+    const bool isP = xParameter == Parameter::P;
+    AxisMap xAxis =
+        logX_ ? logRange(xs, INFINITY, xEdge)
+              : linearRange(xs, isP ? 0.0 : -INFINITY, INFINITY, isP, false, isP ? 0.0 : 1.0);
+    if (!logX_ && xs.empty()) {
+        xAxis.lo = 0;
+        xAxis.hi = xParameter == Parameter::P ? 0.01 : 10;
+    }
+    if (logX_ && xs.maxPositive == 0 && xParameter == Parameter::P) {
+        xAxis.lo = -5.2;
+        xAxis.hi = -1.8;
+    }
+    const bool fromZero = measure == Measure::Rate;
+    AxisMap yAxis =
+        logY_ ? logRange(ys, ceiling, yEdge) : linearRange(ys, 0.0, ceiling, fromZero, true, 0.0);
+
+    const std::set<std::int32_t>& ps = values[slot(Parameter::P)];
+    auto* x = categoryAxis(xAxis,
+                           xParameter == Parameter::P ? errorChanceTicks(xAxis, ps)
+                           : logX_                    ? logTicks(xAxis)
+                                                      : linearTicks(xAxis),
+                           xTitle(xParameter, logX_));
+    addAxis(x, Qt::AlignBottom);
+    QString yTitle = PlotChoice::title(measure);
+    if (logY_)
+        yTitle += tr(", логарифмическая шкала");
+    auto* y = categoryAxis(yAxis, logY_ ? logTicks(yAxis) : linearTicks(yAxis), yTitle);
+    addAxis(y, Qt::AlignLeft);
+
+    // The curves, at most kMaxCurves of them, each of at most kMaxPoints points.
+    const std::vector<std::size_t> shown =
+        ChartStyle::spread(curves.size(), ChartStyle::kMaxCurves);
+    bool thinned = false, edgeMarks = false;
+    const double cap = (xAxis.hi - xAxis.lo) * 0.012;
+    for (const std::size_t index : shown) {
+        Curve& curve = curves[index];
+        std::stable_sort(curve.points.begin(), curve.points.end(),
+                         [xParameter](const PointResult* a, const PointResult* b) {
+                             return xValueOf(xParameter, valueOf(a->point, xParameter)) <
+                                    xValueOf(xParameter, valueOf(b->point, xParameter));
+                         });
+        if (ChartStyle::thin(curve.points))
+            thinned = true;
+
+        QStringList parts;
+        if (nameSeries)
+            parts << series_[curve.series].name;
+        for (const Parameter parameter : PlotChoice::kParameters)
+            if (parameter != xParameter && parameter != group && values[slot(parameter)].size() > 1)
+                parts << parameterHtml(parameter, curve.key[slot(parameter)]);
+        if (group)
+            parts << parameterHtml(*group, curve.key[slot(*group)]);
+        if (parts.isEmpty())
+            for (const Parameter parameter : PlotChoice::kParameters)
+                if (parameter != xParameter && parts.isEmpty())
+                    parts << parameterHtml(parameter, curve.key[slot(parameter)]);
+        const QString name = parts.join(QStringLiteral(", "));
+        const QColor colour = ChartStyle::colour(static_cast<int>(curve.colour));
+        const int style = static_cast<int>(curve.style);
+
+        auto* theory = ChartStyle::theory(name + tr(", теория"), colour, style);
+        auto* measured = ChartStyle::measured(name, colour, style);
+        QScatterSeries* edge = nullptr;
+        QStringList tips, edgeTips;
+
+        // Theory at every whole x between the curve's ends when they are near, else at the
+        // measured points; what the axis cannot show is left out of the line.
+        const PointResult& first = *curve.points.front();
+        const std::int32_t from = valueOf(first.point, xParameter);
+        const std::int32_t to = valueOf(curve.points.back()->point, xParameter);
+        const bool dense = xParameter != Parameter::P && to - from <= kDenseSpan;
+        const auto theoryAt = [&](SeriesPoint at) {
+            const TheoryValues t = Theory::at(at.k, at.p, at.h, at.N);
+            const double tx = xAxis.at(xValueOf(xParameter, valueOf(at, xParameter)));
+            const double ty = yAxis.at(theoryOf(t, at.N, measure));
+            if (!std::isnan(tx) && !std::isnan(ty))
+                theory->append(tx, std::min(ty, yAxis.hi));
+        };
+        if (dense) {
+            for (std::int32_t v = from; v <= to; ++v) {
+                SeriesPoint at = first.point;
+                switch (xParameter) {
+                case Parameter::H:
+                    at.h = v;
+                    break;
+                case Parameter::K:
+                    at.k = v;
+                    break;
+                case Parameter::N:
+                    at.N = v;
+                    break;
+                case Parameter::P:
+                    break;
+                }
+                theoryAt(at);
+            }
+        } else {
+            for (const PointResult* r : curve.points)
+                theoryAt(r->point);
+        }
+
+        for (const PointResult* r : curve.points) {
+            const Measured m = measuredOf(*r, measure);
+            const std::int32_t xv = valueOf(r->point, xParameter);
+            const double xc = xAxis.at(xValueOf(xParameter, xv));
+            const double yc = yAxis.at(m.mean);
+            QString tip = pointTip(name, *r, xParameter);
+            if (std::isnan(xc) || std::isnan(yc)) {
+                if (!edge)
+                    edge = ChartStyle::edgeMark(name + tr(", на краю оси"), colour, style);
+                QStringList why;
+                if (std::isnan(xc))
+                    why << (xParameter == Parameter::P
+                                ? tr("p = %1 не даёт ошибок: вероятность ошибки 0").arg(xv)
+                                : tr("%1 = 0").arg(PlotChoice::name(xParameter)));
+                if (std::isnan(yc))
+                    why << tr("%1 = 0").arg(PlotChoice::symbol(measure));
+                tip += QStringLiteral("<br><i>") +
+                       tr("Нарисовано на краю оси: %1, а на логарифмической шкале нуля нет.")
+                           .arg(why.join(QStringLiteral(", "))) +
+                       QStringLiteral("</i>");
+                edge->append(xAxis.drawn(xValueOf(xParameter, xv)), yAxis.drawn(m.mean));
+                edgeTips << tip;
+                continue;
+            }
+            measured->append(xc, std::min(yc, yAxis.hi));
+            tips << tip;
+            if (m.half > 0 && pointCount <= kMaxBars) {
+                const double low = yAxis.drawn(m.mean - m.half);
+                const double high = yAxis.drawn(std::min(m.mean + m.half, ceiling));
+                ChartStyle::add(this, ChartStyle::errorBar(colour, xc, low, high, cap), x, y,
+                                false);
+            }
+        }
+        ChartStyle::add(this, theory, x, y, false);
+        ChartStyle::add(this, measured, x, y, true);
+        ChartStyle::attachTooltips(measured, tips);
+        QList<QAbstractSeries*> parts3{theory, measured};
+        if (edge) {
+            ChartStyle::add(this, edge, x, y, false);
+            ChartStyle::attachTooltips(edge, edgeTips);
+            parts3 << edge;
+            edgeMarks = true;
+        }
+        for (QAbstractSeries* series : parts3) {
+            series->setProperty("series", static_cast<int>(curve.series));
+            for (const Parameter parameter : PlotChoice::kParameters)
+                if (parameter != xParameter)
+                    series->setProperty(PlotChoice::name(parameter).toLatin1().constData(),
+                                        curve.key[slot(parameter)]);
+        }
+    }
+    if (edgeMarks)
+        ChartStyle::add(this,
+                        ChartStyle::edgeMark(tr("на краю оси: 0"), QColor(0x55, 0x55, 0x55), 0), x,
+                        y, true);
+
+    setTitle(ChartStyle::title(PlotChoice::title(measure) +
+                                   tr(": точки — опыт (95% ДИ), линии — теория"),
+                               shown.size(), curves.size(), thinned));
+
+    // The caption: what every point drawn shares.
+    QStringList fixed;
+    for (const Parameter parameter : {Parameter::K, Parameter::N, Parameter::P, Parameter::H})
+        if (parameter != xParameter && values[slot(parameter)].size() == 1)
+            fixed << parameterHtml(parameter, *values[slot(parameter)].begin());
+    const auto joined = [](const auto& set) {
+        QStringList texts;
+        for (const auto value : set)
+            texts << QString::number(value);
+        return texts.join(QStringLiteral(", "));
+    };
+    if (!runs.empty())
+        fixed << tr("прогонов на точку %1").arg(joined(runs));
+    if (!seeds.empty())
+        fixed << tr("первое зерно %1").arg(joined(seeds));
+    caption_ = fixed.join(QStringLiteral("; ")) +
+               (fixed.isEmpty() ? QString() : QStringLiteral(". ")) +
+               tr("Точки — опыт: среднее по прогонам и его 95%-й доверительный интервал; "
+                  "линии — теория (docs/theory.md).");
+}
