@@ -2,8 +2,12 @@
 #include "SeriesCsv.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <map>
 
@@ -99,6 +103,8 @@ private:
 std::string CsvProblem::english() const {
     const std::string where = "line " + std::to_string(line) + ": ";
     switch (kind) {
+    case Kind::CannotRead:
+        return "cannot read: " + text;
     case Kind::Empty:
         return "the file is empty";
     case Kind::MissingColumn:
@@ -126,6 +132,22 @@ const std::vector<std::string>& SeriesCsv::columns() {
         "k",         "p",       "h",         "N",          "runs",           "seed",
         "Nres_mean", "Nres_sd", "Nres_ci95", "steps_mean", "throughput_mean"};
     return names;
+}
+
+std::vector<PointResult> SeriesCsv::readFile(const std::string& path) {
+    const auto cannot = [](int error) {
+        CsvProblem problem = problemOf(Kind::CannotRead, 0, {}, std::strerror(error));
+        problem.error = error;
+        fail(std::move(problem));
+    };
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error))
+        cannot(EISDIR);
+    errno = 0;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        cannot(errno != 0 ? errno : EIO);
+    return read(in);
 }
 
 std::vector<PointResult> SeriesCsv::read(std::istream& in) {

@@ -14,6 +14,7 @@ namespace ulvamir {
 // The first thing wrong with a file, as data, so the lab can word it in Russian.
 struct CsvProblem {
     enum class Kind {
+        CannotRead,      // the file cannot be read; error is errno, text its message
         Empty,           // the file has no header line
         MissingColumn,   // column is not in the header
         RepeatedColumn,  // column is in the header twice
@@ -27,6 +28,7 @@ struct CsvProblem {
     std::int64_t line = 0; // 1 is the header
     std::string column, text;
     std::int64_t expected = 0, found = 0, min = 0, max = 0;
+    int error = 0;
 
     std::string english() const;
 };
@@ -53,6 +55,8 @@ public:
     // The points in the file's order (index 0, 1, ...), with no per-run counts. Throws
     // SeriesCsvError at the first problem.
     static std::vector<PointResult> read(std::istream& in);
+    // The same from the file at path (a folder or an unreadable file is CannotRead).
+    static std::vector<PointResult> readFile(const std::string& path);
 };
 
 } // namespace ulvamir

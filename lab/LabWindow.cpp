@@ -7,6 +7,8 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -29,8 +31,10 @@
 #include "ChartExport.h"
 #include "PlotView.h"
 #include "Plural.h"
+#include "ProblemText.h"
 #include "ResultsModel.h"
 #include "SeriesForm.h"
+#include "SeriesList.h"
 #include "SeriesOutput.h"
 #include "TheoryPanel.h"
 
@@ -99,6 +103,11 @@ LabWindow::LabWindow(QWidget* parent) : QMainWindow(parent) {
     status_->setObjectName(QStringLiteral("status"));
     status_->setWordWrap(true);
     panelLayout->addWidget(status_);
+    auto* seriesBox = new QGroupBox(tr("Серии"));
+    auto* seriesLayout = new QVBoxLayout(seriesBox);
+    series_ = new SeriesList;
+    seriesLayout->addWidget(series_);
+    panelLayout->addWidget(seriesBox);
     panelLayout->addStretch();
     auto* scroll = new QScrollArea;
     scroll->setWidget(panel);
@@ -171,6 +180,9 @@ LabWindow::LabWindow(QWidget* parent) : QMainWindow(parent) {
     addExport(tr("Рисунок первого графика…"), [this] { savePlotAs(RatePlot); });
     addExport(tr("Рисунок второго графика…"), [this] { savePlotAs(ThroughputPlot); });
     file->addSeparator();
+    file->addAction(tr("Открыть серию из CSV…"), QKeySequence::Open, this,
+                    &LabWindow::openCsvDialog);
+    file->addSeparator();
     file->addAction(tr("Выход"), QKeySequence::Quit, this, &QWidget::close);
 
     connect(start_, &QPushButton::clicked, this, &LabWindow::start);
@@ -178,6 +190,12 @@ LabWindow::LabWindow(QWidget* parent) : QMainWindow(parent) {
     connect(form_, &SeriesForm::submitted, this, &LabWindow::start);
     connect(form_, &SeriesForm::validityChanged, this,
             [this](bool valid) { start_->setEnabled(valid && !running()); });
+    connect(series_, &SeriesList::shownChanged, this, [this] {
+        chartsDirty_ = true;
+        updateCharts();
+        updateActions();
+    });
+    connect(series_, &SeriesList::currentChanged, this, &LabWindow::showCurrentSeries);
     pollTimer_.setInterval(kPollMs);
     connect(&pollTimer_, &QTimer::timeout, this, &LabWindow::poll);
 
@@ -213,7 +231,9 @@ bool LabWindow::start() {
         status_->setText(tr("Серия не запущена: %1").arg(QString::fromLocal8Bit(error.what())));
         return false;
     }
-    model_->clear();
+    // The new series joins the list; the earlier ones stay.
+    running_ = series_->add(SeriesList::nameOf(options->plan));
+    series_->setBusy(running_);
     chartsDirty_ = true;
     updateCharts();
     // Called on a worker: schedules one call on this thread unless one is already waiting.
@@ -259,7 +279,9 @@ void LabWindow::poll() {
     const bool done = runner_->done(); // before taking, so nothing finished is left behind
     std::vector<PointResult> fresh = runner_->takeFinished();
     if (!fresh.empty()) {
-        model_->add(fresh);
+        series_->addPoints(running_, fresh);
+        if (series_->current() == running_)
+            model_->add(fresh);
         chartsDirty_ = true;
     }
     const auto progress = runner_->progress();
@@ -288,11 +310,16 @@ void LabWindow::finishSeries() {
     const bool cancelled = runner_->cancelled();
     const auto progress = runner_->progress();
     runner_.reset();
+    const int ran = running_;
+    running_ = -1;
+    series_->setBusy(-1);
+    if (series_->points(ran).empty())
+        series_->remove(ran); // cancelled before any point finished: nothing to keep
     updateCharts();
     form_->setEditable(true);
     start_->setEnabled(form_->isValid());
     cancel_->setEnabled(false);
-    const auto finished = static_cast<qlonglong>(model_->points().size());
+    const auto finished = static_cast<qlonglong>(series_->points(ran).size());
     if (cancelled) {
         status_->setText(
             tr("Серия отменена: готово %1 из %2, они сохранены в таблице.")
@@ -349,7 +376,40 @@ void LabWindow::setPlotChoice(int plot, const PlotChoice& choice) {
 }
 
 std::vector<ShownSeries> LabWindow::shownSeries() const {
-    return {ShownSeries{QString(), &model_->points()}};
+    return series_->shown();
+}
+
+void LabWindow::showCurrentSeries(int id) {
+    model_->clear();
+    model_->add(series_->points(id));
+    updateActions();
+}
+
+int LabWindow::addSeries(const QString& name, std::vector<PointResult> points,
+                         const QString& toolTip) {
+    return series_->add(name, std::move(points), toolTip);
+}
+
+QString LabWindow::openCsv(const QString& path) {
+    std::vector<PointResult> points;
+    const QString problem = ProblemText::readCsv(path, points);
+    if (!problem.isEmpty())
+        return problem;
+    addSeries(QFileInfo(path).completeBaseName(), std::move(points), path);
+    return {};
+}
+
+void LabWindow::openCsvDialog() {
+    const QStringList paths = QFileDialog::getOpenFileNames(
+        this, tr("Открыть серию"), QString(), tr("Таблица CSV (*.csv);;Все файлы (*)"));
+    for (const QString& path : paths) {
+        const QString problem = openCsv(path);
+        if (!problem.isEmpty()) {
+            QMessageBox::warning(this, tr("Серия не открыта"), problem);
+            return;
+        }
+        status_->setText(tr("Серия открыта: %1").arg(path));
+    }
 }
 
 QString LabWindow::savePlot(int plot, const QString& path) const {
