@@ -9,11 +9,9 @@ int main(int argc, char* argv[]) {
 
     TMainForm mainForm;
     TStopForm stopForm;
-    StopForm = &stopForm;
+    mainForm.setResultsDialog(&stopForm);
 
     mainForm.show();
 
-    const int result = application.exec();
-    StopForm = nullptr;
-    return result;
+    return application.exec();
 }

@@ -48,7 +48,7 @@ int main(int argc, char* argv[]) {
 
     TMainForm mainForm;
     TStopForm stopForm;
-    StopForm = &stopForm;
+    mainForm.setResultsDialog(&stopForm);
     mainForm.show();
 
     mainForm.NEdit->setText(QString::fromLocal8Bit(argv[1]));
@@ -104,7 +104,6 @@ int main(int argc, char* argv[]) {
     });
 
     const int result = application.exec();
-    StopForm = nullptr;
     if (result != 0)
         return result;
     std::printf("Nres=%s\nNsent=%s\nseconds=%.6f\nworst_lag_ms=%.3f\nmean_lag_ms=%.3f\n"

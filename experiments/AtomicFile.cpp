@@ -1,9 +1,13 @@
-// Writes a whole file or nothing: a temporary file in the same folder, renamed at the end.
+// Writes a file as a careful Unix tool does: whole or not at all, through links, into pipes.
 //
-// The temporary file is created next to the target (rename is atomic only within one file
-// system) with a name no other writer uses, written in chunks, flushed to the disk, and
-// renamed over the target. Until the rename the target keeps its old contents; on any failure
-// or cancel the temporary file is removed.
+// The path is first resolved link by link, the way the kernel would follow it, to learn what
+// will really be written: a standard stream reached by name (/dev/stdout, /dev/fd/1, ...) is
+// written through its open descriptor; a FIFO or device node is opened and written directly;
+// anything else is a regular file, new or existing, that is replaced whole. For that, a
+// temporary file is created next to the final target (rename is atomic only within one file
+// system) under a name no other writer uses, written through a buffer, flushed to the disk
+// and renamed over the target, so that a reader sees the old file or the new one, never a
+// part. The link itself is never touched. Every failure removes the temporary file.
 #include "AtomicFile.h"
 
 #include <fcntl.h>
@@ -12,13 +16,16 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstring>
 
 namespace ulvamir {
 
 namespace {
 
-constexpr std::size_t kChunk = 1 << 20;
+constexpr std::size_t kBuffer = 1 << 16;
+constexpr int kMaxLinks = 40; // as the kernel's limit on links followed in one lookup
 
 std::string folderOf(const std::string& path) {
     const auto slash = path.rfind('/');
@@ -36,90 +43,308 @@ std::string baseOf(const std::string& path) {
     throw FileWriteError("cannot write " + path + ": " + std::strerror(error));
 }
 
-// Creates a new temporary file next to path; returns its descriptor and name.
-int createTemporary(const std::string& path, std::string& name) {
+void ignoreFileSizeSignal() {
+    static const bool ignored = [] {
+        struct sigaction action {};
+        action.sa_handler = SIG_IGN;
+        sigemptyset(&action.sa_mask);
+        return ::sigaction(SIGXFSZ, &action, nullptr) == 0;
+    }();
+    (void)ignored;
+}
+
+// The descriptor a standard-stream name stands for, or -1 for any other path.
+int standardStream(const std::string& path) {
+    if (path == "/dev/stdin")
+        return STDIN_FILENO;
+    if (path == "/dev/stdout")
+        return STDOUT_FILENO;
+    if (path == "/dev/stderr")
+        return STDERR_FILENO;
+    for (const std::string& prefix :
+         {std::string("/dev/fd/"), std::string("/proc/self/fd/"),
+          std::string("/proc/thread-self/fd/"), "/proc/" + std::to_string(::getpid()) + "/fd/"}) {
+        if (path.rfind(prefix, 0) != 0 || path.size() == prefix.size() ||
+            path.size() - prefix.size() > 9)
+            continue;
+        const std::string digits = path.substr(prefix.size());
+        if (std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return std::stoi(digits);
+    }
+    return -1;
+}
+
+// What a path really leads to.
+struct Target {
+    enum Kind { Replace, Direct, Stream } kind = Replace;
+    std::string path; // Replace, Direct: the final target, links followed
+    int fd = -1;      // Stream
+};
+
+Target resolve(const std::string& given) {
+    if (given.empty())
+        throw FileWriteError("cannot write: the file name is empty");
+    if (given.back() == '/')
+        fail(given, EISDIR);
+    Target target;
+    target.path = given;
+    for (int links = 0;; ++links) {
+        const int fd = standardStream(target.path);
+        if (fd >= 0) {
+            target.kind = Target::Stream;
+            target.fd = fd;
+            return target;
+        }
+        struct stat info {};
+        if (::lstat(target.path.c_str(), &info) != 0) {
+            if (errno == ENOENT) // a new file (or a missing folder, named when creating)
+                return target;
+            fail(given, errno);
+        }
+        if (S_ISLNK(info.st_mode)) {
+            if (links == kMaxLinks)
+                fail(given, ELOOP);
+            std::string link(PATH_MAX, '\0');
+            const ssize_t size = ::readlink(target.path.c_str(), link.data(), link.size());
+            if (size < 0)
+                fail(given, errno);
+            link.resize(static_cast<std::size_t>(size));
+            if (link.empty())
+                fail(given, ENOENT);
+            target.path = link.front() == '/' ? link : folderOf(target.path) + link;
+            if (target.path.back() == '/')
+                fail(given, EISDIR);
+            continue;
+        }
+        if (S_ISDIR(info.st_mode))
+            fail(given, EISDIR);
+        if (!S_ISREG(info.st_mode))
+            target.kind = Target::Direct;
+        return target;
+    }
+}
+
+// The longest name allowed in folder (255 on the usual file systems).
+std::size_t nameLimit(const std::string& folder) {
+    const long limit = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+    return limit > 0 ? static_cast<std::size_t>(limit) : NAME_MAX;
+}
+
+// ".<name>.<pid>.<n>.tmp" beside target, the name shortened so that the whole stays within
+// the folder's limit (cut before a UTF-8 sequence, not inside one).
+std::string temporaryName(const std::string& target, unsigned number) {
+    const std::string folder = folderOf(target);
+    const std::string suffix =
+        "." + std::to_string(::getpid()) + "." + std::to_string(number) + ".tmp";
+    const std::size_t limit = nameLimit(folder);
+    std::string base = baseOf(target);
+    const std::size_t room = limit > suffix.size() + 1 ? limit - suffix.size() - 1 : 0;
+    if (base.size() > room) {
+        base.resize(room);
+        while (!base.empty() && (static_cast<unsigned char>(base.back()) & 0xC0) == 0x80)
+            base.pop_back();
+        if (!base.empty() && static_cast<unsigned char>(base.back()) >= 0xC0)
+            base.pop_back();
+    }
+    return folder + "." + base + suffix;
+}
+
+// Creates a new temporary file beside target; returns its descriptor and name.
+int createTemporary(const std::string& given, const std::string& target, std::string& name) {
     static std::atomic<unsigned> counter{0};
-    if (path.empty())
-        fail(path, ENOENT);
-    if (path.back() == '/')
-        fail(path, EISDIR);
-    struct stat info {};
-    if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
-        fail(path, EISDIR);
+    if (baseOf(target).size() > nameLimit(folderOf(target)))
+        fail(given, ENAMETOOLONG);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = folderOf(path) + "." + baseOf(path) + "." + std::to_string(::getpid()) + "." +
-               std::to_string(counter.fetch_add(1)) + ".tmp";
+        name = temporaryName(target, counter.fetch_add(1));
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0)
             return fd;
         if (errno != EEXIST)
-            fail(path, errno);
+            fail(given, errno);
     }
-    fail(path, EEXIST);
-}
-
-bool writeFile(const std::string& path, const std::string& contents,
-               const std::atomic<bool>* cancel) {
-    std::string name;
-    const int fd = createTemporary(path, name);
-    // A file that is replaced keeps its permissions.
-    struct stat old {};
-    if (::stat(path.c_str(), &old) == 0)
-        ::fchmod(fd, old.st_mode & 07777);
-    auto abandon = [&](int error) {
-        ::close(fd);
-        ::unlink(name.c_str());
-        if (error != 0)
-            fail(path, error);
-    };
-    std::size_t done = 0;
-    while (done < contents.size()) {
-        if (cancel != nullptr && cancel->load()) {
-            abandon(0);
-            return false;
-        }
-        const std::size_t size = std::min(kChunk, contents.size() - done);
-        const ssize_t written = ::write(fd, contents.data() + done, size);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            abandon(errno);
-        }
-        done += static_cast<std::size_t>(written);
-    }
-    if (::fsync(fd) != 0)
-        abandon(errno);
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(name.c_str());
-        fail(path, error);
-    }
-    if (cancel != nullptr && cancel->load()) {
-        ::unlink(name.c_str());
-        return false;
-    }
-    if (::rename(name.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(name.c_str());
-        fail(path, error);
-    }
-    return true;
+    fail(given, EEXIST);
 }
 
 } // namespace
 
+struct AtomicFile::Impl {
+    std::string path;      // as given, for messages
+    std::string target;    // the file replaced (links followed)
+    std::string temporary; // empty when written directly
+    int fd = -1;
+    std::string buffer;
+
+    void flush() {
+        std::size_t done = 0;
+        while (done < buffer.size()) {
+            const ssize_t written = ::write(fd, buffer.data() + done, buffer.size() - done);
+            if (written < 0) {
+                if (errno == EINTR)
+                    continue;
+                const int error = errno;
+                abandon();
+                fail(path, error);
+            }
+            done += static_cast<std::size_t>(written);
+        }
+        buffer.clear();
+    }
+
+    void abandon() noexcept {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+        if (!temporary.empty())
+            ::unlink(temporary.c_str());
+        temporary.clear();
+        buffer.clear();
+    }
+};
+
+AtomicFile::AtomicFile(const std::string& path) : impl_(std::make_unique<Impl>()) {
+    ignoreFileSizeSignal();
+    Impl& d = *impl_;
+    d.path = path;
+    const Target target = resolve(path);
+    if (target.kind == Target::Stream) {
+        d.fd = ::fcntl(target.fd, F_DUPFD_CLOEXEC, 0);
+        if (d.fd < 0)
+            fail(path, errno);
+    } else if (target.kind == Target::Direct) {
+        d.fd = ::open(target.path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        if (d.fd < 0)
+            fail(path, errno);
+    } else {
+        d.target = target.path;
+        d.fd = createTemporary(path, d.target, d.temporary);
+        // A file that is replaced keeps its permissions.
+        struct stat old {};
+        if (::stat(d.target.c_str(), &old) == 0)
+            ::fchmod(d.fd, old.st_mode & 07777);
+    }
+    d.buffer.reserve(kBuffer);
+}
+
+AtomicFile AtomicFile::stream(int fd, const std::string& name) {
+    ignoreFileSizeSignal();
+    AtomicFile file;
+    file.impl_ = std::make_unique<Impl>();
+    file.impl_->path = name;
+    file.impl_->fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (file.impl_->fd < 0)
+        fail(name, errno);
+    file.impl_->buffer.reserve(kBuffer);
+    return file;
+}
+
+AtomicFile::AtomicFile(AtomicFile&&) noexcept = default;
+AtomicFile& AtomicFile::operator=(AtomicFile&& other) noexcept {
+    if (this != &other) {
+        abandon();
+        impl_ = std::move(other.impl_);
+    }
+    return *this;
+}
+
+AtomicFile::~AtomicFile() {
+    abandon();
+}
+
+void AtomicFile::write(std::string_view bytes) {
+    Impl& d = *impl_;
+    if (d.fd < 0)
+        fail(d.path, EBADF);
+    if (d.buffer.size() + bytes.size() > kBuffer)
+        d.flush();
+    if (bytes.size() >= kBuffer) {
+        d.buffer.assign(bytes);
+        d.flush();
+        d.buffer.shrink_to_fit();
+        d.buffer.reserve(kBuffer);
+    } else {
+        d.buffer.append(bytes);
+    }
+}
+
+void AtomicFile::commit() {
+    Impl& d = *impl_;
+    if (d.fd < 0)
+        fail(d.path, EBADF);
+    d.flush();
+    if (!d.temporary.empty() && ::fsync(d.fd) != 0) {
+        const int error = errno;
+        d.abandon();
+        fail(d.path, error);
+    }
+    const int fd = d.fd;
+    d.fd = -1;
+    if (::close(fd) != 0) {
+        const int error = errno;
+        d.abandon();
+        fail(d.path, error);
+    }
+    if (d.temporary.empty())
+        return;
+    if (::rename(d.temporary.c_str(), d.target.c_str()) != 0) {
+        const int error = errno;
+        d.abandon();
+        fail(d.path, error);
+    }
+    d.temporary.clear();
+}
+
+void AtomicFile::abandon() noexcept {
+    if (impl_)
+        impl_->abandon();
+}
+
+bool AtomicFile::direct() const {
+    return impl_->temporary.empty();
+}
+
+const std::string& AtomicFile::path() const {
+    return impl_->path;
+}
+
 void AtomicFile::write(const std::string& path, const std::string& contents) {
-    writeFile(path, contents, nullptr);
+    AtomicFile file(path);
+    file.write(contents);
+    file.commit();
 }
 
 bool AtomicFile::write(const std::string& path, const std::string& contents,
                        const std::atomic<bool>& cancel) {
-    return writeFile(path, contents, &cancel);
+    constexpr std::size_t kChunk = 1 << 20;
+    AtomicFile file(path);
+    for (std::size_t done = 0; done < contents.size(); done += kChunk) {
+        if (cancel.load()) {
+            file.abandon();
+            return false;
+        }
+        file.write(std::string_view(contents).substr(done, kChunk));
+    }
+    if (cancel.load()) {
+        file.abandon();
+        return false;
+    }
+    file.commit();
+    return true;
 }
 
 void AtomicFile::probe(const std::string& path) {
+    const Target target = resolve(path);
+    if (target.kind == Target::Stream) {
+        if (::fcntl(target.fd, F_GETFL) < 0)
+            fail(path, errno);
+        return;
+    }
+    if (target.kind == Target::Direct) {
+        if (::access(target.path.c_str(), W_OK) != 0)
+            fail(path, errno);
+        return;
+    }
     std::string name;
-    const int fd = createTemporary(path, name);
+    const int fd = createTemporary(path, target.path, name);
     ::close(fd);
     ::unlink(name.c_str());
 }

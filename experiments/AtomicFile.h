@@ -1,9 +1,11 @@
-// Writes a whole file or nothing: a temporary file in the same folder, renamed at the end.
+// Writes a file as a careful Unix tool does: whole or not at all, through links, into pipes.
 #pragma once
 
 #include <atomic>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace ulvamir {
 
@@ -14,21 +16,62 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// What happens to the path given:
+// - a regular file, or no file yet: the bytes go into a temporary file in the same folder,
+//   which commit() flushes to the disk and renames over the path. Until then an existing
+//   file keeps its contents (and keeps its permissions afterwards); on failure, abandon() or
+//   destruction without commit() the temporary file is removed.
+// - a symbolic link: followed (also chains and relative links); its final target is
+//   replaced as above, and the link stays a link.
+// - a FIFO, a character or block device, or a standard stream (/dev/stdout, /dev/stderr,
+//   /dev/fd/N, /proc/self/fd/N): written directly, as the shell's ">" would, never replaced.
+// - a directory, or a path ending in '/': refused (EISDIR); an empty path is refused.
+// The temporary name stays within the folder's file-name limit whenever the path's own name
+// does. The first AtomicFile makes the process ignore SIGXFSZ, so that a write beyond the
+// file-size limit (RLIMIT_FSIZE) fails with "File too large" and is cleaned up instead of
+// killing the process. Writes are buffered; every failure throws FileWriteError.
 class AtomicFile {
 public:
-    // Writes contents to path: a temporary file in path's folder, flushed and synced, then
-    // renamed over path. On failure the temporary file is removed, an existing file at path
-    // is unchanged, and FileWriteError is thrown.
-    static void write(const std::string& path, const std::string& contents);
+    // Opens path for writing (creates the temporary file, or opens the FIFO or device, which
+    // waits for a reader as the shell would).
+    explicit AtomicFile(const std::string& path);
+    // Writes directly into an open descriptor (duplicated), for example standard output;
+    // name is used in messages ("cannot write standard output: ...").
+    static AtomicFile stream(int fd, const std::string& name);
 
+    AtomicFile(AtomicFile&&) noexcept;
+    AtomicFile& operator=(AtomicFile&&) noexcept;
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+    ~AtomicFile(); // without commit(): abandon()
+
+    void write(std::string_view bytes);
+    // Flushes; then syncs and renames the temporary file into place (or just flushes a
+    // direct target). After it, the object is closed.
+    void commit();
+    // Removes the temporary file (a direct target keeps what was written); never throws.
+    void abandon() noexcept;
+
+    bool direct() const; // written directly: a FIFO, a device or a stream
+    const std::string& path() const;
+
+    // Writes contents to path by the rules above; throws FileWriteError.
+    static void write(const std::string& path, const std::string& contents);
     // The same, giving up as soon as *cancel is true (looked at between chunks and before the
     // rename): then nothing is left behind and false is returned. True when written.
     static bool write(const std::string& path, const std::string& contents,
                       const std::atomic<bool>& cancel);
 
-    // Checks early that a file can be written at path: a directory is refused, and a
-    // temporary file is created in path's folder and removed again. Throws FileWriteError.
+    // Checks early that a file can be written at path: a directory or an empty path is
+    // refused, a temporary file is created in the target's folder and removed again; a FIFO
+    // or device is only checked for write permission (opening it would wait for a reader).
+    // Throws FileWriteError.
     static void probe(const std::string& path);
+
+private:
+    AtomicFile() = default;
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
 };
 
 } // namespace ulvamir

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <map>
 #include <thread>
 
 namespace ulvamir {
@@ -140,7 +141,10 @@ std::string OptionProblem::english() const {
                (runs == 1 ? " run" : " runs") + " = " + std::to_string(total) +
                " runs, more than the " + std::to_string(max) + " allowed";
     case Kind::GivenTwice:
-        return head + "given more than once; give all values in one list";
+        return head + "given more than once" +
+               (text == "LIST" ? "; give all values in one list" : "");
+    case Kind::FileNameEmpty:
+        return head + "the file name is empty";
     case Kind::ValueMissing:
         return head + "a value is missing";
     case Kind::UnknownOption:
@@ -205,28 +209,41 @@ bool SeriesOptions::given(const std::string& option) const {
 }
 
 void SeriesOptions::parseCommandLine(CLI::App& app, int argc, const char* const* argv) {
-    // The options that take a value, by the names written on the command line.
-    std::vector<std::string> valued;
-    for (const CLI::Option* option : app.get_options())
-        if (option->get_items_expected_min() > 0)
-            for (const std::string& name : option->get_lnames())
-                valued.push_back("--" + name);
+    // Every option at most once, every value present: checked on the words as written,
+    // before the parser, whose own messages for these cases name the wrong thing.
+    std::map<const CLI::Option*, int> seen;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        const bool takesValue = std::find(valued.begin(), valued.end(), arg) != valued.end();
-        if (takesValue && (i + 1 == argc || std::string(argv[i + 1]).rfind("--", 0) == 0))
-            refuse(arg, Kind::ValueMissing);
-        if (takesValue)
-            ++i;
+        if (arg.rfind("--", 0) != 0 || arg == "--")
+            continue;
+        const auto equals = arg.find('=');
+        const std::string name = arg.substr(0, equals);
+        const CLI::Option* option = app.get_option_no_throw(name);
+        if (option == nullptr)
+            continue; // unknown: refused after parsing, with the other leftovers
+        // An option that takes all its occurrences (the lab's --open) may repeat.
+        if (++seen[option] > 1 &&
+            option->get_multi_option_policy() != CLI::MultiOptionPolicy::TakeAll)
+            refuse(name, Kind::GivenTwice, option->get_type_name());
+        if (option->get_items_expected_min() == 0)
+            continue;
+        std::string value;
+        if (equals != std::string::npos) {
+            value = arg.substr(equals + 1);
+            if (value.empty())
+                refuse(name, Kind::ValueMissing);
+        } else {
+            if (i + 1 == argc || std::string(argv[i + 1]).rfind("--", 0) == 0)
+                refuse(name, Kind::ValueMissing);
+            value = argv[++i];
+        }
+        if (option->get_type_name() == "FILE" && value.empty())
+            refuse(name, Kind::FileNameEmpty);
     }
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success&) {
         throw; // --help, --version
-    } catch (const CLI::ArgumentMismatch& e) {
-        // "--k: 1 required LIST missing" for "--k=": the option without its value.
-        const std::string message = e.what();
-        refuse(message.substr(0, message.find(':')), Kind::ValueMissing);
     } catch (const CLI::ParseError& e) {
         refuse({}, Kind::Other, e.what());
     }
@@ -268,9 +285,10 @@ void SeriesOptions::addTo(CLI::App& app) {
 
 void SeriesOptions::finish() {
     if (app_ != nullptr)
-        for (const char* name : {"--k", "--N", "--p", "--h", "--runs", "--seed", "--jobs"})
-            if (app_->get_option(name)->count() > 1)
-                refuse(name, Kind::GivenTwice);
+        for (const CLI::Option* option : app_->get_options())
+            if (option->count() > 1 &&
+                option->get_multi_option_policy() != CLI::MultiOptionPolicy::TakeAll)
+                refuse(option->get_name(), Kind::GivenTwice, option->get_type_name());
     SeriesPlan parsed;
     if (given("--k"))
         parsed.k = parseList("--k", k_, kMinK, kMaxK);

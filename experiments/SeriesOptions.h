@@ -28,8 +28,10 @@ struct OptionProblem {
         TooManyValues,      // the list gives more than max values
         EmptyList,          // the list is empty
         TooManyRuns,        // points x runs = total runs, more than max
-        GivenTwice,         // the option is given more than once
+        GivenTwice,         // the option is given more than once; text is its value's type
+                            // (LIST: all values go in one list)
         ValueMissing,       // the option is given without its value
+        FileNameEmpty,      // the option's FILE is an empty text
         UnknownOption,      // option is not an option of the program
         UnexpectedArgument, // option is a stray argument; text is the program's name
         Other               // any other parser error; text is its whole message
@@ -79,12 +81,14 @@ public:
     void finish();
 
     // Parses a whole command line with app (every option added, allow_extras set), refusing
-    // in the same words in every program that uses it: an option that takes a value but is
-    // followed by nothing or by another option ("--k: a value is missing"; the parser alone
-    // would take the next option as the value), "--k=" with no value, any other parser error,
-    // an unknown option ("--colour: unknown option") and a stray argument. Throws
-    // SeriesOptionError; --help and --version come through as CLI11's CallForHelp and
-    // CallForVersion, to be answered by the caller.
+    // in the same words in every program that uses it: an option given twice ("--format:
+    // given more than once"; for a LIST "...; give all values in one list"), an option that
+    // takes a value but is followed by nothing or by another option, or written "--k=" ("--k:
+    // a value is missing"; the parser alone would take the next option as the value), an
+    // empty FILE ("--output: the file name is empty"), any other parser error, an unknown
+    // option ("--colour: unknown option") and a stray argument. Throws SeriesOptionError;
+    // --help and --version come through as CLI11's CallForHelp and CallForVersion, to be
+    // answered by the caller.
     static void parseCommandLine(CLI::App& app, int argc, const char* const* argv);
 
     // Checks a plan built elsewhere (the lab's form) by the same rules; throws SeriesOptionError.

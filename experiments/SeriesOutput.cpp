@@ -1,15 +1,31 @@
-// Writes series results as csv, json or an aligned table, the same bytes for every consumer.
+// Writes series results as csv, json or an aligned table, point by point, the same bytes for
+// every consumer.
 //
 // csv and json carry every real as the shortest text that reads back as the same double
 // (std::to_chars and the json library's own shortest form), which does not depend on the
 // process locale. The table rounds for a person and aligns its columns.
+//
+// json is written as the json library would dump the whole document with an indent of 2:
+// the document up to its points array is written by hand in that layout (only integers and
+// one string in it), then each point is dumped alone and indented to its depth (two levels, four
+// spaces; no string holds a line end, so indenting line by line is exact), and the closing brackets
+// follow. The bytes are those of one dump of the whole document.
 #include "SeriesOutput.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
-#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
 #include <string>
+
+#include "AtomicFile.h"
 
 namespace ulvamir {
 
@@ -19,6 +35,25 @@ const char* const kPointColumns =
     "k,p,h,N,runs,seed,Nres_mean,Nres_sd,Nres_ci95,steps_mean,throughput_mean,Nres_theory,"
     "throughput_theory,steps_theory,q,P,bit_error_rate";
 const char* const kRunColumns = "k,p,h,N,seed,Nres,Nsent,steps";
+const std::vector<std::string> kTableColumns = {"k",
+                                                "p",
+                                                "h",
+                                                "N",
+                                                "runs",
+                                                "seed",
+                                                "Nres mean",
+                                                "sd",
+                                                "+-95%",
+                                                "steps mean",
+                                                "throughput",
+                                                "Nres theory",
+                                                "throughput theory",
+                                                "q",
+                                                "bit error"};
+const std::vector<std::string> kRunTableColumns = {"k",    "p",    "h",     "N",
+                                                   "seed", "Nres", "Nsent", "steps"};
+
+constexpr std::size_t kChunk = 1 << 16; // text handed to the sink at a time by the table
 
 // A real with a fixed number of decimals, C locale.
 std::string fixed(double value, int decimals) {
@@ -28,27 +63,321 @@ std::string fixed(double value, int decimals) {
     return error == std::errc{} ? std::string(buffer, end) : std::string("?");
 }
 
-void writeAligned(std::ostream& out, const std::vector<std::vector<std::string>>& rows) {
-    std::vector<std::size_t> width;
-    for (const auto& row : rows)
-        for (std::size_t c = 0; c < row.size(); ++c) {
-            if (width.size() <= c)
-                width.push_back(0);
-            width[c] = std::max(width[c], row[c].size());
+std::uint32_t seedOf(const PointResult& r, std::size_t run) {
+    return r.seed + static_cast<std::uint32_t>(run);
+}
+
+std::string pointCsv(const PointResult& r) {
+    const SeriesPoint& pt = r.point;
+    const auto rate = Theory::bitErrorRate(pt.p);
+    const auto real = SeriesOutput::real;
+    return std::to_string(pt.k) + ',' + std::to_string(pt.p) + ',' + std::to_string(pt.h) + ',' +
+           std::to_string(pt.N) + ',' + std::to_string(r.runs) + ',' + std::to_string(r.seed) +
+           ',' + real(r.Nres.mean) + ',' + real(r.Nres.sd) + ',' + real(r.Nres.ci95) + ',' +
+           real(r.stepsMean) + ',' + real(r.throughputMean) + ',' + real(r.theory.Nres) + ',' +
+           real(r.theory.throughput) + ',' + real(r.theory.steps) + ',' + real(r.theory.q) + ',' +
+           real(r.theory.P) + ',' + (rate ? real(*rate) : std::string()) + '\n';
+}
+
+std::string perRunCsv(const PointResult& r) {
+    const SeriesPoint& pt = r.point;
+    const std::string head = std::to_string(pt.k) + ',' + std::to_string(pt.p) + ',' +
+                             std::to_string(pt.h) + ',' + std::to_string(pt.N) + ',';
+    std::string text;
+    for (std::size_t i = 0; i < r.perRun.size(); ++i) {
+        const RunCounts& c = r.perRun[i];
+        text += head + std::to_string(seedOf(r, i)) + ',' + std::to_string(c.Nres) + ',' +
+                std::to_string(c.Nsent) + ',' + std::to_string(c.steps) + '\n';
+    }
+    return text;
+}
+
+nlohmann::ordered_json pointJson(const PointResult& r, bool perRun) {
+    using nlohmann::ordered_json;
+    const SeriesPoint& pt = r.point;
+    ordered_json point;
+    point["k"] = pt.k;
+    point["p"] = pt.p;
+    point["h"] = pt.h;
+    point["N"] = pt.N;
+    point["runs"] = r.runs;
+    point["seed"] = r.seed;
+    point["Nres_mean"] = r.Nres.mean;
+    point["Nres_sd"] = r.Nres.sd;
+    point["Nres_ci95"] = r.Nres.ci95;
+    point["steps_mean"] = r.stepsMean;
+    point["throughput_mean"] = r.throughputMean;
+    point["Nres_theory"] = r.theory.Nres;
+    point["throughput_theory"] = r.theory.throughput;
+    point["steps_theory"] = r.theory.steps;
+    point["q"] = r.theory.q;
+    point["P"] = r.theory.P;
+    const auto figure = Theory::bitErrorFigure(pt.p);
+    const auto rate = Theory::bitErrorRate(pt.p);
+    point["bit_error_rate"] = rate ? ordered_json(*rate) : ordered_json(nullptr);
+    point["bit_error_figure"] = figure ? ordered_json(*figure) : ordered_json(nullptr);
+    if (perRun) {
+        ordered_json runs = ordered_json::array();
+        for (std::size_t i = 0; i < r.perRun.size(); ++i) {
+            const RunCounts& c = r.perRun[i];
+            runs.push_back(
+                {{"seed", seedOf(r, i)}, {"Nres", c.Nres}, {"Nsent", c.Nsent}, {"steps", c.steps}});
         }
-    for (const auto& row : rows) {
-        std::string line;
-        for (std::size_t c = 0; c < row.size(); ++c) {
-            if (c != 0)
-                line += "  ";
-            line.append(width[c] - row[c].size(), ' ');
-            line += row[c];
+        point["per_run"] = std::move(runs);
+    }
+    return point;
+}
+
+// The point's json as an element of the points array: every line indented by four spaces.
+std::string indentedJson(const nlohmann::ordered_json& point) {
+    const std::string text = point.dump(2);
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    out += "    ";
+    for (const char c : text) {
+        out += c;
+        if (c == '\n')
+            out += "    ";
+    }
+    return out;
+}
+
+std::vector<std::string> tableRow(const PointResult& r) {
+    const SeriesPoint& pt = r.point;
+    return {std::to_string(pt.k),
+            std::to_string(pt.p),
+            std::to_string(pt.h),
+            std::to_string(pt.N),
+            std::to_string(r.runs),
+            std::to_string(r.seed),
+            fixed(r.Nres.mean, 2),
+            fixed(r.Nres.sd, 2),
+            fixed(r.Nres.ci95, 2),
+            fixed(r.stepsMean, 1),
+            fixed(r.throughputMean, 4),
+            fixed(r.theory.Nres, 2),
+            fixed(r.theory.throughput, 4),
+            fixed(r.theory.q, 6),
+            Theory::bitErrorFigure(pt.p).value_or("-")};
+}
+
+std::vector<std::string> runTableRow(const PointResult& r, std::size_t i) {
+    const SeriesPoint& pt = r.point;
+    const RunCounts& c = r.perRun[i];
+    return {std::to_string(pt.k),    std::to_string(pt.p),         std::to_string(pt.h),
+            std::to_string(pt.N),    std::to_string(seedOf(r, i)), std::to_string(c.Nres),
+            std::to_string(c.Nsent), std::to_string(c.steps)};
+}
+
+// Aligns the complete '\n'-ended rows of text (cells separated by '\t') to widths, right
+// aligned with two spaces between columns, appending them to out.
+void alignRows(std::string_view text, const std::vector<std::size_t>& widths, std::string& out) {
+    std::size_t column = 0, cell = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != '\t' && text[i] != '\n')
+            continue;
+        if (i == text.size())
+            break;
+        if (column != 0)
+            out += "  ";
+        const std::size_t size = i - cell;
+        if (column < widths.size() && widths[column] > size)
+            out.append(widths[column] - size, ' ');
+        out.append(text.substr(cell, size));
+        ++column;
+        cell = i + 1;
+        if (text[i] == '\n') {
+            out += '\n';
+            column = 0;
         }
-        out << line << '\n';
     }
 }
 
+// An unnamed file in $TMPDIR (or /tmp) for rows that do not fit in memory; it disappears
+// when closed, whatever way the process ends.
+std::FILE* openSpill() {
+    const char* env = std::getenv("TMPDIR");
+    const std::string folder = env != nullptr && *env != '\0' ? env : "/tmp";
+    int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        std::string name = folder + "/ulvamir-table-XXXXXX";
+        fd = ::mkostemp(name.data(), O_CLOEXEC);
+        if (fd >= 0)
+            ::unlink(name.c_str());
+    }
+    std::FILE* file = fd >= 0 ? ::fdopen(fd, "w+") : nullptr;
+    if (file == nullptr) {
+        const int error = errno;
+        if (fd >= 0)
+            ::close(fd);
+        throw FileWriteError("cannot write the table's temporary file in " + folder + ": " +
+                             std::strerror(error));
+    }
+    return file;
+}
+
+[[noreturn]] void spillFailed() {
+    throw FileWriteError(std::string("cannot write the table's temporary file: ") +
+                         std::strerror(errno));
+}
+
 } // namespace
+
+SeriesOutput::SeriesOutput(Format format, bool perRun, const SeriesPlan& plan, Sink sink)
+    : format_(format), perRun_(perRun), sink_(std::move(sink)) {
+    if (format_ == Format::Json)
+        plan_ = plan;
+}
+
+SeriesOutput::~SeriesOutput() {
+    if (spill_ != nullptr)
+        std::fclose(spill_);
+}
+
+std::optional<SeriesOutput::Format> SeriesOutput::parseFormat(const std::string& name) {
+    if (name == "table")
+        return Format::Table;
+    if (name == "csv")
+        return Format::Csv;
+    if (name == "json")
+        return Format::Json;
+    return std::nullopt;
+}
+
+void SeriesOutput::start() {
+    started_ = true;
+    switch (format_) {
+    case Format::Csv:
+        sink_(std::string(perRun_ ? kRunColumns : kPointColumns) + '\n');
+        break;
+    case Format::Json:
+        writeJsonHeader();
+        break;
+    case Format::Table:
+        addRow(perRun_ ? kRunTableColumns : kTableColumns);
+        break;
+    }
+}
+
+// The document up to the points array, as the json library dumps it, the plan's lists in
+// pieces (a list may hold a million values).
+void SeriesOutput::writeJsonHeader() {
+    std::string text = "{\n  \"format\": \"ulvamir-series\",\n  \"format_version\": 1,\n"
+                       "  \"program_version\": " +
+                       nlohmann::ordered_json(ULVAMIR_VERSION).dump() + ",\n  \"series\": {\n";
+    const auto list = [&](const char* name, const std::vector<std::int32_t>& values) {
+        text += std::string("    \"") + name + "\": [";
+        if (values.empty()) {
+            text += "],\n";
+            return;
+        }
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            text += (i == 0 ? "\n      " : ",\n      ") + std::to_string(values[i]);
+            if (text.size() >= kChunk) {
+                sink_(text);
+                text.clear();
+            }
+        }
+        text += "\n    ],\n";
+    };
+    list("k", plan_.k);
+    list("N", plan_.N);
+    list("p", plan_.p);
+    list("h", plan_.h);
+    text += "    \"runs\": " + std::to_string(plan_.runs) +
+            ",\n    \"seed\": " + std::to_string(plan_.seed) + "\n  },\n  \"points\": ";
+    sink_(text);
+    plan_ = SeriesPlan{};
+}
+
+void SeriesOutput::add(const PointResult& r) {
+    if (!started_)
+        start();
+    switch (format_) {
+    case Format::Csv:
+        sink_(perRun_ ? perRunCsv(r) : pointCsv(r));
+        break;
+    case Format::Json:
+        sink_((written_ == 0 ? "[\n" : ",\n") + indentedJson(pointJson(r, perRun_)));
+        break;
+    case Format::Table:
+        if (perRun_)
+            for (std::size_t i = 0; i < r.perRun.size(); ++i)
+                addRow(runTableRow(r, i));
+        else
+            addRow(tableRow(r));
+        break;
+    }
+    ++written_;
+}
+
+void SeriesOutput::addRow(const std::vector<std::string>& cells) {
+    if (widths_.size() < cells.size())
+        widths_.resize(cells.size(), 0);
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        widths_[c] = std::max(widths_[c], cells[c].size());
+        if (c != 0)
+            rows_ += '\t';
+        rows_ += cells[c];
+    }
+    rows_ += '\n';
+    if (rows_.size() > kTableMemory)
+        spill();
+}
+
+void SeriesOutput::spill() {
+    if (spill_ == nullptr)
+        spill_ = openSpill();
+    if (std::fwrite(rows_.data(), 1, rows_.size(), spill_) != rows_.size())
+        spillFailed();
+    rows_.clear();
+}
+
+void SeriesOutput::finish() {
+    if (!started_)
+        start();
+    if (format_ == Format::Csv)
+        return;
+    if (format_ == Format::Json) {
+        sink_(written_ == 0 ? "[]\n}\n" : "\n  ]\n}\n");
+        return;
+    }
+    std::string out;
+    if (spill_ != nullptr) {
+        // The rows kept on the disk first, read back in chunks of whole rows.
+        spill();
+        if (std::fflush(spill_) != 0 || std::fseek(spill_, 0, SEEK_SET) != 0)
+            spillFailed();
+        std::string chunk, rest;
+        chunk.resize(kChunk);
+        while (true) {
+            const std::size_t read = std::fread(chunk.data(), 1, chunk.size(), spill_);
+            if (read == 0)
+                break;
+            rest.append(chunk.data(), read);
+            const auto end = rest.rfind('\n');
+            if (end == std::string::npos)
+                continue;
+            alignRows(std::string_view(rest).substr(0, end + 1), widths_, out);
+            rest.erase(0, end + 1);
+            sink_(out);
+            out.clear();
+        }
+        if (std::ferror(spill_))
+            spillFailed();
+        std::fclose(spill_);
+        spill_ = nullptr;
+    }
+    for (std::size_t from = 0; from < rows_.size();) {
+        auto end = rows_.find('\n', std::min(rows_.size() - 1, from + kChunk));
+        end = end == std::string::npos ? rows_.size() : end + 1;
+        alignRows(std::string_view(rows_).substr(from, end - from), widths_, out);
+        sink_(out);
+        out.clear();
+        from = end;
+    }
+    std::string().swap(rows_);
+}
 
 std::string SeriesOutput::real(double value) {
     char buffer[64];
@@ -56,120 +385,37 @@ std::string SeriesOutput::real(double value) {
     return error == std::errc{} ? std::string(buffer, end) : std::string("nan");
 }
 
+namespace {
+
+void writeAll(std::ostream& out, SeriesOutput::Format format, bool perRun, const SeriesPlan& plan,
+              const std::vector<PointResult>& points) {
+    SeriesOutput writer(format, perRun, plan, [&out](std::string_view text) { out << text; });
+    for (const PointResult& r : points)
+        writer.add(r);
+    writer.finish();
+}
+
+} // namespace
+
 void SeriesOutput::writeCsv(std::ostream& out, const std::vector<PointResult>& points) {
-    std::string text = kPointColumns;
-    text += '\n';
-    for (const PointResult& r : points) {
-        const SeriesPoint& pt = r.point;
-        const auto rate = Theory::bitErrorRate(pt.p);
-        text += std::to_string(pt.k) + ',' + std::to_string(pt.p) + ',' + std::to_string(pt.h) +
-                ',' + std::to_string(pt.N) + ',' + std::to_string(r.runs) + ',' +
-                std::to_string(r.seed) + ',' + real(r.Nres.mean) + ',' + real(r.Nres.sd) + ',' +
-                real(r.Nres.ci95) + ',' + real(r.stepsMean) + ',' + real(r.throughputMean) + ',' +
-                real(r.theory.Nres) + ',' + real(r.theory.throughput) + ',' + real(r.theory.steps) +
-                ',' + real(r.theory.q) + ',' + real(r.theory.P) + ',' +
-                (rate ? real(*rate) : std::string()) + '\n';
-    }
-    out << text;
+    writeAll(out, Format::Csv, false, {}, points);
 }
 
 void SeriesOutput::writePerRunCsv(std::ostream& out, const std::vector<PointResult>& points) {
-    std::string text = kRunColumns;
-    text += '\n';
-    for (const PointResult& r : points) {
-        const SeriesPoint& pt = r.point;
-        const std::string head = std::to_string(pt.k) + ',' + std::to_string(pt.p) + ',' +
-                                 std::to_string(pt.h) + ',' + std::to_string(pt.N) + ',';
-        for (std::size_t i = 0; i < r.perRun.size(); ++i) {
-            const RunCounts& c = r.perRun[i];
-            text += head + std::to_string(r.seed + static_cast<std::uint32_t>(i)) + ',' +
-                    std::to_string(c.Nres) + ',' + std::to_string(c.Nsent) + ',' +
-                    std::to_string(c.steps) + '\n';
-        }
-    }
-    out << text;
+    writeAll(out, Format::Csv, true, {}, points);
 }
 
 void SeriesOutput::writeJson(std::ostream& out, const SeriesPlan& plan,
                              const std::vector<PointResult>& points, bool perRun) {
-    using nlohmann::ordered_json;
-    ordered_json doc;
-    doc["format"] = "ulvamir-series";
-    doc["format_version"] = 1;
-    doc["program_version"] = ULVAMIR_VERSION;
-    doc["series"] = {{"k", plan.k}, {"N", plan.N},       {"p", plan.p},
-                     {"h", plan.h}, {"runs", plan.runs}, {"seed", plan.seed}};
-    ordered_json list = ordered_json::array();
-    for (const PointResult& r : points) {
-        const SeriesPoint& pt = r.point;
-        ordered_json point;
-        point["k"] = pt.k;
-        point["p"] = pt.p;
-        point["h"] = pt.h;
-        point["N"] = pt.N;
-        point["runs"] = r.runs;
-        point["seed"] = r.seed;
-        point["Nres_mean"] = r.Nres.mean;
-        point["Nres_sd"] = r.Nres.sd;
-        point["Nres_ci95"] = r.Nres.ci95;
-        point["steps_mean"] = r.stepsMean;
-        point["throughput_mean"] = r.throughputMean;
-        point["Nres_theory"] = r.theory.Nres;
-        point["throughput_theory"] = r.theory.throughput;
-        point["steps_theory"] = r.theory.steps;
-        point["q"] = r.theory.q;
-        point["P"] = r.theory.P;
-        const auto figure = Theory::bitErrorFigure(pt.p);
-        const auto rate = Theory::bitErrorRate(pt.p);
-        point["bit_error_rate"] = rate ? ordered_json(*rate) : ordered_json(nullptr);
-        point["bit_error_figure"] = figure ? ordered_json(*figure) : ordered_json(nullptr);
-        if (perRun) {
-            ordered_json runs = ordered_json::array();
-            for (std::size_t i = 0; i < r.perRun.size(); ++i) {
-                const RunCounts& c = r.perRun[i];
-                runs.push_back({{"seed", r.seed + static_cast<std::uint32_t>(i)},
-                                {"Nres", c.Nres},
-                                {"Nsent", c.Nsent},
-                                {"steps", c.steps}});
-            }
-            point["per_run"] = std::move(runs);
-        }
-        list.push_back(std::move(point));
-    }
-    doc["points"] = std::move(list);
-    out << doc.dump(2) << '\n';
+    writeAll(out, Format::Json, perRun, plan, points);
 }
 
 void SeriesOutput::writeTable(std::ostream& out, const std::vector<PointResult>& points) {
-    std::vector<std::vector<std::string>> rows;
-    rows.push_back({"k", "p", "h", "N", "runs", "seed", "Nres mean", "sd", "+-95%", "steps mean",
-                    "throughput", "Nres theory", "throughput theory", "q", "bit error"});
-    for (const PointResult& r : points) {
-        const SeriesPoint& pt = r.point;
-        rows.push_back({std::to_string(pt.k), std::to_string(pt.p), std::to_string(pt.h),
-                        std::to_string(pt.N), std::to_string(r.runs), std::to_string(r.seed),
-                        fixed(r.Nres.mean, 2), fixed(r.Nres.sd, 2), fixed(r.Nres.ci95, 2),
-                        fixed(r.stepsMean, 1), fixed(r.throughputMean, 4), fixed(r.theory.Nres, 2),
-                        fixed(r.theory.throughput, 4), fixed(r.theory.q, 6),
-                        Theory::bitErrorFigure(pt.p).value_or("-")});
-    }
-    writeAligned(out, rows);
+    writeAll(out, Format::Table, false, {}, points);
 }
 
 void SeriesOutput::writePerRunTable(std::ostream& out, const std::vector<PointResult>& points) {
-    std::vector<std::vector<std::string>> rows;
-    rows.push_back({"k", "p", "h", "N", "seed", "Nres", "Nsent", "steps"});
-    for (const PointResult& r : points) {
-        const SeriesPoint& pt = r.point;
-        for (std::size_t i = 0; i < r.perRun.size(); ++i) {
-            const RunCounts& c = r.perRun[i];
-            rows.push_back(
-                {std::to_string(pt.k), std::to_string(pt.p), std::to_string(pt.h),
-                 std::to_string(pt.N), std::to_string(r.seed + static_cast<std::uint32_t>(i)),
-                 std::to_string(c.Nres), std::to_string(c.Nsent), std::to_string(c.steps)});
-        }
-    }
-    writeAligned(out, rows);
+    writeAll(out, Format::Table, true, {}, points);
 }
 
 } // namespace ulvamir

@@ -18,6 +18,21 @@ std::vector<SeriesPoint> SeriesPlan::points() const {
     return result;
 }
 
+SeriesPoint SeriesPlan::point(std::int64_t index) const {
+    const auto at = [&index](const std::vector<std::int32_t>& list) {
+        const auto size = static_cast<std::int64_t>(list.size());
+        const std::int32_t value = list[static_cast<std::size_t>(index % size)];
+        index /= size;
+        return value;
+    };
+    SeriesPoint point;
+    point.N = at(N);
+    point.h = at(h);
+    point.p = at(p);
+    point.k = at(k);
+    return point;
+}
+
 std::int64_t SeriesPlan::pointCount() const {
     return static_cast<std::int64_t>(k.size()) * static_cast<std::int64_t>(p.size()) *
            static_cast<std::int64_t>(h.size()) * static_cast<std::int64_t>(N.size());

@@ -27,6 +27,7 @@ struct SeriesPlan {
     // Points in output order: k outermost, then p, then h, then N innermost (the order of
     // the list values as given, duplicates kept).
     std::vector<SeriesPoint> points() const;
+    SeriesPoint point(std::int64_t index) const; // points()[index], without building the list
     std::int64_t pointCount() const;
     std::int64_t totalRuns() const; // pointCount * runs
     std::uint32_t seedOfRun(std::int64_t i) const;

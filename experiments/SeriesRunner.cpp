@@ -7,12 +7,24 @@
 // reaching zero, with acquire-release ordering so it sees every other worker's counts)
 // summarizes the point in run order. Nothing depends on which thread ran what, so the
 // results are the same bytes for every pool size and scheduling.
+//
+// Points in progress live in a ring of kWindow slots: point n in slot n % kWindow while
+// oldest <= n < oldest + kWindow, where oldest is the first point not finished. When the
+// oldest point finishes, it and the finished points after it leave the ring in point order
+// for the reader, and each freed slot is prepared for the point kWindow further on before
+// oldest moves (a release store; a worker reads oldest with acquire before touching a slot,
+// so it sees the slot prepared). A worker whose run lies beyond the ring waits until oldest
+// moves far enough; every point before it has its runs taken already, so that wait ends.
+// Paced by the reader, the ring is counted from the first point the reader has not taken
+// (never after oldest), which the reader moves, also with a release store, as it takes.
 #include "SeriesRunner.h"
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <mutex>
-#include <optional>
+#include <stdexcept>
 #include <thread>
 
 #include "CountingRun.h"
@@ -20,13 +32,24 @@
 namespace ulvamir {
 
 struct SeriesRunner::Impl {
+    struct Slot {
+        PointResult result;
+        std::atomic<std::int64_t> remaining{0}; // runs still to do
+        bool finished = false;                  // under mutex
+    };
+
     SeriesPlan plan;
-    std::vector<SeriesPoint> points;
+    std::int64_t pointCount = 0;
+    std::int64_t window = 0; // slots in the ring: min(kWindow, pointCount)
     unsigned jobs = 1;
     std::function<void()> notify;
+    std::function<void(std::int64_t, std::int64_t)> hook;
+    bool keep = true;
+    bool paced = false;
 
-    std::vector<PointResult> slots;                         // per point; perRun filled by index
-    std::unique_ptr<std::atomic<std::int64_t>[]> remaining; // runs still to do per point
+    std::unique_ptr<Slot[]> ring;
+    std::atomic<std::int64_t> oldest{0};  // first point not finished (nor handed out)
+    std::atomic<std::int64_t> untaken{0}; // first point not taken by the reader
 
     std::atomic<std::int64_t> nextRun{0};
     std::atomic<std::int64_t> runsDone{0};
@@ -37,21 +60,103 @@ struct SeriesRunner::Impl {
     std::atomic<bool> allReturned{false};
     std::int64_t blocksTotal = 0;
 
-    mutable std::mutex finishedMutex;
-    std::vector<std::int64_t> finishedOrder; // point indices, in the order they finished
-    std::size_t taken = 0;                   // finishedOrder[0..taken) were handed out
-    std::vector<bool> finished;
+    mutable std::mutex mutex;
+    std::condition_variable moved; // oldest moved, or the series ends
+    std::deque<PointResult> ready; // handed out, not yet taken (freed as taken)
+    std::vector<PointResult> kept; // every point handed out, when keep
+    std::optional<std::string> failed;
 
     std::mutex threadsMutex;
     std::vector<std::thread> threads;
     bool started = false;
 
+    void prepare(std::int64_t point);
+    void handOut(Slot& slot);
+    void finishPoint(std::int64_t point);
+    void fail(const std::string& message);
+    void workerReturned();
     void work();
+    void runs();
 };
 
-void SeriesRunner::Impl::work() {
+// Readies the slot of point for its runs.
+void SeriesRunner::Impl::prepare(std::int64_t point) {
+    Slot& slot = ring[static_cast<std::size_t>(point % window)];
+    PointResult& r = slot.result;
+    r = PointResult{};
+    r.index = point;
+    r.point = plan.point(point);
+    r.runs = plan.runs;
+    r.seed = plan.seed;
+    r.perRun.assign(static_cast<std::size_t>(plan.runs), RunCounts{});
+    slot.finished = false;
+    slot.remaining.store(plan.runs, std::memory_order_relaxed);
+}
+
+// Moves a finished slot's point to the reader (under mutex).
+void SeriesRunner::Impl::handOut(Slot& slot) {
+    if (keep)
+        kept.push_back(slot.result);
+    ready.push_back(std::move(slot.result));
+    slot.finished = false;
+}
+
+void SeriesRunner::Impl::finishPoint(std::int64_t point) {
+    {
+        std::lock_guard lock(mutex);
+        ring[static_cast<std::size_t>(point % window)].finished = true;
+        std::int64_t first = oldest.load(std::memory_order_relaxed);
+        bool advanced = false;
+        while (first < pointCount) {
+            Slot& slot = ring[static_cast<std::size_t>(first % window)];
+            if (!slot.finished)
+                break;
+            handOut(slot);
+            if (first + window < pointCount)
+                prepare(first + window);
+            ++first;
+            advanced = true;
+        }
+        if (advanced) {
+            oldest.store(first, std::memory_order_release);
+            moved.notify_all();
+        }
+    }
+    pointsDone.fetch_add(1, std::memory_order_relaxed);
+    if (notify)
+        notify();
+}
+
+void SeriesRunner::Impl::fail(const std::string& message) {
+    std::lock_guard lock(mutex);
+    if (!failed)
+        failed = message;
+    cancelFlag.store(true);
+    moved.notify_all();
+}
+
+void SeriesRunner::Impl::workerReturned() {
+    if (active.fetch_sub(1, std::memory_order_acq_rel) != 1)
+        return;
+    {
+        // After a cancel or failure: the points that did finish, after an unfinished one,
+        // are handed out too, still in point order.
+        std::lock_guard lock(mutex);
+        const std::int64_t first = oldest.load(std::memory_order_relaxed);
+        for (std::int64_t n = first; n < std::min(pointCount, first + window); ++n) {
+            Slot& slot = ring[static_cast<std::size_t>(n % window)];
+            if (slot.finished)
+                handOut(slot);
+        }
+    }
+    allReturned.store(true, std::memory_order_release);
+    if (notify)
+        notify();
+}
+
+void SeriesRunner::Impl::runs() {
     const std::int64_t runs = plan.runs;
-    const std::int64_t total = static_cast<std::int64_t>(points.size()) * runs;
+    const std::int64_t total = pointCount * runs;
     std::optional<CountingRun> counting;
     std::int64_t countingPoint = -1;
     while (!cancelFlag.load(std::memory_order_relaxed)) {
@@ -60,34 +165,44 @@ void SeriesRunner::Impl::work() {
             break;
         const std::int64_t pointIndex = number / runs;
         const std::int64_t run = number % runs;
+        const auto base = [this] {
+            return paced ? untaken.load(std::memory_order_acquire)
+                         : oldest.load(std::memory_order_acquire);
+        };
+        if (pointIndex >= base() + window) {
+            std::unique_lock lock(mutex);
+            moved.wait(lock, [&] { return pointIndex < base() + window || cancelFlag.load(); });
+            if (cancelFlag.load())
+                break;
+        }
+        Slot& slot = ring[static_cast<std::size_t>(pointIndex % window)];
         if (pointIndex != countingPoint) {
-            counting.emplace(points[static_cast<std::size_t>(pointIndex)].parameters());
+            counting.emplace(slot.result.point.parameters());
             countingPoint = pointIndex;
         }
+        if (hook)
+            hook(pointIndex, run);
         const RunCounts counts = counting->run(plan.seedOfRun(run), &cancelFlag, &blocksDone);
         if (counts.cancelled)
             break;
-        PointResult& slot = slots[static_cast<std::size_t>(pointIndex)];
-        slot.perRun[static_cast<std::size_t>(run)] = counts;
+        slot.result.perRun[static_cast<std::size_t>(run)] = counts;
         runsDone.fetch_add(1, std::memory_order_relaxed);
-        if (remaining[static_cast<std::size_t>(pointIndex)].fetch_sub(
-                1, std::memory_order_acq_rel) != 1)
+        if (slot.remaining.fetch_sub(1, std::memory_order_acq_rel) != 1)
             continue;
-        slot.summarize();
-        {
-            std::lock_guard lock(finishedMutex);
-            finished[static_cast<std::size_t>(pointIndex)] = true;
-            finishedOrder.push_back(pointIndex);
-        }
-        pointsDone.fetch_add(1, std::memory_order_relaxed);
-        if (notify)
-            notify();
+        slot.result.summarize();
+        finishPoint(pointIndex);
     }
-    if (active.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-        allReturned.store(true, std::memory_order_release);
-        if (notify)
-            notify();
+}
+
+void SeriesRunner::Impl::work() {
+    try {
+        runs();
+    } catch (const std::exception& e) {
+        fail(std::string("a worker failed: ") + e.what());
+    } catch (...) {
+        fail("a worker failed");
     }
+    workerReturned();
 }
 
 SeriesRunner::SeriesRunner(SeriesPlan plan, unsigned jobs) : impl_(std::make_unique<Impl>()) {
@@ -95,22 +210,17 @@ SeriesRunner::SeriesRunner(SeriesPlan plan, unsigned jobs) : impl_(std::make_uni
     d.plan = std::move(plan);
     if (d.plan.runs < 1)
         d.plan.runs = 1;
-    d.points = d.plan.points();
+    d.pointCount = d.plan.pointCount();
     d.jobs = jobs != 0 ? jobs : std::max(1u, std::thread::hardware_concurrency());
-    d.slots.resize(d.points.size());
-    d.remaining = std::make_unique<std::atomic<std::int64_t>[]>(d.points.size());
-    d.finished.assign(d.points.size(), false);
-    for (std::size_t i = 0; i < d.points.size(); ++i) {
-        PointResult& slot = d.slots[i];
-        slot.index = static_cast<std::int64_t>(i);
-        slot.point = d.points[i];
-        slot.runs = d.plan.runs;
-        slot.seed = d.plan.seed;
-        slot.perRun.resize(static_cast<std::size_t>(d.plan.runs));
-        d.remaining[i].store(d.plan.runs, std::memory_order_relaxed);
-        d.points[i].parameters(); // refuses a point outside the run limits here, not on a worker
-        d.blocksTotal += static_cast<std::int64_t>(d.points[i].N) * d.plan.runs;
+    for (std::int64_t i = 0; i < d.pointCount; ++i) {
+        const SeriesPoint point = d.plan.point(i);
+        point.parameters(); // refuses a point outside the run limits here, not on a worker
+        d.blocksTotal += static_cast<std::int64_t>(point.N) * d.plan.runs;
     }
+    d.window = std::max<std::int64_t>(1, std::min(kWindow, d.pointCount));
+    d.ring = std::make_unique<Impl::Slot[]>(static_cast<std::size_t>(d.window));
+    for (std::int64_t i = 0; i < std::min(d.window, d.pointCount); ++i)
+        d.prepare(i);
 }
 
 SeriesRunner::~SeriesRunner() {
@@ -120,6 +230,18 @@ SeriesRunner::~SeriesRunner() {
 
 void SeriesRunner::setNotifier(std::function<void()> notify) {
     impl_->notify = std::move(notify);
+}
+
+void SeriesRunner::setKeepResults(bool keep) {
+    impl_->keep = keep;
+}
+
+void SeriesRunner::setPacedByReader(bool paced) {
+    impl_->paced = paced;
+}
+
+void SeriesRunner::setRunHook(std::function<void(std::int64_t point, std::int64_t run)> hook) {
+    impl_->hook = std::move(hook);
 }
 
 void SeriesRunner::start() {
@@ -133,12 +255,24 @@ void SeriesRunner::start() {
         static_cast<unsigned>(std::max<std::int64_t>(1, std::min<std::int64_t>(d.jobs, total)));
     d.active.store(count);
     d.threads.reserve(count);
-    for (unsigned i = 0; i < count; ++i)
-        d.threads.emplace_back([&d] { d.work(); });
+    for (unsigned i = 0; i < count; ++i) {
+        try {
+            d.threads.emplace_back([&d] { d.work(); });
+        } catch (const std::exception& e) {
+            // No thread for the rest: the series fails, and the workers started end it.
+            d.fail(std::string("cannot start a worker thread: ") + e.what());
+            for (unsigned missing = i; missing < count; ++missing)
+                d.workerReturned();
+            break;
+        }
+    }
 }
 
 void SeriesRunner::cancel() {
-    impl_->cancelFlag.store(true);
+    Impl& d = *impl_;
+    std::lock_guard lock(d.mutex);
+    d.cancelFlag.store(true);
+    d.moved.notify_all();
 }
 
 void SeriesRunner::wait() {
@@ -157,6 +291,11 @@ bool SeriesRunner::cancelled() const {
     return impl_->cancelFlag.load();
 }
 
+std::optional<std::string> SeriesRunner::failure() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->failed;
+}
+
 SeriesRunner::Progress SeriesRunner::progress() const {
     const Impl& d = *impl_;
     Progress p;
@@ -165,27 +304,29 @@ SeriesRunner::Progress SeriesRunner::progress() const {
     p.blocksDone = d.blocksDone.load(std::memory_order_relaxed);
     p.blocksTotal = d.blocksTotal;
     p.pointsDone = d.pointsDone.load(std::memory_order_relaxed);
-    p.pointsTotal = static_cast<std::int64_t>(d.points.size());
+    p.pointsTotal = d.pointCount;
     return p;
 }
 
-std::vector<PointResult> SeriesRunner::takeFinished() {
+std::vector<PointResult> SeriesRunner::takeFinished(std::size_t most) {
     Impl& d = *impl_;
     std::vector<PointResult> out;
-    std::lock_guard lock(d.finishedMutex);
-    for (; d.taken < d.finishedOrder.size(); ++d.taken)
-        out.push_back(d.slots[static_cast<std::size_t>(d.finishedOrder[d.taken])]);
+    std::lock_guard lock(d.mutex);
+    out.reserve(std::min(most, d.ready.size()));
+    while (!d.ready.empty() && out.size() < most) {
+        out.push_back(std::move(d.ready.front()));
+        d.ready.pop_front();
+    }
+    if (d.paced && !out.empty()) {
+        d.untaken.store(out.back().index + 1, std::memory_order_release);
+        d.moved.notify_all();
+    }
     return out;
 }
 
 std::vector<PointResult> SeriesRunner::results() const {
-    const Impl& d = *impl_;
-    std::vector<PointResult> out;
-    std::lock_guard lock(d.finishedMutex);
-    for (std::size_t i = 0; i < d.slots.size(); ++i)
-        if (d.finished[i])
-            out.push_back(d.slots[i]);
-    return out;
+    std::lock_guard lock(impl_->mutex);
+    return impl_->kept;
 }
 
 std::vector<PointResult> SeriesRunner::run(const SeriesPlan& plan, unsigned jobs,
@@ -200,6 +341,8 @@ std::vector<PointResult> SeriesRunner::run(const SeriesPlan& plan, unsigned jobs
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     runner.wait();
+    if (const auto failure = runner.failure())
+        throw std::runtime_error(*failure);
     return runner.results();
 }
 

@@ -22,9 +22,10 @@
 
 namespace {
 
-// Passes everything drawn on to another painter, text as filled outlines. Readers of SVG
-// lay out text with their own fonts and metrics, which splits and shifts rich text (a title
-// of several runs, an exponent); outlines are drawn as the PNG shows them.
+// Passes everything drawn on to another painter, text as filled outlines, without clipping. Readers
+// of SVG lay out text with their own fonts and metrics, which splits and shifts rich text (a title
+// of several runs, an exponent); outlines are drawn alike by every reader, and the PNG is
+// drawn the same way.
 class OutlineTextEngine : public QPaintEngine {
 public:
     explicit OutlineTextEngine(QPainter* target) : QPaintEngine(AllFeatures), target_(target) {}
@@ -49,12 +50,9 @@ public:
             target_->setBackground(state.backgroundBrush());
         if (flags & DirtyBackgroundMode)
             target_->setBackgroundMode(state.backgroundMode());
-        if (flags & DirtyClipEnabled)
-            target_->setClipping(state.isClipEnabled());
-        if (flags & DirtyClipPath)
-            target_->setClipPath(state.clipPath(), state.clipOperation());
-        if (flags & DirtyClipRegion)
-            target_->setClipRegion(state.clipRegion(), state.clipOperation());
+        // Clipping is left out: the SVG generator writes none, so the PNG must not clip
+        // either to be the same drawing. The plots keep their lines and bars inside the axes
+        // themselves; a marker on the axis' end is drawn whole.
         if (flags & DirtyHints)
             target_->setRenderHints(state.renderHints());
         if (flags & DirtyCompositionMode)
@@ -179,7 +177,10 @@ QByteArray ChartExport::png(QChart* chart, const QString& caption) {
     QImage image(kSize, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     {
-        QPainter painter(&image);
+        // Text as outlines here too, so the PNG and the SVG are the same drawing.
+        QPainter imagePainter(&image);
+        OutlineTextDevice device(&imagePainter);
+        QPainter painter(&device);
         draw(chart, caption, painter, QRectF(QPointF(0, 0), kSize));
     }
     QByteArray bytes;
@@ -223,7 +224,7 @@ QByteArray ChartExport::pdf(QChart* chart, const QString& caption, const QString
     QPdfWriter writer(&buffer);
     writer.setTitle(title);
     writer.setCreator(QStringLiteral("Ульвамир — серии опытов"));
-    writer.setPageLayout(QPageLayout(QPageSize(QSizeF(160, 100), QPageSize::Millimeter),
+    writer.setPageLayout(QPageLayout(QPageSize(QSizeF(100, 160), QPageSize::Millimeter),
                                      QPageLayout::Landscape, QMarginsF(0, 0, 0, 0)));
     writer.setResolution(600);
     {

@@ -103,6 +103,12 @@ int LabProgram::run(int argc, char** argv, const std::function<void(LabWindow&)>
             else
                 window.showWriteError(error);
         };
+        // A failed series is told in the window's status line; with --quit also here.
+        if (commandLine.quit() && !window.seriesFailure().isEmpty()) {
+            status = 1;
+            std::fprintf(stderr, "ulvamir-lab: %s\n",
+                         window.seriesFailure().toLocal8Bit().constData());
+        }
         if (!commandLine.exportCsv().empty())
             report(window.saveCsv(QString::fromLocal8Bit(commandLine.exportCsv())));
         if (!commandLine.exportPlot().empty())

@@ -11,7 +11,9 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -25,10 +27,10 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <exception>
-#include <sstream>
 
 #include "AtomicFile.h"
 #include "ChartExport.h"
+#include "LabSetup.h"
 #include "PlotView.h"
 #include "Plural.h"
 #include "ProblemText.h"
@@ -183,6 +185,9 @@ LabWindow::LabWindow(QWidget* parent) : QMainWindow(parent) {
     file->addAction(tr("Открыть серию из CSV…"), QKeySequence::Open, this,
                     &LabWindow::openCsvDialog);
     file->addSeparator();
+    file->addAction(tr("Открыть опыт…"), this, &LabWindow::loadSetupDialog);
+    file->addAction(tr("Сохранить опыт…"), this, &LabWindow::saveSetupDialog);
+    file->addSeparator();
     file->addAction(tr("Выход"), QKeySequence::Quit, this, &QWidget::close);
 
     connect(start_, &QPushButton::clicked, this, &LabWindow::start);
@@ -225,15 +230,20 @@ bool LabWindow::start() {
 
     try {
         runner_ = std::make_unique<ulvamir::SeriesRunner>(options->plan, options->jobs);
+        runner_->setKeepResults(false); // the table keeps the points
+        if (prepareRunner_)
+            prepareRunner_(*runner_);
     } catch (const std::exception& error) {
         // The form checks by the same rules, so this is not expected; say why and keep the
         // last series' points.
         status_->setText(tr("Серия не запущена: %1").arg(QString::fromLocal8Bit(error.what())));
         return false;
     }
-    // The new series joins the list; the earlier ones stay.
+    failure_.clear();
+    // The new series joins the list and the table; the earlier ones stay in the list.
     running_ = series_->add(SeriesList::nameOf(options->plan));
     series_->setBusy(running_);
+    model_->reserve(static_cast<std::size_t>(options->plan.pointCount()));
     chartsDirty_ = true;
     updateCharts();
     // Called on a worker: schedules one call on this thread unless one is already waiting.
@@ -277,11 +287,13 @@ void LabWindow::poll() {
     if (!runner_)
         return;
     const bool done = runner_->done(); // before taking, so nothing finished is left behind
-    std::vector<PointResult> fresh = runner_->takeFinished();
-    if (!fresh.empty()) {
+    // In batches, so that a point is held once by the runner or by the table, however many
+    // wait. The list keeps each point too, without its per-run counts.
+    constexpr std::size_t kBatch = 1 << 15;
+    for (std::vector<PointResult> fresh; !(fresh = runner_->takeFinished(kBatch)).empty();) {
         series_->addPoints(running_, fresh);
         if (series_->current() == running_)
-            model_->add(fresh);
+            model_->add(std::move(fresh));
         chartsDirty_ = true;
     }
     const auto progress = runner_->progress();
@@ -308,6 +320,7 @@ void LabWindow::finishSeries() {
     pollTimer_.stop();
     runner_->wait(); // every worker has returned already
     const bool cancelled = runner_->cancelled();
+    const auto failure = runner_->failure();
     const auto progress = runner_->progress();
     runner_.reset();
     const int ran = running_;
@@ -320,7 +333,16 @@ void LabWindow::finishSeries() {
     start_->setEnabled(form_->isValid());
     cancel_->setEnabled(false);
     const auto finished = static_cast<qlonglong>(series_->points(ran).size());
-    if (cancelled) {
+    if (failure) {
+        failure_ = QString::fromLocal8Bit(failure->c_str());
+        status_->setText(
+            tr("Серия прервана ошибкой: %1. Готово %2 из %3, они сохранены в таблице.")
+                .arg(failure_)
+                .arg(finished)
+                .arg(Plural::count(progress.pointsTotal, tr("точки"), tr("точек"), tr("точек"))));
+        progress_->setFormat(
+            tr("Ошибка: %1 из %2").arg(progress.runsDone).arg(ofRuns(progress.runsTotal)));
+    } else if (cancelled) {
         status_->setText(
             tr("Серия отменена: готово %1 из %2, они сохранены в таблице.")
                 .arg(finished)
@@ -357,10 +379,15 @@ void LabWindow::updateActions() {
 }
 
 QString LabWindow::saveCsv(const QString& path) const {
-    std::ostringstream out;
-    ulvamir::SeriesOutput::writeCsv(out, model_->points());
     try {
-        ulvamir::AtomicFile::write(QFile::encodeName(path).toStdString(), out.str());
+        // Row by row into the file, so a table of a million points is not copied as a whole.
+        ulvamir::AtomicFile file(QFile::encodeName(path).toStdString());
+        ulvamir::SeriesOutput writer(ulvamir::SeriesOutput::Format::Csv, false, {},
+                                     [&file](std::string_view text) { file.write(text); });
+        for (const PointResult& point : model_->points())
+            writer.add(point);
+        writer.finish();
+        file.commit();
     } catch (const std::exception& error) {
         return QString::fromLocal8Bit(error.what());
     }
@@ -397,6 +424,73 @@ QString LabWindow::openCsv(const QString& path) {
         return problem;
     addSeries(QFileInfo(path).completeBaseName(), std::move(points), path);
     return {};
+}
+
+QString LabWindow::saveSetup(const QString& path, const QString& name) const {
+    LabSetup setup;
+    setup.name = name;
+    for (const char* option : {"--k", "--N", "--p", "--h", "--runs", "--seed", "--jobs"})
+        setup.texts[option] = form_->optionText(option).toStdString();
+    for (const PlotView* view : plots_)
+        setup.plots.push_back(view->choice());
+    try {
+        ulvamir::AtomicFile::write(QFile::encodeName(path).toStdString(), setup.toJson());
+    } catch (const std::exception& error) {
+        return QString::fromLocal8Bit(error.what());
+    }
+    return {};
+}
+
+QString LabWindow::loadSetup(const QString& path) {
+    const auto refused = [&](const QString& reason) {
+        return tr("Опыт из файла %1 не загружен: %2").arg(path, reason);
+    };
+    if (running())
+        return refused(tr("идёт серия"));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return refused(file.errorString());
+    if (file.size() > LabSetup::kMaxBytes)
+        return refused(tr("файл больше %1 байт — это не настройка опыта").arg(LabSetup::kMaxBytes));
+    LabSetup setup;
+    try {
+        setup = LabSetup::fromJson(file.read(LabSetup::kMaxBytes + 1).toStdString());
+    } catch (const LabSetupError& error) {
+        return refused(error.reason());
+    }
+    form_->setFromOptions(setup.texts);
+    for (std::size_t i = 0; i < setup.plots.size() && i < static_cast<std::size_t>(plots_.size());
+         ++i)
+        plots_.at(static_cast<int>(i))->setChoice(setup.plots[i]);
+    status_->setText(tr("Загружен опыт «%1»").arg(setup.name));
+    return {};
+}
+
+void LabWindow::saveSetupDialog() {
+    bool ok = false;
+    const QString name = QInputDialog::getText(this, tr("Сохранить опыт"), tr("Название опыта:"),
+                                               QLineEdit::Normal, tr("Опыт"), &ok);
+    if (!ok)
+        return;
+    const QString path = QFileDialog::getSaveFileName(
+        this, tr("Сохранить опыт"), name + QStringLiteral(".json"), tr("Опыт (*.json)"));
+    if (path.isEmpty())
+        return;
+    const QString error = saveSetup(path, name);
+    if (!error.isEmpty())
+        showWriteError(error);
+    else
+        status_->setText(tr("Опыт сохранён: %1").arg(path));
+}
+
+void LabWindow::loadSetupDialog() {
+    const QString path = QFileDialog::getOpenFileName(this, tr("Открыть опыт"), QString(),
+                                                      tr("Опыт (*.json);;Все файлы (*)"));
+    if (path.isEmpty())
+        return;
+    const QString error = loadSetup(path);
+    if (!error.isEmpty())
+        QMessageBox::warning(this, tr("Опыт не загружен"), error);
 }
 
 void LabWindow::openCsvDialog() {

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QTimer>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -52,6 +53,12 @@ public:
 
     // The finished points of the series the table shows (the current one), in point order.
     const std::vector<ulvamir::PointResult>& points() const;
+    // Why the last series failed (a worker's error), empty when it did not.
+    const QString& seriesFailure() const { return failure_; }
+    // Called with each new runner before it starts; tests use it to make a worker fail.
+    void setRunnerPreparation(std::function<void(ulvamir::SeriesRunner&)> prepare) {
+        prepareRunner_ = std::move(prepare);
+    }
 
     // The series the plots draw: every ticked series of the list.
     std::vector<ShownSeries> shownSeries() const;
@@ -63,6 +70,12 @@ public:
     // the reason of a refusal (naming the file and its first problem), empty on success; a
     // refused file changes nothing.
     QString openCsv(const QString& path);
+
+    // Writes the form and the plots' choices as a named setup (JSON) to path; loads one
+    // back, refusing a bad or foreign file (and while a series runs) with nothing changed.
+    // Each returns the reason of a failure, empty on success.
+    QString saveSetup(const QString& path, const QString& name) const;
+    QString loadSetup(const QString& path);
 
     // Writes the table as csv (the bytes of ulvamir-series --format csv) or a plot as PNG,
     // SVG or PDF (by the ending) to path, whole or not at all. Returns the reason of a
@@ -94,6 +107,8 @@ private:
     void saveCsvAs();
     void savePlotAs(int plot);
     void openCsvDialog();
+    void saveSetupDialog();
+    void loadSetupDialog();
     void showCurrentSeries(int id);
 
     SeriesForm* form_ = nullptr;
@@ -111,6 +126,8 @@ private:
     QList<QAction*> exportActions_;
 
     std::unique_ptr<ulvamir::SeriesRunner> runner_;
+    std::function<void(ulvamir::SeriesRunner&)> prepareRunner_;
+    QString failure_;
     std::shared_ptr<std::atomic<bool>> notifyPending_;
     QTimer pollTimer_;
     QElapsedTimer elapsed_;

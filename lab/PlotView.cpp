@@ -66,20 +66,26 @@ PlotView::PlotView(const PlotChoice& choice, QWidget* parent) : QWidget(parent) 
     export_->setObjectName(QStringLiteral("exportPlot"));
     export_->setToolTip(tr("Рисунок PNG, SVG или PDF с подписью о параметрах серии"));
 
-    auto* controls = new QHBoxLayout;
-    const auto add = [&](const QString& label, QComboBox* combo) {
+    // Two short rows, so the plot keeps the window's width: what is plotted, then how.
+    auto* what = new QHBoxLayout;
+    auto* how = new QHBoxLayout;
+    const auto add = [](QHBoxLayout* row, const QString& label, QComboBox* combo) {
         auto* text = new QLabel(label);
         text->setBuddy(combo);
-        controls->addWidget(text);
-        controls->addWidget(combo);
+        row->addWidget(text);
+        row->addWidget(combo);
     };
-    add(tr("&Величина:"), measure_);
-    add(tr("&от:"), x_);
-    add(tr("&цвет по:"), group_);
-    add(tr("шкала &x:"), xScale_);
-    add(tr("шкала &y:"), yScale_);
-    controls->addStretch();
-    controls->addWidget(export_);
+    add(what, tr("&Величина:"), measure_);
+    add(what, tr("&от:"), x_);
+    what->addStretch();
+    add(how, tr("&цвет по:"), group_);
+    add(how, tr("шкала &x:"), xScale_);
+    add(how, tr("шкала &y:"), yScale_);
+    how->addStretch();
+    how->addWidget(export_);
+    auto* controls = new QVBoxLayout;
+    controls->addLayout(what);
+    controls->addLayout(how);
 
     chart_ = new SeriesChart(choice);
     view_ = new QChartView(chart_);

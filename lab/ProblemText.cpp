@@ -86,6 +86,9 @@ QString ProblemText::russian(const ulvamir::OptionProblem& problem) {
     case Kind::ValueMissing:
         rule = tr("значение не задано");
         break;
+    case Kind::FileNameEmpty:
+        rule = tr("имя файла пусто");
+        break;
     case Kind::UnknownOption:
         rule = tr("неизвестный параметр");
         break;

@@ -185,7 +185,7 @@ QVariant ResultsModel::headerData(int section, Qt::Orientation orientation, int 
         case RequestRate:
             return tr("Частота переспросов: среднее Nres, делённое на N");
         case Throughput:
-            return tr("Пропускная способность: среднее N / шаги");
+            return tr("Относительная скорость передачи: среднее N / шаги");
         case Ratio:
             return tr("Измеренное Nres, делённое на ожидаемое по теории; ⚠ — теория вне "
                       "95-процентного интервала опыта");
@@ -224,29 +224,33 @@ QVariant ResultsModel::headerData(int section, Qt::Orientation orientation, int 
 
 void ResultsModel::clear() {
     beginResetModel();
-    points_.clear();
+    std::vector<PointResult>().swap(points_); // the memory of a big series goes back
     endResetModel();
 }
 
-void ResultsModel::add(const std::vector<PointResult>& points) {
-    std::vector<PointResult> batch = points;
+void ResultsModel::reserve(std::size_t points) {
+    points_.reserve(points);
+}
+
+void ResultsModel::add(std::vector<PointResult> batch) {
     std::stable_sort(batch.begin(), batch.end(),
                      [](const PointResult& a, const PointResult& b) { return a.index < b.index; });
     // Points mostly finish in point order: a batch that goes after every row is one insert.
     if (!batch.empty() && (points_.empty() || points_.back().index < batch.front().index)) {
         const int first = rowCount();
         beginInsertRows({}, first, first + static_cast<int>(batch.size()) - 1);
-        points_.insert(points_.end(), batch.begin(), batch.end());
+        points_.insert(points_.end(), std::make_move_iterator(batch.begin()),
+                       std::make_move_iterator(batch.end()));
         endInsertRows();
         return;
     }
-    for (const PointResult& point : batch) {
+    for (PointResult& point : batch) {
         const auto at = std::upper_bound(
             points_.begin(), points_.end(), point.index,
             [](std::int64_t index, const PointResult& other) { return index < other.index; });
         const int row = static_cast<int>(at - points_.begin());
         beginInsertRows({}, row, row);
-        points_.insert(at, point);
+        points_.insert(at, std::move(point));
         endInsertRows();
     }
 }

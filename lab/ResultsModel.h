@@ -10,6 +10,11 @@
 // the view. Qt::DisplayRole gives the texts, Qt::UserRole the numbers to sort by. A point off
 // theory is marked in its Nres and ratio cells: a tint, a sign after the ratio, and a tooltip
 // explaining it.
+//
+// Memory: a row is one PointResult, 144 bytes with 64-bit GCC, plus its per-run counts, 24
+// bytes a run (and the allocator's few bytes of overhead); a series has at most
+// SeriesPlan::kMaxTotalRuns runs, so the counts of all rows together stay under 24 MB.
+// reserve() with the series' size avoids growing the list by copies.
 class ResultsModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -36,9 +41,10 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 
-    void clear();
+    void clear(); // also gives the rows' memory back
+    void reserve(std::size_t points);
     // Adds finished points, each at its place in point order.
-    void add(const std::vector<ulvamir::PointResult>& points);
+    void add(std::vector<ulvamir::PointResult> points);
     const std::vector<ulvamir::PointResult>& points() const { return points_; }
 
     // The measured re-request rate Nres/N of a point (0 when N = 0) and the ratio of the

@@ -218,6 +218,15 @@ std::vector<Tick> linearTicks(const AxisMap& axis) {
 
 std::vector<Tick> logTicks(const AxisMap& axis) {
     std::vector<Tick> ticks;
+    if (axis.hi - axis.lo < 1) {
+        // Within a decade, round values at their places: 0.5, 0.6 ... 1.
+        const double from = std::pow(10.0, axis.lo), to = std::pow(10.0, axis.hi);
+        const double step = niceStep(to - from, 6);
+        for (double v = std::ceil(from / step - 1e-9) * step; v <= to * (1 + 1e-9); v += step)
+            if (v > 0)
+                ticks.push_back({std::log10(v), SeriesChart::numberHtml(v)});
+        return ticks;
+    }
     const int first = static_cast<int>(std::floor(axis.lo)),
               last = static_cast<int>(std::ceil(axis.hi));
     // Within three decades 2 and 5 of each decade are labelled too.
@@ -239,11 +248,13 @@ QCategoryAxis* categoryAxis(const AxisMap& axis, const std::vector<Tick>& ticks,
     ChartStyle::prepareAxis(result, title);
     result->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     result->setRange(axis.lo, axis.hi);
-    result->setStartValue(axis.lo);
-    // A label sits at the end of its category, so none can stand at the very start.
+    // A label sits at the end of its category; the first category starts a hair before the
+    // axis, so that a label at the very start shows too.
+    const double hair = (axis.hi - axis.lo) * 1e-9;
+    result->setStartValue(axis.lo - hair);
     for (const Tick& tick : ticks)
-        if (tick.at > axis.lo && tick.at <= axis.hi)
-            result->append(tick.label, tick.at);
+        if (tick.at >= axis.lo - hair && tick.at <= axis.hi + hair)
+            result->append(tick.label, std::clamp(tick.at, axis.lo, axis.hi));
     return result;
 }
 
@@ -285,7 +296,7 @@ QString xTitle(Parameter parameter, bool log) {
     if (parameter == Parameter::P)
         return QObject::tr("Вероятность ошибки бита (под ней — параметр p)");
     QString title = PlotChoice::title(parameter);
-    return log ? title + QObject::tr(", логарифмическая шкала") : title;
+    return log ? title + QObject::tr(", лог. шкала") : title;
 }
 
 // Everything measured at a point, and its theory, for the point's tooltip.
@@ -481,7 +492,7 @@ void SeriesChart::rebuild() {
     addAxis(x, Qt::AlignBottom);
     QString yTitle = PlotChoice::title(measure);
     if (logY_)
-        yTitle += tr(", логарифмическая шкала");
+        yTitle += tr(", лог. шкала");
     auto* y = categoryAxis(yAxis, logY_ ? logTicks(yAxis) : linearTicks(yAxis), yTitle);
     addAxis(y, Qt::AlignLeft);
 

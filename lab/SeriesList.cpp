@@ -117,6 +117,8 @@ void SeriesList::addPoints(int id, const std::vector<PointResult>& points) {
     std::vector<PointResult>& all = e->points;
     const auto middle = static_cast<std::ptrdiff_t>(all.size());
     all.insert(all.end(), points.begin(), points.end());
+    for (auto it = all.begin() + middle; it != all.end(); ++it)
+        it->perRun = {}; // the plots and the table need only the statistics
     const auto byIndex = [](const PointResult& a, const PointResult& b) {
         return a.index < b.index;
     };

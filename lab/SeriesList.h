@@ -24,7 +24,8 @@ public:
     // Adds a series at the end, shown and current; returns its id (never reused).
     int add(const QString& name, std::vector<ulvamir::PointResult> points = {},
             const QString& toolTip = {});
-    // Adds finished points to a series, each at its place in point order.
+    // Adds finished points to a series, each at its place in point order, without their
+    // per-run counts (the plots and the table need only the statistics).
     void addPoints(int id, const std::vector<ulvamir::PointResult>& points);
     void remove(int id);
     void rename(int id, const QString& name);

@@ -31,7 +31,7 @@ TheoryPanel::TheoryPanel(QWidget* parent) : QTextBrowser(parent) {
 1/<i>P</i>)</b> при <i>N</i> &gt; <i>h</i> и <i>P</i> &gt; 0, иначе 0.</p>
 <p>Частота переспросов на таблице и графике — N<sub>res</sub>/<i>N</i>.</p>
 
-<h4>Шаги и пропускная способность</h4>
+<h4>Шаги и относительная скорость передачи</h4>
 <p style="margin-left:20px"><b>шаги = <i>N</i> + N<sub>res</sub>·(<i>h</i> + 1)</b></p>
 <p style="margin-left:20px"><b>η = <i>N</i> / шаги</b></p>
 <p>η — доля шагов, которые передают новые данные. Каждый переспрос стоит <i>h</i> + 1 лишних

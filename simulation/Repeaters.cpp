@@ -1,75 +1,154 @@
 // The two stations' storage-repeaters of a run, written by the worker, read by the window.
+//
+// How the writer and the readers share the repeaters without waiting for each other:
+//  - Both repeaters of a run live in one Storage, held by a shared pointer. A reset builds a
+//    new Storage and swaps the pointer under storageMutex_, which anyone holds only for that
+//    swap or for copying the pointer; a reader keeps its copy while it reads, so a reset never
+//    frees rows being read, and the last holder frees them.
+//  - Within a Storage the rows are never moved (StorageRepeater keeps them in chunks), and
+//    every cell is an atomic byte, so a read is always defined.
+//  - A sequence counter (a sequence lock) makes a reader's rows consistent: the writer makes
+//    it odd before a change (one push or one rotation of both repeaters, a few stores) and
+//    even again after it; a reader notes it before reading and checks it after, and reads
+//    again when it was odd or has moved. The writer never waits; a reader waits at most for
+//    one change in progress. Half the counter is the version the views report; a new Storage
+//    carries the counter on, so versions keep growing across resets.
+//  - After a reset the memory of a large former Storage is handed back to the system at once
+//    (the allocator would otherwise keep the freed pages for later allocations).
 #include "Repeaters.h"
 
+#include <algorithm>
 #include <thread>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace ulvamir {
 
-// Spins (yielding) until the lock is free; each holder keeps it for one short change.
-class Repeaters::Lock {
-public:
-    explicit Lock(const Repeaters& repeaters) : locked_(repeaters.locked_) {
-        while (locked_.exchange(true, std::memory_order_acquire))
-            while (locked_.load(std::memory_order_relaxed))
-                std::this_thread::yield();
-    }
-    ~Lock() { locked_.store(false, std::memory_order_release); }
-    Lock(const Lock&) = delete;
-    Lock& operator=(const Lock&) = delete;
+namespace {
 
-private:
-    std::atomic<bool>& locked_;
+// Freeing at least this much row storage hands free memory back to the system.
+constexpr std::size_t kGiveBackBytes = std::size_t{4} << 20;
+// Reads tried at once before a reader lets the writer's thread run.
+constexpr int kSpinsBeforeYield = 16;
+
+void giveFreeMemoryBack() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+} // namespace
+
+struct Repeaters::Storage {
+    Storage(std::int32_t rows, std::int32_t length, std::uint64_t start)
+        : repeaters{StorageRepeater(rows), StorageRepeater(rows)}, fieldLength(length),
+          sequence(start) {}
+
+    std::size_t bytes() const { return repeaters[0].storedBytes() + repeaters[1].storedBytes(); }
+
+    std::array<StorageRepeater, 2> repeaters;
+    const std::int32_t fieldLength;
+    std::atomic<std::uint64_t> sequence; // odd while the writer changes the rows
 };
 
-Repeaters::Repeaters() : repeaters_{StorageRepeater(5), StorageRepeater(5)} {}
+std::shared_ptr<Repeaters::Storage>
+Repeaters::makeStorage(std::int32_t rows, std::int32_t fieldLength, std::uint64_t sequence) {
+    return std::shared_ptr<Storage>(new Storage(rows, fieldLength, sequence), [](Storage* s) {
+        const bool large = s->bytes() >= kGiveBackBytes;
+        delete s;
+        if (large)
+            giveFreeMemoryBack();
+    });
+}
 
-void Repeaters::reset(std::int32_t rows) {
-    Lock lock(*this);
-    for (int s = 0; s < 2; ++s) {
-        repeaters_[s] = StorageRepeater(rows);
-        ++versions_[s];
+Repeaters::Repeaters() : storage_(makeStorage(5, 1, 0)) {}
+
+void Repeaters::reset(std::int32_t rows, std::int32_t fieldLength) {
+    std::shared_ptr<Storage> fresh =
+        makeStorage(rows, fieldLength, storage_->sequence.load(std::memory_order_relaxed) + 2);
+    {
+        std::lock_guard lock(storageMutex_);
+        storage_.swap(fresh);
     }
+    // fresh now holds the former storage, freed here unless a reader still holds it.
 }
 
-void Repeaters::push(std::u16string_view a, std::u16string_view b) {
-    Lock lock(*this);
-    repeaters_[0].push(a);
-    repeaters_[1].push(b);
-    ++versions_[0];
-    ++versions_[1];
+void Repeaters::push(char16_t a, char16_t b) {
+    Storage& s = *storage_;
+    const std::uint64_t sequence = s.sequence.load(std::memory_order_relaxed);
+    s.sequence.store(sequence + 1, std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_release);
+    s.repeaters[0].push(a);
+    s.repeaters[1].push(b);
+    s.sequence.store(sequence + 2, std::memory_order_release);
 }
 
-void Repeaters::rotate(std::u16string& a, std::u16string& b) {
-    Lock lock(*this);
-    repeaters_[0].rotate(a);
-    repeaters_[1].rotate(b);
-    ++versions_[0];
-    ++versions_[1];
+void Repeaters::rotate(char16_t& a, char16_t& b) {
+    Storage& s = *storage_;
+    const std::uint64_t sequence = s.sequence.load(std::memory_order_relaxed);
+    s.sequence.store(sequence + 1, std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_release);
+    a = s.repeaters[0].rotate();
+    b = s.repeaters[1].rotate();
+    s.sequence.store(sequence + 2, std::memory_order_release);
+}
+
+std::shared_ptr<const Repeaters::Storage> Repeaters::current() const {
+    std::lock_guard lock(storageMutex_);
+    return storage_;
 }
 
 Repeaters::View Repeaters::view(Station station) const {
-    Lock lock(*this);
-    return {repeaters_[stationIndex(station)].rowCount(), versions_[stationIndex(station)]};
+    const std::shared_ptr<const Storage> s = current();
+    return {s->repeaters[stationIndex(station)].rowCount(),
+            s->sequence.load(std::memory_order_acquire) / 2};
+}
+
+void Repeaters::read(Station station, std::int32_t first, std::int32_t count, Rows& out) const {
+    const std::shared_ptr<const Storage> s = current();
+    const StorageRepeater& repeater = s->repeaters[stationIndex(station)];
+    const std::int32_t rows = repeater.rowCount();
+    const std::int64_t from = std::clamp<std::int64_t>(first, 0, rows);
+    const std::int64_t to = std::clamp<std::int64_t>(std::int64_t{first} + count, from, rows);
+    out.view.rows = rows;
+    out.first = static_cast<std::int32_t>(from);
+    out.fieldLength = s->fieldLength;
+    out.letters.resize(static_cast<std::size_t>(to - from));
+    for (int tries = 1;; ++tries) {
+        const std::uint64_t before = s->sequence.load(std::memory_order_acquire);
+        if (before % 2 == 0) {
+            repeater.cells(out.first, static_cast<std::int32_t>(to - from), out.letters.data());
+            std::atomic_thread_fence(std::memory_order_acquire);
+            if (s->sequence.load(std::memory_order_relaxed) == before) {
+                out.view.version = before / 2;
+                return;
+            }
+        }
+        if (tries >= kSpinsBeforeYield)
+            std::this_thread::yield();
+    }
 }
 
 std::u16string Repeaters::row(Station station, std::int32_t r) const {
-    Lock lock(*this);
-    return std::u16string(repeaters_[stationIndex(station)].cell(r));
+    Rows one;
+    read(station, r, 1, one);
+    return one.letters.empty() ? std::u16string() : one.text(0);
 }
 
 std::vector<std::u16string> Repeaters::rows(Station station) const {
-    Lock lock(*this);
-    const StorageRepeater& repeater = repeaters_[stationIndex(station)];
+    Rows all;
+    read(station, 0, view(station).rows, all);
     std::vector<std::u16string> out;
-    out.reserve(static_cast<std::size_t>(repeater.rowCount()));
-    for (std::int32_t r = 0; r < repeater.rowCount(); ++r)
-        out.emplace_back(repeater.cell(r));
+    out.reserve(all.letters.size());
+    for (std::size_t i = 0; i < all.letters.size(); ++i)
+        out.push_back(all.text(i));
     return out;
 }
 
-std::size_t Repeaters::storedSlots(Station station) const {
-    Lock lock(*this);
-    return repeaters_[stationIndex(station)].storedSlots();
+std::size_t Repeaters::storedBytes(Station station) const {
+    return current()->repeaters[stationIndex(station)].storedBytes();
 }
 
 } // namespace ulvamir

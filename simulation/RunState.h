@@ -16,7 +16,8 @@ namespace ulvamir {
 // is written by one thread and polled by the other. Nsent and Nres are written by the worker
 // and read by the window once Finished is set (release/acquire through Finished; they are
 // atomics too so a reader may also watch them during a run). The repeaters are the
-// protocol's own storage; the window reads them through their lock to show them.
+// protocol's own storage; the window reads the rows it shows from them, never waiting for
+// the worker.
 struct RunState {
     std::atomic<std::int32_t> Nsent{0}; // new blocks transmitted in the run
     std::atomic<std::int32_t> Nres{0};  // re-request episodes of the run

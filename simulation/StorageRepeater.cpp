@@ -1,87 +1,84 @@
-// A storage-repeater: one column of rows, oldest first, shifted up by push and pop.
+// A storage-repeater: one column of rows, oldest first, each row a data field kept as its letter.
 #include "StorageRepeater.h"
 
 #include <algorithm>
 
-#include "Text.h"
-
 namespace ulvamir {
 
-StorageRepeater::StorageRepeater(std::int32_t rows) {
-    setRowCount(rows);
+StorageRepeater::StorageRepeater(std::int32_t rows)
+    : rows_(std::max<std::int32_t>(rows, 1)), chunkRows_(std::min(rows_, kChunkRows)),
+      chunkCount_((static_cast<std::size_t>(rows_) + static_cast<std::size_t>(chunkRows_) - 1) /
+                  static_cast<std::size_t>(chunkRows_)),
+      chunks_(new std::atomic<Cell*>[chunkCount_]) {
+    for (std::size_t c = 0; c < chunkCount_; ++c)
+        chunks_[c].store(nullptr, std::memory_order_relaxed);
 }
 
-void StorageRepeater::setRowCount(std::int32_t rows) {
-    rows = std::max<std::int32_t>(rows, 1);
-    if (rows == rows_)
-        return;
-    // Lay the stored rows out from slot 0 again, dropping those past the new count. Only
-    // stored slots are visited, so the cost follows the entries, not the row counts.
-    const auto oldRows = static_cast<std::size_t>(rows_);
-    const auto newRows = static_cast<std::size_t>(rows);
-    std::vector<std::u16string> kept;
-    for (std::size_t slot = 0; slot < slots_.size(); ++slot) {
-        if (slots_[slot].empty())
-            continue;
-        const std::size_t row = slot >= start_ ? slot - start_ : slot + oldRows - start_;
-        if (row >= newRows)
-            continue;
-        if (row >= kept.size())
-            kept.resize(row + 1);
-        kept[row] = std::move(slots_[slot]);
-    }
-    slots_ = std::move(kept);
-    rows_ = rows;
-    start_ = 0;
+StorageRepeater::~StorageRepeater() {
+    for (std::size_t c = 0; c < chunkCount_; ++c)
+        delete[] chunks_[c].load(std::memory_order_relaxed);
 }
 
-std::size_t StorageRepeater::slotOf(std::int32_t row) const {
-    const std::size_t sum = start_ + static_cast<std::size_t>(row);
+char16_t StorageRepeater::cellAtSlot(std::size_t slot) const {
+    const auto chunkRows = static_cast<std::size_t>(chunkRows_);
+    const Cell* chunk = chunks_[slot / chunkRows].load(std::memory_order_acquire);
+    return chunk ? chunk[slot % chunkRows].load(std::memory_order_relaxed) : 0;
+}
+
+char16_t StorageRepeater::cell(std::int32_t row) const {
+    char16_t letter = 0;
+    cells(row, 1, &letter);
+    return letter;
+}
+
+void StorageRepeater::cells(std::int32_t first, std::int32_t count, char16_t* out) const {
     const auto rows = static_cast<std::size_t>(rows_);
-    return sum >= rows ? sum - rows : sum;
-}
-
-std::u16string_view StorageRepeater::cell(std::int32_t row) const {
-    if (row < 0 || row >= rows_)
-        return {};
-    const std::size_t slot = slotOf(row);
-    return slot < slots_.size() ? std::u16string_view(slots_[slot]) : std::u16string_view();
-}
-
-void StorageRepeater::writeSlot(std::size_t slot, std::u16string_view text) {
-    if (slot >= slots_.size()) {
-        if (text.empty())
-            return; // already reads as empty
-        slots_.resize(slot + 1);
+    const std::size_t start = start_.load(std::memory_order_relaxed);
+    for (std::int32_t i = 0; i < count; ++i) {
+        const std::int64_t row = std::int64_t{first} + i;
+        if (row < 0 || row >= rows_) {
+            out[i] = 0;
+            continue;
+        }
+        const std::size_t sum = start + static_cast<std::size_t>(row);
+        out[i] = cellAtSlot(sum >= rows ? sum - rows : sum);
     }
-    assignText(slots_[slot], text);
-}
-
-void StorageRepeater::setCell(std::int32_t row, std::u16string_view text) {
-    if (row < 0 || row >= rows_)
-        return;
-    writeSlot(slotOf(row), text);
 }
 
 void StorageRepeater::shiftUp() {
-    start_ = (start_ + 1 == static_cast<std::size_t>(rows_)) ? 0 : start_ + 1;
+    const std::size_t start = start_.load(std::memory_order_relaxed);
+    if (start + 1 == static_cast<std::size_t>(rows_)) {
+        start_.store(0, std::memory_order_relaxed);
+        startChunk_ = 0;
+        startOffset_ = 0;
+        return;
+    }
+    start_.store(start + 1, std::memory_order_relaxed);
+    if (++startOffset_ == chunkRows_) {
+        ++startChunk_;
+        startOffset_ = 0;
+    }
 }
 
-void StorageRepeater::push(std::u16string_view text) {
+void StorageRepeater::push(char16_t letter) {
+    // After the shift the last row is the slot that was row 0: the ring's start before it.
+    std::atomic<Cell*>& entry = chunks_[startChunk_];
+    Cell* chunk = entry.load(std::memory_order_relaxed);
+    if (!chunk) {
+        chunk = new Cell[static_cast<std::size_t>(chunkRows_)]{}; // every row empty
+        entry.store(chunk, std::memory_order_release);
+        allocatedChunks_.fetch_add(1, std::memory_order_relaxed);
+    }
+    chunk[startOffset_].store(static_cast<std::uint8_t>(letter), std::memory_order_relaxed);
     shiftUp();
-    setCell(rows_ - 1, text);
 }
 
-std::u16string StorageRepeater::pop() {
-    std::u16string oldest(cell(0));
+char16_t StorageRepeater::rotate() {
+    // Row 0's slot becomes the last row with its letter in place: nothing is written.
+    const Cell* chunk = chunks_[startChunk_].load(std::memory_order_relaxed);
+    const char16_t letter = chunk ? chunk[startOffset_].load(std::memory_order_relaxed) : 0;
     shiftUp();
-    setCell(rows_ - 1, {});
-    return oldest;
-}
-
-void StorageRepeater::rotate(std::u16string& popped) {
-    assignText(popped, cell(0));
-    shiftUp(); // the slot of row 0 is now the last row, still holding its text
+    return letter;
 }
 
 } // namespace ulvamir

@@ -1,51 +1,73 @@
-// A storage-repeater: one column of rows, oldest first, shifted up by push and pop.
+// A storage-repeater: one column of rows, oldest first, each row a data field kept as its letter.
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
-#include <string>
-#include <string_view>
-#include <vector>
+#include <memory>
 
 namespace ulvamir {
 
-// Row 0 is the oldest entry, the last row the newest. Push and pop shift every row up by
-// one place. Instead of moving rows, the rows live in a ring: logical row r is slot
-// (start + r) mod rows, so a shift only advances start and writes the one slot that became
-// the last row. Slots are filled in order 0, 1, 2, ... as shifts write them, so storage
-// grows with the entries written (at most min(rows, writes)), never with the row count;
-// a slot past the end of the storage reads as the empty text.
+// Row 0 is the oldest entry, the last row the newest. A data field is k copies of one letter,
+// so a row keeps only that letter, in one byte (0 for a row never written, which reads as the
+// empty text). Push and rotate shift every row up by one place. Instead of moving rows, the
+// rows live in a ring: logical row r is slot (start + r) mod rows, so a shift only advances
+// start and writes the one slot that became the last row. The slots are kept in chunks of at
+// most kChunkRows bytes, made when a push first writes into them and never moved or freed
+// before the repeater goes; a chunk not yet made reads as empty rows. Storage thus follows the
+// slots written, never the row count, and growing it copies nothing.
+//
+// One thread writes (push, rotate). Other threads may read at any time: every cell and the
+// ring's start are read whole (atomics), so a read never sees a torn letter, but rows read
+// while the writer shifts may come from different shifts; Repeaters makes the reads of a row
+// range consistent.
 class StorageRepeater {
 public:
+    static constexpr std::int32_t kChunkRows = 1 << 16;
+
+    // A count below 1 gives 1 row.
     explicit StorageRepeater(std::int32_t rows = 1);
+    ~StorageRepeater();
+    StorageRepeater(const StorageRepeater&) = delete;
+    StorageRepeater& operator=(const StorageRepeater&) = delete;
 
     std::int32_t rowCount() const { return rows_; }
-    // A count below 1 gives 1 row. Rows kept keep their text; new rows are empty.
-    void setRowCount(std::int32_t rows);
 
-    // The text of a row; a row never written, or out of range, reads as empty.
-    std::u16string_view cell(std::int32_t row) const;
-    // Writes a row; rows out of range are ignored.
-    void setCell(std::int32_t row, std::u16string_view text);
+    // The letter of a row; 0 for a row never written, or out of range.
+    char16_t cell(std::int32_t row) const;
+    // The letters of rows first .. first + count - 1 into out (rows out of range give 0).
+    void cells(std::int32_t first, std::int32_t count, char16_t* out) const;
 
-    // Shifts every row up and writes text into the last row (the oldest entry is dropped).
-    void push(std::u16string_view text);
-    // Shifts every row up, leaving the last row empty, and returns the former row 0.
-    std::u16string pop();
-    // A pop followed by writing the popped text into the last row, in one shift: row 0
-    // becomes the last row. The popped text is copied into popped.
-    void rotate(std::u16string& popped);
+    // Shifts every row up and writes letter (a Latin-1 letter, not 0) into the last row; the
+    // oldest entry is dropped.
+    void push(char16_t letter);
+    // A pop (take row 0 out, shift every row up, empty the last row) followed by writing the
+    // popped entry into the last row, in one shift: row 0 becomes the last row. Returns its
+    // letter.
+    char16_t rotate();
 
-    // Slots actually holding storage (for memory checks).
-    std::size_t storedSlots() const { return slots_.size(); }
+    // Bytes of row storage held (memory checks).
+    std::size_t storedBytes() const {
+        return allocatedChunks_.load(std::memory_order_relaxed) *
+               static_cast<std::size_t>(chunkRows_);
+    }
 
 private:
-    std::size_t slotOf(std::int32_t row) const;
-    void writeSlot(std::size_t slot, std::u16string_view text);
+    using Cell = std::atomic<std::uint8_t>;
+
+    char16_t cellAtSlot(std::size_t slot) const;
+    // The ring advances by one slot; the slot that was row 0 is now the last row.
     void shiftUp();
 
-    std::int32_t rows_ = 1;
-    std::size_t start_ = 0;
-    std::vector<std::u16string> slots_;
+    const std::int32_t rows_;
+    const std::int32_t chunkRows_; // the rows of one chunk: kChunkRows, or rows_ when fewer
+    const std::size_t chunkCount_;
+    std::unique_ptr<std::atomic<Cell*>[]> chunks_; // chunkCount_ entries, null until made
+    std::atomic<std::size_t> allocatedChunks_{0};
+    std::atomic<std::size_t> start_{0}; // the slot of row 0
+    // The writer's own copy of start_, split into chunk and offset so a shift divides nothing.
+    std::size_t startChunk_ = 0;
+    std::int32_t startOffset_ = 0;
 };
 
 } // namespace ulvamir

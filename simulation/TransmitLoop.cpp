@@ -54,7 +54,7 @@ public:
         state_.Nsent.store(0);
         state_.Steps.store(0);
         surface_.setStatus(kLime, kNormalText);
-        state_.repeaters.reset(h_);
+        state_.repeaters.reset(h_, k_);
         surface_.repeatersReset(h_);
         surface_.setProgressMax(N_);
         random_.seed(seed);
@@ -143,13 +143,16 @@ private:
         const int rR = receiverRow();
         // Each block is built whole (header, data field, check field) at once; the data field
         // is the k characters from position 4.
-        makeBlock(blockA_, static_cast<char16_t>(u'a' + posA_));
-        makeBlock(blockB_, static_cast<char16_t>(u'A' + posB_));
+        const auto letterA = static_cast<char16_t>(u'a' + posA_);
+        const auto letterB = static_cast<char16_t>(u'A' + posB_);
+        makeBlock(blockA_, letterA);
+        makeBlock(blockB_, letterB);
         posA_ = (posA_ + 1) % 26;
         posB_ = (posB_ + 1) % 26;
         surface_.setInfo(Station::A, dataField(blockA_));
         surface_.setInfo(Station::B, dataField(blockB_));
-        state_.repeaters.push(dataField(blockA_), dataField(blockB_));
+        // A data field is its letter k times: the repeaters keep the letter.
+        state_.repeaters.push(letterA, letterB);
         surface_.repeatersPushed(dataField(blockA_), dataField(blockB_));
         surface_.setTimelineCell(Station::A, rT, blockA_);
         surface_.setTimelineCell(Station::B, rT, blockB_);
@@ -211,7 +214,10 @@ private:
         const int rR = receiverRow();
         --pending_;
         // A pop followed by the re-store at row h - 1, the last row: one rotation.
-        state_.repeaters.rotate(repeatedA_, repeatedB_);
+        char16_t letterA = 0, letterB = 0;
+        state_.repeaters.rotate(letterA, letterB);
+        Repeaters::assignField(repeatedA_, letterA, k_);
+        Repeaters::assignField(repeatedB_, letterB, k_);
         surface_.repeatersRepeated(repeatedA_, repeatedB_);
         // The header goes in front of the block repeated to the receiver in error; each
         // station's transmitter row shows the same text its partner's receiver gets.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package build-package/ulvamir_<version>_amd64.deb: a Release build of the
-# programs only (no tests, no benchmarks) with Debian's hardening flags, then cpack.
+# programs only (no tests, no benchmarks; the package preset of CMakePresets.json) with
+# Debian's hardening flags, then cpack.
 # Extra arguments go to the cmake configure step, e.g. -DULVAMIR_MAINTAINER="Name <address>".
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,10 +12,8 @@ export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
 ldflags=$(dpkg-buildflags --get LDFLAGS)
 
-cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=Release -DULVAMIR_TESTS=OFF \
-    -DULVAMIR_WINDOW=ON -DCMAKE_INSTALL_PREFIX=/usr \
-    -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" "$@"
-cmake --build build-package --parallel "$(nproc)"
+cmake --preset package -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" "$@"
+cmake --build --preset package --parallel "$(nproc)"
 rm -f build-package/ulvamir_*.deb
 (cd build-package && cpack -G DEB)
 ls build-package/ulvamir_*.deb

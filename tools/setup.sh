@@ -7,7 +7,7 @@ packages=(cmake ninja-build g++ clang qt6-base-dev libgtest-dev
           xvfb xauth fonts-liberation libclang-rt-14-dev
           x11-apps x11-utils netpbm
           time bc libcli11-dev nlohmann-json3-dev
-          lintian desktop-file-utils appstream librsvg2-bin dpkg-dev file man-db)
+          lintian desktop-file-utils appstream librsvg2-bin poppler-utils dpkg-dev file man-db)
 
 missing=()
 for package in "${packages[@]}"; do

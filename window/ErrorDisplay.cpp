@@ -7,8 +7,7 @@
 #include <QPushButton>
 #include <QWidget>
 
-#include "ConversionError.h"
-#include "ParameterError.h"
+#include "ErrorMessage.h"
 
 QString ErrorDisplay::caption() {
     return QFileInfo(QCoreApplication::applicationFilePath()).fileName();
@@ -18,14 +17,6 @@ QString ErrorDisplay::text(const QString& message) {
     if (!message.isEmpty() && message.back() > QLatin1Char('.'))
         return message + QLatin1Char('.');
     return message;
-}
-
-QString ErrorDisplay::messageOf(const std::exception& error) {
-    if (const auto* conversion = dynamic_cast<const ulvamir::ConversionError*>(&error))
-        return QString::fromStdU16String(conversion->message());
-    if (const auto* parameter = dynamic_cast<const ulvamir::ParameterError*>(&error))
-        return QString::fromStdU16String(parameter->message());
-    return QString::fromUtf8(error.what());
 }
 
 std::unique_ptr<QMessageBox> ErrorDisplay::box(const QString& message, QWidget* parent) {
@@ -44,5 +35,5 @@ void ErrorDisplay::show(const QString& message) {
 }
 
 void ErrorDisplay::show(const std::exception& error) {
-    show(messageOf(error));
+    show(ErrorMessage::of(error));
 }

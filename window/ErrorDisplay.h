@@ -19,10 +19,6 @@ public:
     // The box's text: the message, with a full stop appended when its last character sorts
     // after ".".
     static QString text(const QString& message);
-    // The message an exception carries: the program's own errors keep their UTF-16 text,
-    // any other std::exception gives its what() read as UTF-8.
-    static QString messageOf(const std::exception& error);
-
     // The box for a message, not yet shown (for showing it without waiting for it).
     static std::unique_ptr<QMessageBox> box(const QString& message, QWidget* parent = nullptr);
 

@@ -1,19 +1,27 @@
 // The main window: input fields, correspondence table, the stations' displays and commands.
 #include "MainUnit.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QPainter>
+#include <QPushButton>
 #include <QStyle>
 #include <QTableWidget>
 #include <algorithm>
+#include <chrono>
 
 #include "CellToolTip.h"
+#include "Conversions.h"
 #include "DrawCellDelegate.h"
+#include "ErrorDisplay.h"
+#include "FocusMark.h"
 #include "FormFonts.h"
 #include "SaverView.h"
+#include "StopUnit.h"
 
 using ulvamir::Station;
 
@@ -54,9 +62,8 @@ void setCellText(QTableWidget* grid, int row, int column, const QString& value) 
 } // namespace
 
 TMainForm::TMainForm(QWidget* parent, ulvamir::PacerClock* clock)
-    : QWidget(parent), Timer1(new QTimer(this)),
-      runControl_(
-          std::make_unique<RunControl>(*this, clock ? *clock : ulvamir::PacerClock::steady())) {
+    : QWidget(parent), runControl_(std::make_unique<RunControl>(
+                           display_, clock ? *clock : ulvamir::PacerClock::steady())) {
     FormFonts::install();
     setupUi(this);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -71,10 +78,6 @@ TMainForm::TMainForm(QWidget* parent, ulvamir::PacerClock* clock)
     setPalette(face);
     setAutoFillBackground(true);
 
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(1);
-    Timer1->setTimerType(Qt::PreciseTimer);
-
     Bget->setWordWrap(true);
     Aget->setWordWrap(false);
     for (QLineEdit* edit : {kEdit, NEdit, hEdit})
@@ -84,18 +87,37 @@ TMainForm::TMainForm(QWidget* parent, ulvamir::PacerClock* clock)
     setUpGrids();
     setUpDisplay();
     setUpToolTips();
+    setUpKeyboard();
     FormCreate();
+    setUpRunControl();
 
     connect(Start, &QPushButton::clicked, this, &TMainForm::StartClick);
     connect(Pause, &QPushButton::clicked, this, &TMainForm::PauseClick);
     connect(Stop, &QPushButton::clicked, this, &TMainForm::StopClick);
-    connect(Timer1, &QTimer::timeout, this, &TMainForm::Timer1Timer);
 }
 
 TMainForm::~TMainForm() {
     // The worker writes to the display and calls back into the window: end it first.
     runControl_.reset();
     display_.setChangeNotifier({});
+}
+
+void TMainForm::setResultsDialog(TStopForm* results) {
+    if (results_)
+        disconnect(results_, nullptr, runControl_.get(), nullptr);
+    results_ = results;
+    if (results_)
+        connect(results_, &QDialog::finished, runControl_.get(), &RunControl::resultsClosed);
+}
+
+void TMainForm::setUpRunControl() {
+    runControl_->setDoubleClickInterval(
+        std::chrono::milliseconds(QApplication::doubleClickInterval()));
+    connect(runControl_.get(), &RunControl::stateChanged, this, &TMainForm::showRunState);
+    connect(runControl_.get(), &RunControl::startRefused, this, &TMainForm::showRefusal);
+    connect(runControl_.get(), &RunControl::resultsReady, this, &TMainForm::showResults);
+    connect(runControl_.get(), &RunControl::runFailed, this, &TMainForm::showRunFailure);
+    showRunState(runControl_->state());
 }
 
 void TMainForm::setUpFonts() {
@@ -130,19 +152,28 @@ void TMainForm::setUpGrids() {
     rowsOf(PGrid, kTimelineRowHeight + kGridLineWidth);
     columnsOf(PGrid, kPGridColumnWidth + kGridLineWidth);
 
-    // The repeater grids read the run's repeater rows only as they paint them.
+    // The repeater grids read the run's repeater rows only as they paint them, the rows in
+    // sight together, without waiting for the worker.
     for (const Station station : {Station::A, Station::B}) {
         SaverView* grid = station == Station::A ? Asaver : Bsaver;
         grid->setRowHeight(kSaverRowHeight + kGridLineWidth);
         grid->setColumnWidth(kSaverColumnWidth);
-        grid->setCellReader([this, station](int row) {
-            return QString::fromStdU16String(runState().repeaters.row(station, row));
+        grid->setRowsReader([this, station](int first, int count) {
+            ulvamir::Repeaters::Rows rows;
+            runState().repeaters.read(station, first, count, rows);
+            QStringList texts;
+            texts.reserve(static_cast<qsizetype>(rows.letters.size()));
+            for (std::size_t i = 0; i < rows.letters.size(); ++i)
+                texts.append(QString::fromStdU16String(rows.text(i)));
+            return texts;
         });
     }
-    Asaver->setDrawCell(
-        [this](QPainter* p, const QRect& r, int row) { AsaverDrawCell(p, r, row); });
-    Bsaver->setDrawCell(
-        [this](QPainter* p, const QRect& r, int row) { BsaverDrawCell(p, r, row); });
+    Asaver->setDrawCell([this](QPainter* p, const QRect& r, int row, const QString& text) {
+        AsaverDrawCell(p, r, row, text);
+    });
+    Bsaver->setDrawCell([this](QPainter* p, const QRect& r, int row, const QString& text) {
+        BsaverDrawCell(p, r, row, text);
+    });
     PGrid->setItemDelegate(new DrawCellDelegate(
         [this](QPainter* p, const QRect& r, const QModelIndex& i) { PGridDrawCell(p, r, i); },
         PGrid));
@@ -174,6 +205,38 @@ void TMainForm::setUpToolTips() {
     };
     connect(TrackBar, &QSlider::valueChanged, this, speedChanged);
     speedChanged(TrackBar->value());
+
+    // The input fields say what they hold and within which limits, the buttons what they do
+    // (Pause's tooltip follows its caption, showRunState).
+    using ulvamir::RunParameters;
+    kEdit->setToolTip(QStringLiteral("Длина поля данных блока k, байт: от %1 до %2")
+                          .arg(RunParameters::kMinK)
+                          .arg(RunParameters::kMaxK));
+    NEdit->setToolTip(QStringLiteral("Сколько новых блоков передаёт каждая станция: N ≥ 0"));
+    hEdit->setToolTip(QStringLiteral("Ёмкость накопителя-повторителя h, блоков: от %1 до %2")
+                          .arg(RunParameters::kMinH)
+                          .arg(RunParameters::kMaxH));
+    pComboBox->setToolTip(QStringLiteral("Параметр ошибки p ≥ 0: чем он больше, тем реже "
+                                         "ошибки (см. таблицу соответствия)"));
+    DemoRB->setToolTip(QStringLiteral("Показывать прогон по шагам, с задержкой после шага"));
+    ExpRB->setToolTip(QStringLiteral("Провести прогон без задержек"));
+    Start->setToolTip(
+        QStringLiteral("Начать прогон; во время прогона — закончить его и начать новый"));
+    Stop->setToolTip(QStringLiteral("Закончить прогон и показать его результаты"));
+}
+
+void TMainForm::setUpKeyboard() {
+    // Tab leaves the timelines instead of walking their cells.
+    for (QTableWidget* grid : {AGrid, BGrid})
+        grid->setTabKeyNavigation(false);
+    // Enter, like Space, presses a focused button.
+    for (QPushButton* button : {Start, Pause, Stop})
+        button->setAutoDefault(true);
+    // A click beside the slider's handle moves it one tick.
+    TrackBar->setPageStep(1);
+    // The first input field has the focus at start; the mark shows where the focus is.
+    kEdit->setFocus();
+    focusMark_ = new FocusMark(this);
 }
 
 void TMainForm::FormCreate() {
@@ -246,21 +309,21 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TMainForm::drawSaverCell(const SaverView* grid, QPainter* painter, const QRect& rect,
-                              int row) {
+                              const QString& text) {
     const QPalette& colours = grid->palette();
     painter->setFont(grid->font());
     painter->fillRect(rect, colours.color(QPalette::Base));
     painter->setPen(colours.color(QPalette::Text));
     painter->drawText(rect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                      grid->cellText(row));
+                      text);
 }
 
-void TMainForm::AsaverDrawCell(QPainter* painter, const QRect& rect, int row) {
-    drawSaverCell(Asaver, painter, rect, row);
+void TMainForm::AsaverDrawCell(QPainter* painter, const QRect& rect, int, const QString& text) {
+    drawSaverCell(Asaver, painter, rect, text);
 }
 
-void TMainForm::BsaverDrawCell(QPainter* painter, const QRect& rect, int row) {
-    drawSaverCell(Bsaver, painter, rect, row);
+void TMainForm::BsaverDrawCell(QPainter* painter, const QRect& rect, int, const QString& text) {
+    drawSaverCell(Bsaver, painter, rect, text);
 }
 
 void TMainForm::PGridDrawCell(QPainter* painter, const QRect& rect, const QModelIndex& index) {
@@ -324,13 +387,67 @@ void TMainForm::refreshDisplay() {
     }
 
     applyProgress(changes.progressMax, changes.progressPosition);
+}
 
-    if (changes.timerEnabled)
-        Timer1->start();
+void TMainForm::showRunState(RunControl::State state) {
+    using State = RunControl::State;
+    refreshDisplay();
+    const bool commands = state == State::Running || state == State::Paused;
+    Pause->setEnabled(commands);
+    Stop->setEnabled(commands);
+    DemoRB->setEnabled(state == State::Idle);
+    ExpRB->setEnabled(state == State::Idle);
+    const bool paused = state == State::Paused;
+    Pause->setText(paused ? QStringLiteral("Возобновить") : QStringLiteral("Пауза"));
+    Pause->setToolTip(paused ? QStringLiteral("Продолжить прогон")
+                             : QStringLiteral("Приостановить прогон после текущего шага"));
+}
+
+void TMainForm::showRefusal(RunControl::Refusal kind, const QString& message) {
+    if (kind == RunControl::Refusal::Error) {
+        showBox(ErrorDisplay::box(message));
+        return;
+    }
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Warning, QStringLiteral("Warning"),
+                                             message, QMessageBox::Ok | QMessageBox::Cancel);
+    box->setObjectName(QStringLiteral("WarningBox"));
+    box->setDefaultButton(QMessageBox::Ok);
+    box->setEscapeButton(QMessageBox::Cancel);
+    // The box's own texts, whatever language Qt's standard buttons are loaded in.
+    box->button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+    box->button(QMessageBox::Cancel)->setText(QStringLiteral("Cancel"));
+    showBox(std::move(box));
+}
+
+void TMainForm::showResults(std::int32_t nres, std::int32_t nsent) {
+    refreshDisplay();
+    if (!results_) {
+        runControl_->resultsClosed();
+        return;
+    }
+    results_->NresEdit->setText(QString::fromStdU16String(ulvamir::IntToStr(nres)));
+    results_->NEdit->setText(QString::fromStdU16String(ulvamir::IntToStr(nsent)));
+    results_->setWindowModality(Qt::ApplicationModal);
+    results_->show();
+}
+
+void TMainForm::showRunFailure(const QString& message) {
+    showBox(ErrorDisplay::box(message));
+}
+
+void TMainForm::showBox(std::unique_ptr<QMessageBox> box) {
+    box->setWindowModality(Qt::ApplicationModal);
+    box->show();
+    box_ = std::move(box);
 }
 
 void TMainForm::StartClick() {
-    runControl_->start();
+    ulvamir::RunInputs inputs;
+    inputs.N = NEdit->text().toStdU16String();
+    inputs.k = kEdit->text().toStdU16String();
+    inputs.p = pComboBox->currentText().toStdU16String();
+    inputs.h = hEdit->text().toStdU16String();
+    runControl_->start(inputs, DemoRB->isChecked());
 }
 
 void TMainForm::PauseClick() {
@@ -341,11 +458,9 @@ void TMainForm::StopClick() {
     runControl_->stop();
 }
 
-void TMainForm::Timer1Timer() {
-    runControl_->endOfRunTimer();
-}
-
 void TMainForm::closeEvent(QCloseEvent* event) {
     runControl_->close();
+    if (results_)
+        results_->hide();
     QWidget::closeEvent(event);
 }

@@ -2,224 +2,157 @@
 //
 // A run's life, state by state (events that a state does not list change nothing):
 //
-//   State           Event                      Action                                Next
-//   --------------  -------------------------  ------------------------------------  --------------
-//   Idle            Start, fields accepted     clear the displays, start the worker  Running
-//   Idle            Start, fields refused      warning box or error display          Idle
-//   Running         Pause                      Paused set, caption "Возобновить"     Paused
-//   Paused          Pause                      Paused cleared, caption "Пауза"       Running
-//   Running/Paused  Stop, or Timer1            stop requested, Pause/Stop disabled   Stopping
-//   Running/Paused  Start                      as Stop; a new run follows results    Stopping
-//   Stopping        Start                      a new run follows the results         Stopping
-//   Running/Paused/ worker ended               join; results dialog shown            ShowingResults
-//     Stopping      worker ended with an error join; error display; idle buttons     Idle
-//   ShowingResults  results dialog closed      idle buttons, timelines emptied       Idle
-//                                              (a new run was asked for: Start)      (Running)
-//   any             window closes              worker stopped and joined, no results,
-//                                              idle buttons, timelines emptied       Idle
+//   State            Event                        Action                          Next
+//   ---------------  ---------------------------  ------------------------------  --------------
+//   Idle             Start, inputs accepted       clear the displays, start the   Running
+//                                                 worker
+//   any but          Start, inputs refused        startRefused; a run goes on     (unchanged)
+//     ShowingResults
+//   Running          Pause                        Paused set                      Paused
+//   Paused           Pause                        Paused cleared                  Running
+//   Running, Paused  Stop                         stop requested                  Stopping
+//   Running, Paused  Start, inputs accepted       stop requested; the new run     Stopping
+//                                                 begins when the results close
+//   Stopping         Start, inputs accepted       the new run replaces any other  Stopping
+//   Running, Paused, Start within the double-   nothing: the second click of    (unchanged)
+//     Stopping         click interval of the      one double click
+//                      last Start
+//   Running, Paused, worker ended                 join; resultsReady              ShowingResults
+//     Stopping       worker ended with an error   join; timelines emptied;        Idle
+//                                                 runFailed
+//   ShowingResults   results closed               timelines emptied; a new run    Idle
+//                                                 asked for begins                (Running)
+//   any              window closes                worker stopped and joined, no   Idle
+//                                                 results, timelines emptied
 //
-// The worker reports its end exactly once per run, by a queued call made as its last act;
-// that call is the only way into ShowingResults, so the results dialog opens once per run,
-// when the run has really ended. Timer1 (enabled by the worker at a natural end) is only a
-// Stop: by the time it fires the worker has ended, so it changes nothing more. A stop
-// interrupts the pacer, so a demo delay in progress ends at once and the worker finishes its
-// step without delays: the end is reported within a step's computing time. Nothing here
-// waits: the results dialog and the boxes are shown application-modal without a nested event
-// loop, and their closing is another event.
+// Every transition is announced by stateChanged, after it is complete. A natural end and a
+// stop end the same way: the worker reports its end exactly once per run, by a queued call
+// made as its last act, and that call is the only way into ShowingResults, so the results
+// come once per run, when the run has really ended. A stop interrupts the pacer, so a demo
+// delay in progress ends at once and the worker finishes its step without delays: the end
+// is reported within a step's computing time. Nothing here waits for the window, and the
+// window never waits here: the results dialog is shown without a nested event loop, and its
+// closing is another event.
 #include "RunControl.h"
 
-#include <QMessageBox>
-#include <QPushButton>
-
 #include "ConversionError.h"
-#include "Conversions.h"
-#include "ErrorDisplay.h"
-#include "MainUnit.h"
+#include "ErrorMessage.h"
 #include "ParameterError.h"
-#include "StopUnit.h"
 
 using ulvamir::Station;
 
-RunControl::RunControl(TMainForm& form, ulvamir::PacerClock& clock)
-    : form_(form), pacer_(clock), worker_(runState_, form.display(), pacer_) {}
+RunControl::RunControl(ulvamir::SharedDisplay& display, ulvamir::PacerClock& clock, QObject* parent)
+    : QObject(parent), display_(display), pacer_(clock), worker_(runState_, display_, pacer_) {}
 
 RunControl::~RunControl() {
     worker_.abort();
 }
 
-void RunControl::start() {
-    switch (state_) {
-    case State::Idle:
-        startFromFields();
+void RunControl::start(const ulvamir::RunInputs& inputs, bool demo) {
+    if (state_ == State::ShowingResults)
         return;
-    case State::Running:
-    case State::Paused:
-        requestStop(Then::StartNewRun);
+    if (state_ != State::Idle && sinceStart_.isValid() &&
+        sinceStart_.elapsed() < doubleClick_.count())
         return;
-    case State::Stopping:
-        then_ = Then::StartNewRun;
+    const std::optional<ulvamir::RunParameters> params = accepted(inputs);
+    if (!params)
         return;
-    case State::ShowingResults:
+    sinceStart_.start();
+    if (state_ == State::Idle) {
+        beginRun(*params, demo);
         return;
     }
+    next_ = NextRun{*params, demo};
+    if (state_ != State::Stopping)
+        requestStop();
 }
 
 void RunControl::pause() {
     if (state_ == State::Running) {
-        form_.Pause->setText(QStringLiteral("Возобновить"));
         runState_.setPaused(true);
-        state_ = State::Paused;
+        enter(State::Paused);
     } else if (state_ == State::Paused) {
-        form_.Pause->setText(QStringLiteral("Пауза"));
         runState_.setPaused(false);
-        state_ = State::Running;
+        enter(State::Running);
     }
 }
 
 void RunControl::stop() {
     if (state_ == State::Running || state_ == State::Paused)
-        requestStop(Then::Idle);
+        requestStop();
 }
 
-void RunControl::endOfRunTimer() {
-    form_.Timer1->stop();
-    stop();
+void RunControl::resultsClosed() {
+    if (state_ != State::ShowingResults)
+        return;
+    const std::optional<NextRun> next = next_;
+    finishRun();
+    if (next)
+        beginRun(next->params, next->demo);
 }
 
 void RunControl::close() {
     worker_.abort();
-    if (state_ == State::ShowingResults && StopForm) {
-        disconnect(StopForm, nullptr, this, nullptr);
-        StopForm->hide();
-    }
     if (state_ != State::Idle)
         finishRun();
 }
 
-void RunControl::startFromFields() {
-    ulvamir::RunInputs inputs;
-    inputs.N = form_.NEdit->text().toStdU16String();
-    inputs.k = form_.kEdit->text().toStdU16String();
-    inputs.p = form_.pComboBox->currentText().toStdU16String();
-    inputs.h = form_.hEdit->text().toStdU16String();
+std::optional<ulvamir::RunParameters> RunControl::accepted(const ulvamir::RunInputs& inputs) {
     try {
-        beginRun(ulvamir::RunParameters::parse(inputs));
+        return ulvamir::RunParameters::parse(inputs);
     } catch (const ulvamir::ParameterError& error) {
-        auto box = std::make_unique<QMessageBox>(QMessageBox::Warning, QStringLiteral("Warning"),
-                                                 QString::fromStdU16String(error.message()),
-                                                 QMessageBox::Ok | QMessageBox::Cancel);
-        box->setObjectName(QStringLiteral("WarningBox"));
-        box->setDefaultButton(QMessageBox::Ok);
-        box->setEscapeButton(QMessageBox::Cancel);
-        // The box's own texts, whatever language Qt's standard buttons are loaded in.
-        box->button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
-        box->button(QMessageBox::Cancel)->setText(QStringLiteral("Cancel"));
-        showBox(std::move(box));
+        emit startRefused(Refusal::Warning, ErrorMessage::of(error));
     } catch (const ulvamir::ConversionError& error) {
-        showBox(ErrorDisplay::box(ErrorDisplay::messageOf(error)));
+        emit startRefused(Refusal::Error, ErrorMessage::of(error));
     }
+    return std::nullopt;
 }
 
-void RunControl::beginRun(const ulvamir::RunParameters& params) {
-    ulvamir::SharedDisplay& display = form_.display();
+void RunControl::beginRun(const ulvamir::RunParameters& params, bool demo) {
     runState_.repeaters.reset(1);
-    display.repeatersReset(1);
+    display_.repeatersReset(1);
     for (const Station station : {Station::A, Station::B})
-        display.clearLog(station);
+        display_.clearLog(station);
     runState_.setPaused(false);
-    form_.Pause->setText(QStringLiteral("Пауза"));
     runState_.StopRequested.store(false);
-    setButtons(true);
-    display.setProgressPosition(0);
-    runState_.NoDelay.store(!form_.DemoRB->isChecked());
+    display_.setProgressPosition(0);
+    runState_.NoDelay.store(!demo);
     runState_.Finished.store(false);
-    form_.refreshDisplay();
-    form_.Timer1->stop(); // after the refresh: it may carry an enable left by the last run
-
-    state_ = State::Running;
-    then_ = Then::Idle;
+    next_.reset();
     worker_.start(
         params,
         [this] { QMetaObject::invokeMethod(this, &RunControl::workerEnded, Qt::QueuedConnection); },
         seed_);
+    enter(State::Running);
 }
 
-void RunControl::requestStop(Then then) {
+void RunControl::requestStop() {
     worker_.requestStop();
-    form_.Pause->setText(QStringLiteral("Пауза"));
-    form_.Pause->setEnabled(false);
-    form_.Stop->setEnabled(false);
-    state_ = State::Stopping;
-    then_ = then;
+    enter(State::Stopping);
 }
 
 void RunControl::workerEnded() {
     if (state_ != State::Running && state_ != State::Paused && state_ != State::Stopping)
         return; // the window closed meanwhile
     worker_.join();
-    form_.refreshDisplay();
     if (const std::exception_ptr error = worker_.error()) {
-        QString message;
-        try {
-            std::rethrow_exception(error);
-        } catch (const std::exception& e) {
-            message = ErrorDisplay::messageOf(e);
-        } catch (...) {
-            message = QStringLiteral("Неизвестная ошибка");
-        }
         finishRun();
-        showBox(ErrorDisplay::box(message));
+        emit runFailed(ErrorMessage::of(error));
         return;
     }
-    showResults();
-}
-
-void RunControl::showResults() {
-    state_ = State::ShowingResults;
-    if (!StopForm) { // a window without its results dialog (some tests)
-        resultsClosed();
-        return;
-    }
-    StopForm->NresEdit->setText(
-        QString::fromStdU16String(ulvamir::IntToStr(runState_.Nres.load())));
-    StopForm->NEdit->setText(QString::fromStdU16String(ulvamir::IntToStr(runState_.Nsent.load())));
-    connect(StopForm, &QDialog::finished, this, &RunControl::resultsClosed,
-            Qt::SingleShotConnection);
-    StopForm->setWindowModality(Qt::ApplicationModal);
-    StopForm->show();
-}
-
-void RunControl::resultsClosed() {
-    if (state_ != State::ShowingResults)
-        return;
-    const Then then = then_;
-    finishRun();
-    if (then == Then::StartNewRun)
-        startFromFields(); // the fields as they are now
+    enter(State::ShowingResults);
+    emit resultsReady(runState_.Nres.load(), runState_.Nsent.load());
 }
 
 void RunControl::finishRun() {
-    setButtons(false);
-    form_.Pause->setText(QStringLiteral("Пауза"));
-    ulvamir::SharedDisplay& display = form_.display();
     for (const Station station : {Station::A, Station::B})
         for (int row = 0; row < ulvamir::DisplaySurface::kTimelineRows; ++row)
-            display.setTimelineCell(station, row, u"");
-    form_.refreshDisplay();
-    form_.Timer1->stop();
-    state_ = State::Idle;
-    then_ = Then::Idle;
+            display_.setTimelineCell(station, row, u"");
+    next_.reset();
+    enter(State::Idle);
 }
 
-void RunControl::setButtons(bool running) {
-    form_.Stop->setEnabled(running);
-    form_.Pause->setEnabled(running);
-    form_.DemoRB->setEnabled(!running);
-    form_.ExpRB->setEnabled(!running);
-}
-
-void RunControl::showBox(std::unique_ptr<QMessageBox> box) {
-    box->setWindowModality(Qt::ApplicationModal);
-    box->show();
-    box_ = std::move(box);
+void RunControl::enter(State state) {
+    state_ = state;
+    emit stateChanged(state);
 }

@@ -24,7 +24,7 @@ SaverView::SaverView(QWidget* parent) : QAbstractScrollArea(parent) {
     updateScrollBars();
 }
 
-void SaverView::setCellReader(CellReader reader) {
+void SaverView::setRowsReader(RowsReader reader) {
     reader_ = std::move(reader);
     viewport()->update();
 }
@@ -63,7 +63,7 @@ void SaverView::setRows(std::int32_t rows, std::uint64_t version) {
 QString SaverView::cellText(int row) const {
     if (!reader_ || row < 0 || row >= rows_)
         return {};
-    return reader_(row);
+    return reader_(row, 1).value(0);
 }
 
 int SaverView::firstVisibleRow() const {
@@ -138,17 +138,21 @@ void SaverView::paintEvent(QPaintEvent*) {
         static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this));
     const int left = -horizontalScrollBar()->value();
     const int bottom = viewport()->height();
+    const int first = firstVisibleRow();
+    const int count = std::min((bottom + rowHeight_ - 1) / rowHeight_, rows_ - first);
+    const QStringList texts = reader_ && count > 0 ? reader_(first, count) : QStringList();
     int y = 0;
-    for (int row = firstVisibleRow(); row < rows_ && y < bottom; ++row, y += rowHeight_) {
+    for (int i = 0; i < count; ++i, y += rowHeight_) {
         const QRect cell(left, y, columnWidth_, rowHeight_ - 1);
+        const QString text = texts.value(i);
         painter.save();
         painter.setClipRect(cell);
         if (drawCell_) {
-            drawCell_(&painter, cell, row);
+            drawCell_(&painter, cell, first + i, text);
         } else {
             painter.setPen(palette().color(QPalette::Text));
             painter.drawText(cell.adjusted(kTextMargin, kTextMargin, 0, 0),
-                             Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, cellText(row));
+                             Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
         }
         painter.restore();
         painter.setPen(line);

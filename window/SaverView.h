@@ -7,22 +7,26 @@
 
 // Rows of rowHeight() pixels, the last pixel row of each a horizontal grid line, in one
 // column columnWidth() pixels wide. The view keeps no record per row: the vertical scroll
-// bar counts rows (its value is the first row shown), and a paint asks the cell reader for
-// the text of each row in sight. The owner tells the view the row count and a version at
+// bar counts rows (its value is the first row shown), and a paint asks the rows reader once
+// for the texts of all the rows in sight, so that they show one state of a repeater that
+// another thread may be changing. The owner tells the view the row count and a version at
 // each refresh; a new version repaints the rows in sight. The current row moves with the
 // keyboard and the mouse as a table's does, but nothing marks it on the screen.
 class SaverView : public QAbstractScrollArea {
     Q_OBJECT
 public:
-    // The text of a row; called only for rows being painted or asked about.
-    using CellReader = std::function<QString(int row)>;
-    // Paints one cell (without its grid line) in its rectangle; the painter is clipped to it.
-    using DrawCell = std::function<void(QPainter* painter, const QRect& cell, int row)>;
+    // The texts of rows first .. first + count - 1 (all within the rows), read together;
+    // called only for rows being painted or asked about.
+    using RowsReader = std::function<QStringList(int first, int count)>;
+    // Paints one cell (without its grid line) with its text in its rectangle; the painter is
+    // clipped to it.
+    using DrawCell =
+        std::function<void(QPainter* painter, const QRect& cell, int row, const QString& text)>;
 
     explicit SaverView(QWidget* parent = nullptr);
 
-    const CellReader& cellReader() const { return reader_; }
-    void setCellReader(CellReader reader);
+    const RowsReader& rowsReader() const { return reader_; }
+    void setRowsReader(RowsReader reader);
     void setDrawCell(DrawCell drawCell);
 
     // The row height includes the grid line below the cell.
@@ -67,7 +71,7 @@ private:
     // Shows the whole text of the cell under pos when the cell cuts it off.
     void showToolTip(const QPoint& pos, const QPoint& globalPos);
 
-    CellReader reader_;
+    RowsReader reader_;
     DrawCell drawCell_;
     int rowHeight_ = 25;
     int columnWidth_ = 100;

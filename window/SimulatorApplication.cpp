@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "ErrorDisplay.h"
+#include "ErrorMessage.h"
 #include "FormFonts.h"
 #include "QtTranslations.h"
 
@@ -18,7 +19,7 @@ bool SimulatorApplication::notify(QObject* receiver, QEvent* event) {
     } catch (const std::exception& error) {
         ErrorDisplay::show(error);
     } catch (...) {
-        ErrorDisplay::show(QStringLiteral("Неизвестная ошибка"));
+        ErrorDisplay::show(ErrorMessage::unknown());
     }
     return false;
 }

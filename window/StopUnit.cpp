@@ -3,8 +3,6 @@
 
 #include "FormFonts.h"
 
-TStopForm* StopForm = nullptr;
-
 TStopForm::TStopForm(QWidget* parent) : QDialog(parent) {
     FormFonts::install();
     setupUi(this);

@@ -5,8 +5,9 @@
 
 #include "ui_StopUnit.h"
 
-// Created hidden at start-up; the end of a run fills NresEdit and NEdit and shows it
-// modally (exec()). Button1 closes it with the result QDialog::Accepted.
+// Created hidden at start-up and handed to the main window; the end of a run fills NresEdit
+// and NEdit and shows it application-modal, without waiting for it. Button1, the default
+// button (Enter anywhere in the dialog), closes it with the result QDialog::Accepted.
 class TStopForm : public QDialog, public Ui::TStopForm {
     Q_OBJECT
 public:
@@ -18,6 +19,3 @@ public:
 
     explicit TStopForm(QWidget* parent = nullptr);
 };
-
-// The program's results dialog, created hidden after the main window.
-extern TStopForm* StopForm;

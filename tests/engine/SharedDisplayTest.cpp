@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "InstantPacer.h"
-#include "Repeaters.h"
 #include "RunState.h"
 #include "SharedDisplay.h"
 #include "TransmitLoop.h"
@@ -93,82 +92,70 @@ TEST(SharedDisplay, TimerEnableIsTakenOnce) {
     EXPECT_FALSE(display.takeChanges().timerEnabled);
 }
 
-// Whether another thread can take the display's changes within a generous time: false
-// when the display's mutex is left held.
-bool freeForAReader(SharedDisplay& display) {
-    auto taken = std::async(std::launch::async, [&] { display.takeChanges(); });
-    return taken.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
-}
-
-// A batch is a scoped lock: it lets the mutex go when it ends, also through an exception,
-// and the change notifier runs only after that, on the writing thread.
-TEST(SharedDisplay, BatchLetsTheMutexGoAndNotifiesAfterwards) {
+// The writes of a batch reach a reader together when the batch ends, never one by one: a
+// reader between them sees the state before the batch. A batch ended by an exception is
+// ended all the same, so that later writes are published at once again.
+TEST(SharedDisplay, AReaderSeesABatchWholeAndAnExceptionLeavesNoBatchOpen) {
     SharedDisplay display;
     int notified = 0;
-    bool freeWhenNotified = false;
-    display.setChangeNotifier([&] {
-        ++notified;
-        freeWhenNotified = freeForAReader(display);
-    });
+    display.setChangeNotifier([&] { ++notified; });
     {
         DisplaySurface::Batch batch(display);
         display.setInfo(Station::A, u"aaaaa");
-        display.setInfo(Station::B, u"BBBBB");
-        EXPECT_EQ(notified, 0); // not while the batch holds the mutex
+        display.setTimelineCell(Station::A, 0, u"ФААaaaaaKK");
+        const SharedDisplay::Snapshot during = display.takeChanges();
+        EXPECT_EQ(during.info[0], u"");
+        EXPECT_EQ(during.timeline[0][0], u"");
+        display.setInfo(Station::B, u"AAAAA");
+        EXPECT_EQ(notified, 0);
     }
     EXPECT_EQ(notified, 1);
-    EXPECT_TRUE(freeWhenNotified);
+    SharedDisplay::Snapshot after = display.takeChanges();
+    EXPECT_EQ(after.info[0], u"aaaaa");
+    EXPECT_EQ(after.timeline[0][0], u"ФААaaaaaKK");
+    EXPECT_EQ(after.info[1], u"AAAAA");
 
     try {
         DisplaySurface::Batch batch(display);
-        display.setTimelineCell(Station::A, 0, u"half a step");
+        display.setInfo(Station::A, u"bbbbb");
+        EXPECT_EQ(display.takeChanges().info[0], u"aaaaa");
         throw std::runtime_error("a fault in the step");
     } catch (const std::runtime_error&) {
     }
-    EXPECT_TRUE(freeForAReader(display));
-    EXPECT_EQ(display.takeChanges().timeline[0][0], u"half a step");
+    display.setInfo(Station::B, u"CCCCC"); // outside any batch: published at once
+    after = display.takeChanges();
+    EXPECT_EQ(after.info[0], u"bbbbb");
+    EXPECT_EQ(after.info[1], u"CCCCC");
 
-    // Ended early (around a delay) and begun again: the mutex is free in between.
+    // Ended early (around a delay) and begun again: what was written before is shown.
     DisplaySurface::Batch batch(display);
-    display.setInfo(Station::A, u"bbbbb");
-    batch.end();
-    EXPECT_TRUE(freeForAReader(display));
-    batch.begin();
     display.setInfo(Station::A, u"ccccc");
     batch.end();
     EXPECT_EQ(display.takeChanges().info[0], u"ccccc");
+    batch.begin();
+    display.setInfo(Station::A, u"ddddd");
+    EXPECT_EQ(display.takeChanges().info[0], u"ccccc");
+    batch.end();
+    EXPECT_EQ(display.takeChanges().info[0], u"ddddd");
 }
 
-TEST(Repeaters, ChangesMoveTheVersionsOnAndRowsReadAsPushed) {
-    Repeaters repeaters;
-    EXPECT_EQ(repeaters.view(Station::A).rows, 5);
-    repeaters.reset(3);
-    const Repeaters::View before = repeaters.view(Station::A);
-    EXPECT_EQ(before.rows, 3);
-    repeaters.push(u"aaaaa", u"AAAAA");
-    repeaters.push(u"bbbbb", u"BBBBB");
-    EXPECT_GT(repeaters.view(Station::A).version, before.version);
-    EXPECT_EQ(repeaters.rows(Station::A), (Lines{u"", u"aaaaa", u"bbbbb"}));
-    EXPECT_EQ(repeaters.rows(Station::B), (Lines{u"", u"AAAAA", u"BBBBB"}));
-    EXPECT_EQ(repeaters.row(Station::B, 2), u"BBBBB");
-    EXPECT_EQ(repeaters.row(Station::B, 3), u"");
-    EXPECT_EQ(repeaters.row(Station::B, -1), u"");
-
-    // A repetition takes the oldest entry out and stores it again as the newest.
-    std::u16string a = u"old", b;
-    const std::uint64_t versionB = repeaters.view(Station::B).version;
-    repeaters.rotate(a, b);
-    EXPECT_EQ(a, u"");
-    EXPECT_EQ(b, u"");
-    repeaters.rotate(a, b);
-    EXPECT_EQ(a, u"aaaaa");
-    EXPECT_EQ(b, u"AAAAA");
-    EXPECT_EQ(repeaters.rows(Station::A), (Lines{u"bbbbb", u"", u"aaaaa"}));
-    EXPECT_EQ(repeaters.view(Station::B).version, versionB + 2);
-
-    repeaters.reset(-4);
-    EXPECT_EQ(repeaters.view(Station::B).rows, 1);
-    EXPECT_EQ(repeaters.rows(Station::B), (Lines{u""}));
+// In a run-long batch the display is published only where a step ends: a reader sees the
+// state after the last whole step, never a step begun.
+TEST(SharedDisplay, ALongBatchIsPublishedOnlyAtTheEndOfAStep) {
+    SharedDisplay display;
+    DisplaySurface::Batch batch(display);
+    bool published = false;
+    for (int step = 1; step <= 100000 && !published; ++step) {
+        const std::u16string text(5, static_cast<char16_t>(u'a' + step % 26));
+        display.setInfo(Station::A, text);
+        EXPECT_NE(display.takeChanges().info[0], text) << "step " << step << " shown unfinished";
+        display.setInfo(Station::B, text);
+        batch.stepEnded();
+        const SharedDisplay::Snapshot shown = display.takeChanges();
+        EXPECT_EQ(shown.info[0] == text, shown.info[1] == text) << "step " << step;
+        published = shown.info[0] == text;
+    }
+    EXPECT_TRUE(published) << "a long batch never published a step";
 }
 
 // A reader refreshing at any moment while a run writes: every log line arrives once and in

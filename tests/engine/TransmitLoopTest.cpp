@@ -315,7 +315,9 @@ TEST(TransmitLoop, HugeRepeaterStaysSmall) {
     for (Station s : {Station::A, Station::B}) {
         const char16_t first = s == Station::A ? u'a' : u'A';
         EXPECT_EQ(state.repeaters.view(s).rows, h);
-        EXPECT_LE(state.repeaters.storedSlots(s), static_cast<std::size_t>(N));
+        // One byte a row, in chunks: the rows written and at most one chunk more.
+        EXPECT_LE(state.repeaters.storedBytes(s),
+                  static_cast<std::size_t>(N) + StorageRepeater::kChunkRows);
         EXPECT_EQ(state.repeaters.row(s, h - 1), dataFields(first, 5, N).back());
         EXPECT_EQ(state.repeaters.row(s, h - N), dataFields(first, 5, 1).front());
         EXPECT_EQ(state.repeaters.row(s, h - N - 1), u"");

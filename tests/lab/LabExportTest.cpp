@@ -13,6 +13,8 @@
 #include "ChartExport.h"
 #include "ChartStyle.h"
 #include "LabWindow.h"
+#include "PlotChoice.h"
+#include "PlotView.h"
 #include "ResultsModel.h"
 #include "SeriesForm.h"
 
@@ -34,6 +36,41 @@ bool runSeries(LabWindow& window, const QString& p, const QString& h, const QStr
     return window.start() && finished.wait(30000) && !finished.at(0).at(0).toBool();
 }
 
+// Pixels of a that no pixel of b at most one away matches (each channel within 48): what
+// differs beyond antialiasing.
+int unmatched(const QImage& a, const QImage& b) {
+    const auto close = [](QRgb x, QRgb y) {
+        return std::abs(qRed(x) - qRed(y)) <= 48 && std::abs(qGreen(x) - qGreen(y)) <= 48 &&
+               std::abs(qBlue(x) - qBlue(y)) <= 48;
+    };
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb pixel = a.pixel(x, y);
+            bool matched = false;
+            for (int dy = -1; dy <= 1 && !matched; ++dy)
+                for (int dx = -1; dx <= 1 && !matched; ++dx)
+                    matched = b.valid(x + dx, y + dy) && close(pixel, b.pixel(x + dx, y + dy));
+            count += !matched;
+        }
+    return count;
+}
+
+// Runs a program to its successful end, keeping its standard output; false when it failed.
+bool run(const QString& program, const QStringList& arguments, QByteArray* out = nullptr) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        qWarning() << program << arguments << process.errorString()
+                   << process.readAllStandardError();
+        return false;
+    }
+    if (out)
+        *out = process.readAllStandardOutput();
+    return true;
+}
+
 QByteArray contents(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
@@ -50,6 +87,10 @@ private slots:
     void plotsAreWrittenAtTheStatedSize_data();
     void plotsAreWrittenAtTheStatedSize();
     void failedWriteNamesThePathAndKeepsEverything();
+    void svgRendersAsThePng_data();
+    void svgRendersAsThePng();
+    void pdfIsAPageOfVectorTextAndLines();
+    void anUnknownEndingIsRefused();
 
 private:
     QTemporaryDir settings_;
@@ -161,6 +202,85 @@ void LabExportTest::failedWriteNamesThePathAndKeepsEverything() {
         QStringList{QStringLiteral("kept.csv")});
     QCOMPARE(window.saveCsv(good), QString());
     QCOMPARE(contents(good), written);
+}
+
+void LabExportTest::svgRendersAsThePng_data() {
+    QTest::addColumn<QString>("plot");
+    // Exponents on the x axis and in the legend, edge marks, a rotated axis title; and
+    // throughput with its intervals against a log axis of h.
+    QTest::newRow("rate:p") << "rate:p";
+    QTest::newRow("throughput:h") << "throughput:h";
+}
+
+// rsvg-convert draws the SVG at the PNG's size as the PNG is, up to antialiasing.
+void LabExportTest::svgRendersAsThePng() {
+    QFETCH(QString, plot);
+    LabWindow window;
+    QVERIFY(runSeries(window, QStringLiteral("99,999,9999,49999,40000"),
+                      QStringLiteral("1,3,10,30"), QStringLiteral("500")));
+    window.setPlotChoice(LabWindow::RatePlot, *PlotChoice::fromPlotName(plot));
+    const QString png = out_.filePath(plot.section(':', 0, 0) + QStringLiteral("-pixels.png"));
+    const QString svg = out_.filePath(plot.section(':', 0, 0) + QStringLiteral("-vector.svg"));
+    const QString rendered = out_.filePath(plot.section(':', 0, 0) + QStringLiteral("-rsvg.png"));
+    QCOMPARE(window.savePlot(LabWindow::RatePlot, png), QString());
+    QCOMPARE(window.savePlot(LabWindow::RatePlot, svg), QString());
+    // Text is drawn as outlines: no reader's fonts come into it.
+    QVERIFY(!contents(svg).contains("<text"));
+    QVERIFY(run(QStringLiteral("rsvg-convert"),
+                {QStringLiteral("--width=1600"), QStringLiteral("--height=1000"),
+                 QStringLiteral("--background-color=white"), QStringLiteral("--output"), rendered,
+                 svg}));
+    const QImage a = QImage(png).convertToFormat(QImage::Format_RGB32);
+    const QImage b = QImage(rendered).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(a.size(), QSize(1600, 1000));
+    QCOMPARE(b.size(), a.size());
+    const int ab = unmatched(a, b), ba = unmatched(b, a);
+    QVERIFY2(ab == 0 && ba == 0,
+             qPrintable(QStringLiteral("%1 and %2 pixels differ").arg(ab).arg(ba)));
+}
+
+// The PDF is one 160 x 100 mm page whose text is text (title, axes, caption) and which holds
+// no picture.
+void LabExportTest::pdfIsAPageOfVectorTextAndLines() {
+    LabWindow window;
+    QVERIFY(runSeries(window, QStringLiteral("99,999,9999"), QStringLiteral("1,3"),
+                      QStringLiteral("500")));
+    for (const int plot : {int(LabWindow::RatePlot), int(LabWindow::ThroughputPlot)}) {
+        const QString path = out_.filePath(QStringLiteral("figure%1.pdf").arg(plot));
+        QCOMPARE(window.savePlot(plot, path), QString());
+        QVERIFY(contents(path).startsWith("%PDF-"));
+        QByteArray info, text, images;
+        QVERIFY(run(QStringLiteral("pdfinfo"), {path}, &info));
+        QVERIFY2(
+            QString::fromUtf8(info).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))),
+            info.constData());
+        QVERIFY2(QString::fromUtf8(info).contains(
+                     QRegularExpression(QStringLiteral("Page size:\\s+45[34](\\.\\d+)? x 283"))),
+                 info.constData());
+        QVERIFY(run(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-raw"), path, QStringLiteral("-")}, &text));
+        const QString title = PlotChoice::title(window.plotView(plot)->choice().measure);
+        QVERIFY2(QString::fromUtf8(text).contains(title), text.constData());
+        // The caption: what all points share, runs, first seed, measured and theory.
+        for (const QString& part : {QStringLiteral("k = "), QStringLiteral("N = 500"),
+                                    QStringLiteral("прогонов на точку 5"),
+                                    QStringLiteral("первое зерно 11"), QStringLiteral("теория")})
+            QVERIFY2(QString::fromUtf8(text).contains(part), qPrintable(part));
+        QVERIFY(run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path}, &images));
+        QCOMPARE(images.count('\n'), 2); // the list's two header lines, no image
+    }
+}
+
+void LabExportTest::anUnknownEndingIsRefused() {
+    LabWindow window;
+    QVERIFY(runSeries(window, QStringLiteral("99"), QStringLiteral("1"), QStringLiteral("300")));
+    QTemporaryDir dir;
+    for (const char* name : {"plot.jpg", "plot", "plot.svg.txt"}) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        const QString error = window.savePlot(LabWindow::ThroughputPlot, path);
+        QVERIFY2(error.contains(path) && error.contains(QStringLiteral(".pdf")), qPrintable(error));
+    }
+    QVERIFY(QDir(dir.path()).isEmpty());
 }
 
 QTEST_MAIN(LabExportTest)

@@ -5,13 +5,11 @@
 
 #include <QProcess>
 #include <QProgressBar>
-#include <QSocketNotifier>
 #include <QSvgRenderer>
 #include <QWindow>
-#include <cstdio>
 #include <cstring>
-#include <unistd.h>
 
+#include "ChildProgram.h"
 #include "LabProgram.h"
 #include "LabWindow.h"
 
@@ -26,7 +24,6 @@ int runProgram(int argc, char** argv) {
     for (int i = 2; i < argc; ++i)
         args.push_back(argv[i]);
     args.push_back(nullptr);
-    QSocketNotifier* input = nullptr;
     QTimer* ready = nullptr;
     const int status =
         LabProgram::run(static_cast<int>(args.size()) - 1, args.data(), [&](LabWindow& window) {
@@ -36,19 +33,10 @@ int runProgram(int argc, char** argv) {
                 if (!window.running() || window.progressBar()->value() == 0)
                     return;
                 ready->stop();
-                std::printf("ready\n");
-                std::fflush(stdout);
+                ChildProgram::sayReady();
             });
             ready->start();
-            input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, &window);
-            QObject::connect(input, &QSocketNotifier::activated, &window, [&window, input] {
-                char line[64] = {};
-                const ssize_t got = ::read(STDIN_FILENO, line, sizeof line - 1);
-                if (got <= 0 || std::strncmp(line, "close", 5) == 0) {
-                    input->setEnabled(false);
-                    window.windowHandle()->close();
-                }
-            });
+            ChildProgram::closeOnRequest(&window, [&window] { window.windowHandle()->close(); });
         });
     return status;
 }
@@ -285,40 +273,16 @@ void LabProgramTest::openedSeriesMakeAComparisonFigure() {
 }
 
 void LabProgramTest::closeDuringASeriesEndsTheProcess() {
-    QProcess child;
-    child.setProgram(QCoreApplication::applicationFilePath());
     // Runs of about two seconds each: the close comes in the middle of one.
-    child.setArguments({QString::fromLatin1(kChildFlag), "--N", "200000000", "--p", "99", "--h",
-                        "1:8", "--runs", "2", "--jobs", "2", "--run"});
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), settings_.path());
-    child.setProcessEnvironment(environment);
-    child.start();
-    QVERIFY(child.waitForStarted());
+    ChildProgram child({QString::fromLatin1(kChildFlag), "--N", "200000000", "--p", "99", "--h",
+                        "1:8", "--runs", "2", "--jobs", "2", "--run"},
+                       {QStringLiteral("XDG_CONFIG_HOME=") + settings_.path()});
+    QVERIFY2(child.waitForReady(), child.errors().constData());
 
-    QByteArray output;
-    QVERIFY2(QTest::qWaitFor(
-                 [&] {
-                     output += child.readAllStandardOutput();
-                     return output.contains("ready\n") || child.state() == QProcess::NotRunning;
-                 },
-                 30000),
-             "the series never got under way");
-    QVERIFY2(output.contains("ready\n"), child.readAllStandardError().constData());
-
-    QElapsedTimer closing;
-    closing.start();
-    child.write("close\n");
-    QVERIFY2(child.waitForFinished(10000), "the child did not exit");
-    const qint64 elapsed = closing.elapsed();
-    const QByteArray errors = child.readAllStandardError();
-    qInfo("exited %lld ms after the close", static_cast<long long>(elapsed));
-    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
-    QVERIFY2(child.exitCode() == 0, errors.constData());
-    for (const char* report :
-         {"AddressSanitizer", "LeakSanitizer", "ThreadSanitizer", "runtime error:"})
-        QVERIFY2(!errors.contains(report), errors.constData());
+    const qint64 elapsed = child.closeAndTime();
+    QVERIFY2(elapsed >= 0, "the child did not exit");
+    QByteArray errors;
+    QVERIFY2(child.exitedCleanly(&errors), errors.constData());
     QVERIFY2(elapsed < 1000, qPrintable(QStringLiteral("took %1 ms").arg(elapsed)));
 }
 

@@ -10,6 +10,8 @@
 #include <QSignalSpy>
 
 #include "LabWindow.h"
+#include "PlotChoice.h"
+#include "PlotView.h"
 #include "ResultsModel.h"
 #include "SeriesForm.h"
 #include "SeriesList.h"
@@ -50,6 +52,7 @@ private slots:
     void finishedSeriesStayAndAreCompared();
     void savedCsvOpensBackAndForeignFilesChangeNothing();
     void pointsOffTheoryAreMarked();
+    void setupsReproduceTheFormAndPlots();
 
 private:
     QTemporaryDir dir_;
@@ -193,6 +196,72 @@ void LabSeriesTest::pointsOffTheoryAreMarked() {
             model.data(model.index(0, ResultsModel::Nres), Qt::ToolTipRole).toString();
         QCOMPARE(tip.contains(QStringLiteral("одна точка из 20")), c.marked);
         QCOMPARE(tip.contains(QStringLiteral("p + 1 = 1024 = 2^10")), c.p == 1023);
+    }
+}
+
+void LabSeriesTest::setupsReproduceTheFormAndPlots() {
+    const QString path = dir_.filePath(QStringLiteral("урок.json"));
+    PlotChoice chosen = PlotChoice::fromPlotName(QStringLiteral("throughput:h")).value();
+    chosen.group = PlotChoice::Parameter::P;
+    chosen.yScale = PlotChoice::Scale::Log;
+    {
+        LabWindow teacher;
+        SeriesForm& form = *teacher.form();
+        for (int i = 0; i < form.offeredList()->count(); ++i)
+            form.offeredList()->item(i)->setCheckState(i < 2 ? Qt::Checked : Qt::Unchecked);
+        form.field("--p")->setText(QStringLiteral("150"));
+        form.field("--h")->setText(QStringLiteral("1:9:2"));
+        form.field("--runs")->setText(QStringLiteral("7"));
+        teacher.setPlotChoice(LabWindow::RatePlot, chosen);
+        QVERIFY(teacher.saveSetup(path, QStringLiteral("Урок 3")).isEmpty());
+    }
+    LabWindow student;
+    QVERIFY(student.loadSetup(path).isEmpty());
+    SeriesForm& form = *student.form();
+    QCOMPARE(form.optionText("--p"), QStringLiteral("99,199,150"));
+    QCOMPARE(form.optionText("--h"), QStringLiteral("1:9:2"));
+    QCOMPARE(form.optionText("--runs"), QStringLiteral("7"));
+    QVERIFY(form.isValid());
+    QVERIFY(student.plotView(LabWindow::RatePlot)->choice() == chosen);
+    QVERIFY(student.plotView(LabWindow::ThroughputPlot)->choice() == PlotChoice::throughputPlot());
+
+    // A bad or foreign file is refused with its reason, and nothing changes.
+    QFile good(path);
+    QVERIFY(good.open(QIODevice::ReadOnly));
+    const QByteArray json = good.readAll();
+    const auto changed = [&](const char* from, const char* to) {
+        QByteArray bytes = json;
+        return bytes.replace(from, to);
+    };
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"not json", "k=5\n", "это не JSON"},
+        {"a series csv", "k,p,h\n5,99,3\n", "это не JSON"},
+        {"foreign json", "{\"format\": \"ulvamir-series\"}", "это не настройка опыта"},
+        {"a later version", changed("\"format_version\": 1", "\"format_version\": 2"),
+         "версия формата не 1"},
+        {"a refused series", changed("\"runs\": \"7\"", "\"runs\": \"0\""),
+         "серия неверна: Прогонов на точку: 0 — вне пределов 1..1000000"},
+        {"a plot of no kind", changed("throughput:h", "speed:h"), "«speed:h» — не график"},
+        {"a scale of no kind", changed("\"scale_y\": \"log\"", "\"scale_y\": \"big\""),
+         "«scale_y» — не auto, linear или log"},
+    };
+    form.field("--runs")->setText(QStringLiteral("5"));
+    for (const Case& c : cases) {
+        const QString bad = dir_.filePath(QString::fromLatin1(c.name) + QStringLiteral(".json"));
+        QFile file(bad);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        const QString reason = student.loadSetup(bad);
+        QVERIFY2(reason.contains(bad) && reason.contains(QString::fromUtf8(c.reason)),
+                 qPrintable(c.name + QStringLiteral(": ") + reason));
+        QCOMPARE(form.optionText("--runs"), QStringLiteral("5"));
+        QVERIFY(student.plotView(LabWindow::RatePlot)->choice() == chosen);
     }
 }
 

@@ -96,8 +96,10 @@ TEST_P(AnySizeTest, RepeaterStoresOnlyTheEntriesWritten) {
     EXPECT_EQ(surface.logLines[1], static_cast<std::uint64_t>(c.N));
     for (Station s : {Station::A, Station::B}) {
         EXPECT_EQ(state.repeaters.view(s).rows, c.h);
-        // Each push writes one slot; rotations reuse them. Nothing scales with the rows.
-        EXPECT_LE(state.repeaters.storedSlots(s), static_cast<std::size_t>(std::min(c.N, c.h)));
+        // Each push writes one byte; rotations reuse them. Nothing scales with the rows: storage
+        // is made a chunk at a time, so it holds at most one chunk beyond the rows written.
+        EXPECT_LE(state.repeaters.storedBytes(s),
+                  static_cast<std::size_t>(std::min(c.N, c.h)) + StorageRepeater::kChunkRows);
     }
     expectLastFieldsInOrder(state.repeaters, c.N, c.k, c.h);
 }

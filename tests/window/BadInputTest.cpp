@@ -233,7 +233,7 @@ void BadInputTest::startWithText() {
         QCOMPARE(form_->Progress->value(), progress);
         // No run is waiting to end: a Stop returns at once and shows nothing.
         form_->StopClick();
-        QTest::qWait(20);
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(watcher_->seen.size(), 2);
         return;
     }
@@ -266,8 +266,8 @@ void BadInputTest::startWithText() {
         QCOMPARE(qint64(form_->Ainf->text().size()), k);
         QCOMPARE(qint64(form_->Asaver->rowCount()), std::max<qint64>(h, 1));
         QCOMPARE(qint64(form_->Progress->maximum()), std::max<qint64>(N, 1));
-        QTest::qWait(20);
-        QCOMPARE(watcher_->seen.size(), 2); // the results once
+        QCoreApplication::sendPostedEvents(); // any report still queued
+        QCOMPARE(watcher_->seen.size(), 2);   // the results once
         return;
     }
     }

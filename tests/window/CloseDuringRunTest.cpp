@@ -8,13 +8,10 @@
 // exit. The child must exit with status 0 within a second and print no sanitizer report.
 #include <QtTest>
 
-#include <QProcess>
-#include <QSocketNotifier>
 #include <QWindow>
-#include <cstdio>
 #include <cstring>
-#include <unistd.h>
 
+#include "ChildProgram.h"
 #include "MainUnit.h"
 #include "SimulatorApplication.h"
 #include "StopUnit.h"
@@ -31,7 +28,7 @@ int runProgram(int argc, char** argv, const QString& mode) {
 
     TMainForm mainForm;
     TStopForm stopForm;
-    StopForm = &stopForm;
+    mainForm.setResultsDialog(&stopForm);
 
     mainForm.show();
 
@@ -53,19 +50,9 @@ int runProgram(int argc, char** argv, const QString& mode) {
         ready.stop();
         if (mode == QLatin1String("paused"))
             mainForm.Pause->click();
-        std::printf("ready\n");
-        std::fflush(stdout);
+        ChildProgram::sayReady();
     });
-
-    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, [&] {
-        char line[64] = {};
-        const ssize_t got = ::read(STDIN_FILENO, line, sizeof line - 1);
-        if (got <= 0 || std::strncmp(line, "close", 5) == 0) {
-            input.setEnabled(false);
-            mainForm.windowHandle()->close();
-        }
-    });
+    ChildProgram::closeOnRequest(&mainForm, [&] { mainForm.windowHandle()->close(); });
 
     QTimer::singleShot(0, &mainForm, [&] {
         mainForm.Start->click();
@@ -73,7 +60,6 @@ int runProgram(int argc, char** argv, const QString& mode) {
     });
 
     const int result = application.exec();
-    StopForm = nullptr;
     return result;
 }
 
@@ -96,40 +82,15 @@ void CloseDuringRunTest::closeEndsTheProcess_data() {
 
 void CloseDuringRunTest::closeEndsTheProcess() {
     QFETCH(QString, mode);
-    QProcess child;
-    child.setProgram(QCoreApplication::applicationFilePath());
-    child.setArguments({QString::fromLatin1(kChildFlag), mode});
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    child.setProcessEnvironment(environment);
-    child.start();
-    QVERIFY(child.waitForStarted());
-
-    QByteArray output;
-    QVERIFY2(QTest::qWaitFor(
-                 [&] {
-                     output += child.readAllStandardOutput();
-                     return output.contains("ready\n") || child.state() == QProcess::NotRunning;
-                 },
-                 30000),
-             "the child never reached the state to close in");
-    QVERIFY2(output.contains("ready\n"), child.readAllStandardError().constData());
+    ChildProgram child({QString::fromLatin1(kChildFlag), mode});
+    QVERIFY2(child.waitForReady(), child.errors().constData());
     if (mode == QLatin1String("demo"))
-        QTest::qWait(500); // well inside the five seconds
+        QTest::qWait(500); // the operator's pace: well inside the five seconds
 
-    QElapsedTimer closing;
-    closing.start();
-    child.write("close\n");
-    QVERIFY2(child.waitForFinished(10000), "the child did not exit");
-    const qint64 elapsed = closing.elapsed();
-    const QByteArray errors = child.readAllStandardError();
-    qInfo("exited %lld ms after the close", static_cast<long long>(elapsed));
-
-    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
-    QVERIFY2(child.exitCode() == 0, errors.constData());
-    for (const char* report :
-         {"AddressSanitizer", "LeakSanitizer", "ThreadSanitizer", "runtime error:"})
-        QVERIFY2(!errors.contains(report), errors.constData());
+    const qint64 elapsed = child.closeAndTime();
+    QVERIFY2(elapsed >= 0, "the child did not exit");
+    QByteArray errors;
+    QVERIFY2(child.exitedCleanly(&errors), errors.constData());
     QVERIFY2(elapsed < 1000, qPrintable(QStringLiteral("took %1 ms").arg(elapsed)));
 }
 

@@ -44,7 +44,6 @@ private slots:
     void progress_data();
     void progress();
     void trackBar();
-    void timerEnable();
     void saverRows_data();
     void saverRows();
     void saverRowCountChanges();
@@ -174,18 +173,6 @@ void DisplayTest::trackBar() {
     }
 }
 
-void DisplayTest::timerEnable() {
-    QVERIFY(!form->Timer1->isActive());
-    form->display().enableTimer();
-    form->refreshDisplay();
-    QVERIFY(form->Timer1->isActive());
-    QCOMPARE(form->Timer1->interval(), 1);
-    form->Timer1->stop();
-    // An enable is taken once: a later refresh does not start the timer again.
-    form->refreshDisplay();
-    QVERIFY(!form->Timer1->isActive());
-}
-
 void DisplayTest::saverRows_data() {
     QTest::addColumn<Station>("station");
     QTest::addColumn<int>("rows");
@@ -199,9 +186,9 @@ void DisplayTest::saverRows() {
     QFETCH(Station, station);
     QFETCH(int, rows);
     ulvamir::Repeaters& repeaters = form->repeaters();
-    repeaters.reset(rows);
-    repeaters.push(u"aaaaa", u"aaaaa");
-    repeaters.push(u"bbbbb", u"bbbbb");
+    repeaters.reset(rows, 5);
+    repeaters.push(u'a', u'a');
+    repeaters.push(u'b', u'b');
     form->refreshDisplay();
 
     SaverView* grid = saverOf(station);
@@ -221,7 +208,7 @@ void DisplayTest::saverRows() {
 
     // A repetition moves row 0 to the bottom; the grid shows it at the next refresh.
     const QString top = grid->cellText(0);
-    std::u16string a, b;
+    char16_t a = 0, b = 0;
     repeaters.rotate(a, b);
     form->refreshDisplay();
     QCOMPARE(grid->cellText(rows - 1), top);
@@ -258,10 +245,11 @@ void DisplayTest::saverToolTipShowsCutText() {
     QFETCH(bool, scrolledRight);
     QFETCH(bool, shown);
     ulvamir::Repeaters& repeaters = form->repeaters();
-    repeaters.reset(rows);
-    // Every row holds the text, row 0 included.
-    for (int i = 0; i < rows; ++i)
-        repeaters.push(text.toStdU16String(), text.toStdU16String());
+    // Every row holds the text (one letter repeated, as a data field), row 0 included.
+    repeaters.reset(rows, static_cast<std::int32_t>(text.size()));
+    const char16_t letter = text.isEmpty() ? 0 : text.at(0).unicode();
+    for (int i = 0; i < rows && letter; ++i)
+        repeaters.push(letter, letter);
     form->refreshDisplay();
     SaverView* grid = form->Bsaver;
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
@@ -413,15 +401,13 @@ void DisplayTest::workerWritesArriveInOrder() {
             display.setProgressMax(steps);
             display.setProgressPosition(i);
         }
-        display.enableTimer();
     });
-    QSignalSpy timer(form->Timer1, &QTimer::timeout);
     bool consistent = true;
     const bool arrived = QTest::qWaitFor(
         [&] {
             // Every refresh shows both fields from the same step.
             consistent = consistent && form->Ainf->text() == form->Binf->text();
-            return form->Ainf->text() == QString::number(steps) && timer.count() > 0;
+            return form->Ainf->text() == QString::number(steps);
         },
         60000);
     worker.join();

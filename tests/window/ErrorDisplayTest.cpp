@@ -8,6 +8,7 @@
 
 #include "ConversionError.h"
 #include "ErrorDisplay.h"
+#include "ErrorMessage.h"
 #include "ParameterError.h"
 #include "SimulatorApplication.h"
 
@@ -140,7 +141,7 @@ void ErrorDisplayTest::messageOfEachKind() {
             throw ulvamir::ParameterError(text);
         throw std::runtime_error(message.toStdString());
     } catch (const std::exception& error) {
-        got = ErrorDisplay::messageOf(error);
+        got = ErrorMessage::of(error);
     }
     QCOMPARE(got, expectedMessage(kind, message));
 }

@@ -1,14 +1,17 @@
-// The largest repeater capacity through the real window: a whole run, its grids scrolled by
-// keyboard and scroll bar, and its memory given back by the next, small run.
+// The largest repeater capacity through the real window: runs with its grids painted and
+// scrolled while the worker fills them, then by keyboard and scroll bar, and their memory
+// given back by the next, small run.
 #include <QtTest>
 
-#include <QFile>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QTimer>
+#include <array>
 #include <memory>
 #include <set>
 
 #include "MainUnit.h"
+#include "ProcessMemory.h"
 #include "ProgramWindows.h"
 #include "StopUnit.h"
 
@@ -21,6 +24,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
 
+    void gridsPaintedDuringALargeRunShowWholeSteps();
     void largestCapacityRunsAndScrolls();
     void capacityAboveTheLargestIsRefused();
     void smallRunAfterTheLargestGivesItsMemoryBack();
@@ -39,6 +43,8 @@ namespace {
 
 constexpr int kH = 10000000;
 constexpr int kN = 100000;
+// The run painted while it goes: long enough for many refreshes and many chunks of rows.
+constexpr int kBusyN = 2000000;
 // The small run: h = 3, with enough blocks that the logs fill up as in the large run.
 constexpr int kSmallH = 3;
 constexpr int kSmallN = 20000;
@@ -56,15 +62,26 @@ QString dataField(int i, char16_t first) {
     return QString(5, QChar(static_cast<char16_t>(first + (i - 1) % 26)));
 }
 
-// The resident memory of this process in kB, or -1.
-long residentKb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').front().toLong();
-    return -1;
+// Where the rows a grid read break what one state of a repeater filled by pushes alone looks
+// like: rows never written on top, then data fields of consecutive letters of the station's
+// alphabet. Empty when they do not.
+QString brokenRows(const QStringList& texts, int first, char16_t base) {
+    for (int i = 0; i < texts.size(); ++i) {
+        const QString& text = texts[i];
+        const bool field = text.size() == 5 && text.count(text.front()) == 5 &&
+                           text.front().unicode() >= base && text.front().unicode() < base + 26;
+        if (!text.isEmpty() && !field)
+            return QStringLiteral("row %1 holds '%2'").arg(first + i).arg(text);
+        if (i == 0 || texts[i - 1].isEmpty())
+            continue;
+        if (text.isEmpty() ||
+            (text.front().unicode() - base) != (texts[i - 1].front().unicode() - base + 1) % 26)
+            return QStringLiteral("rows %1 and %2 hold '%3' and '%4'")
+                .arg(first + i - 1)
+                .arg(first + i)
+                .arg(texts[i - 1], text);
+    }
+    return {};
 }
 
 // Whether any pixel of rect in image differs from colour.
@@ -84,7 +101,7 @@ void LargeRepeaterTest::initTestCase() {
     watcher_ = windows_->watcher();
     QVERIFY(QTest::qWaitForWindowExposed(form_));
     QVERIFY(run(kSmallN, kSmallH));
-    smallRunRssKb_ = residentKb();
+    smallRunRssKb_ = ProcessMemory::residentKb();
     QVERIFY(smallRunRssKb_ > 0);
 }
 
@@ -108,6 +125,69 @@ bool LargeRepeaterTest::run(int N, int h) {
            QTest::qWaitFor([&] { return !form_->running(); });
 }
 
+// While a large run fills the grids, the window keeps painting them where the rows fill
+// (h - Nsent and around it) and at the bottom: each paint reads the rows in sight once, and
+// what it reads is the state after a whole step. Storage follows the rows written: a byte per
+// row, far from a record per row of the 10^7 rows.
+void LargeRepeaterTest::gridsPaintedDuringALargeRunShowWholeSteps() {
+    const long residentBefore = ProcessMemory::residentKb();
+    QStringList faults;
+    int reads = 0, readsDuringRun = 0;
+    std::array<SaverView::RowsReader, 2> readers;
+    const std::array<SaverView*, 2> grids{form_->Asaver, form_->Bsaver};
+    for (int s = 0; s < 2; ++s) {
+        readers[s] = grids[s]->rowsReader();
+        const char16_t base = s == 0 ? u'a' : u'A';
+        grids[s]->setRowsReader([&, s, base](int first, int count) {
+            const QStringList texts = readers[s](first, count);
+            ++reads;
+            readsDuringRun += form_->running() ? 1 : 0;
+            if (texts.size() != count)
+                faults << QStringLiteral("%1 rows read of %2").arg(texts.size()).arg(count);
+            else if (const QString broken = brokenRows(texts, first, base); !broken.isEmpty())
+                faults << broken;
+            return texts;
+        });
+    }
+    const auto restore = qScopeGuard([&] {
+        for (int s = 0; s < 2; ++s)
+            grids[s]->setRowsReader(readers[s]);
+    });
+
+    QTimer painter;
+    int tick = 0;
+    connect(&painter, &QTimer::timeout, [&] {
+        const int sent = form_->runState().Nsent.load();
+        for (SaverView* grid : grids) {
+            // Alternately where the rows fill, just above it, and the bottom.
+            const int filling = kH - sent;
+            const int row = tick % 3 == 0 ? filling : tick % 3 == 1 ? filling - 3 : kH - 1;
+            grid->verticalScrollBar()->setValue(row - grid->rowsPerPage() / 2);
+            grid->viewport()->grab();
+        }
+        ++tick;
+    });
+    painter.start(10);
+    QVERIFY(run(kBusyN, kH));
+    painter.stop();
+
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 5).join(QStringLiteral("; "))));
+    QVERIFY(reads > 0);
+    qInfo("%d reads of the grids, %d of them during the run", reads, readsDuringRun);
+    for (SaverView* grid : grids) {
+        const char16_t first = grid == form_->Asaver ? u'a' : u'A';
+        QCOMPARE(grid->cellText(kH - 1), dataField(kBusyN, first));
+        QCOMPARE(grid->cellText(kH - kBusyN), dataField(1, first));
+        QCOMPARE(grid->cellText(kH - kBusyN - 1), QString());
+    }
+    // 2 x 2 * 10^6 one-byte rows; one string per row would take about 128 MB.
+    const long peak = ProcessMemory::peakResidentKb();
+    QVERIFY2(
+        peak <= residentBefore + kRssSlackKb,
+        qPrintable(
+            QStringLiteral("%1 kB before the run, a peak of %2 kB").arg(residentBefore).arg(peak)));
+}
+
 void LargeRepeaterTest::largestCapacityRunsAndScrolls() {
     QVERIFY(run(kN, kH));
     // Every block is among the last h of the run, which are never corrupted.
@@ -124,12 +204,13 @@ void LargeRepeaterTest::largestCapacityRunsAndScrolls() {
 
         // The rows a paint asks for: only those in sight.
         std::set<int> asked;
-        const SaverView::CellReader reader = grid->cellReader();
-        grid->setCellReader([&asked, reader](int row) {
-            asked.insert(row);
-            return reader(row);
+        const SaverView::RowsReader reader = grid->rowsReader();
+        grid->setRowsReader([&asked, reader](int first, int count) {
+            for (int row = first; row < first + count; ++row)
+                asked.insert(row);
+            return reader(first, count);
         });
-        const auto restore = qScopeGuard([grid, reader] { grid->setCellReader(reader); });
+        const auto restore = qScopeGuard([grid, reader] { grid->setRowsReader(reader); });
         QScrollBar* bar = grid->verticalScrollBar();
         const int page = grid->rowsPerPage();
         const QRgb base = grid->palette().color(QPalette::Base).rgb();
@@ -200,10 +281,10 @@ void LargeRepeaterTest::smallRunAfterTheLargestGivesItsMemoryBack() {
     QCOMPARE(form_->Asaver->rowCount(), kH); // the largest run came first
     QVERIFY(run(kSmallN, kSmallH));
     for (const Station station : {Station::A, Station::B})
-        QVERIFY(form_->repeaters().storedSlots(station) <= std::size_t(kSmallH));
+        QVERIFY(form_->repeaters().storedBytes(station) <= std::size_t(kSmallH));
     QCOMPARE(form_->Asaver->rowCount(), kSmallH);
     QCOMPARE(form_->Bsaver->rowCount(), kSmallH);
-    const long rss = residentKb();
+    const long rss = ProcessMemory::residentKb();
     QVERIFY2(rss <= smallRunRssKb_ + kRssSlackKb,
              qPrintable(QStringLiteral("%1 kB after the small run first, %2 kB now")
                             .arg(smallRunRssKb_)

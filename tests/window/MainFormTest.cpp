@@ -7,10 +7,15 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QSlider>
+#include <QStyleOptionSlider>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
+#include "FocusMark.h"
 #include "FormFonts.h"
 #include "MainUnit.h"
 #include "TabChain.h"
@@ -32,6 +37,11 @@ private slots:
     void timelineLabels();
     void timelineColumnWidth();
     void tabOrder();
+    void tabWalksTheWindowWithTheFocusMarked();
+    void sliderClickMovesOneTick_data();
+    void sliderClickMovesOneTick();
+    void fieldsAndButtonsHaveRussianToolTips_data();
+    void fieldsAndButtonsHaveRussianToolTips();
     void labelsFitTheirBoxes();
     void inputFilter_data();
     void inputFilter();
@@ -165,9 +175,6 @@ void MainFormTest::initialState() {
     QCOMPARE(form->Progress->maximum(), 100);
     QCOMPARE(form->Progress->value(), 0);
 
-    QCOMPARE(form->Timer1->interval(), 1);
-    QVERIFY(!form->Timer1->isActive());
-
     QCOMPARE(form->Asaver->rowCount(), 5);
     QCOMPARE(form->Asaver->columnWidth(), TMainForm::kSaverColumnWidth);
     QCOMPARE(form->Asaver->rowHeight(), TMainForm::kSaverRowHeight + TMainForm::kGridLineWidth);
@@ -235,6 +242,111 @@ void MainFormTest::tabOrder() {
     running.insert(running.indexOf("Start") + 1, QStringLiteral("Stop"));
     running.insert(running.indexOf("Start") + 1, QStringLiteral("Pause"));
     QCOMPARE(tabChain(form->Asaver), running);
+}
+
+// From the first input field, which has the focus at start, Tab visits every control in the
+// tab order, leaves each grid and the logs as it enters them, and comes back round; Shift+Tab
+// walks the same way back. Wherever the focus is, the focus mark frames that control.
+void MainFormTest::tabWalksTheWindowWithTheFocusMarked() {
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QCOMPARE(QApplication::focusWidget(), form->kEdit);
+    const auto* mark = form->findChild<FocusMark*>();
+    QVERIFY(mark);
+
+    // The control that has the focus (a combo box's text field stands for the combo box).
+    const auto focused = [&]() -> QWidget* {
+        QWidget* widget = QApplication::focusWidget();
+        while (widget && widget->parentWidget() != form.get() &&
+               widget->parentWidget() != form->InputData)
+            widget = widget->parentWidget();
+        return widget;
+    };
+    const auto checkMarked = [&](QWidget* control) {
+        QVERIFY2(mark->isVisible() && mark->marked() == control, qPrintable(control->objectName()));
+        const QRect shown(control->mapTo(form.get(), QPoint(0, 0)), control->size());
+        QVERIFY2(mark->geometry().contains(shown) && mark->geometry() != shown,
+                 qPrintable(control->objectName()));
+    };
+    checkMarked(form->kEdit);
+
+    const QStringList order{"kEdit",  "NEdit",  "TrackBar", "DemoRB", "hEdit",
+                            "Start",  "Aget",   "Bget",     "AGrid",  "BGrid",
+                            "Asaver", "Bsaver", "Ainf",     "Binf",   "pComboBox"};
+    for (const bool forward : {true, false}) {
+        QStringList walked;
+        for (int press = 0; press < order.size(); ++press) {
+            walked << focused()->objectName();
+            checkMarked(focused());
+            QTest::keyClick(QApplication::focusWidget(), forward ? Qt::Key_Tab : Qt::Key_Backtab);
+        }
+        QCOMPARE(focused(), form->kEdit); // round the whole window
+        QStringList expected = order;
+        if (!forward) {
+            std::reverse(expected.begin() + 1, expected.end());
+        }
+        QCOMPARE(walked, expected);
+    }
+}
+
+void MainFormTest::sliderClickMovesOneTick_data() {
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("at"); // the tick clicked on
+    QTest::addColumn<int>("to");
+    QTest::newRow("3, on tick 2") << 3 << 2 << 2;
+    QTest::newRow("3, on tick 4") << 3 << 4 << 4;
+    QTest::newRow("3, on tick 1") << 3 << 1 << 2;
+    QTest::newRow("1, on tick 5") << 1 << 5 << 2;
+    QTest::newRow("5, on tick 4") << 5 << 4 << 4;
+}
+
+// A click on the groove beside the handle moves it one tick towards the click, however far
+// from the handle, and the demo speed with it.
+void MainFormTest::sliderClickMovesOneTick() {
+    QFETCH(int, from);
+    QFETCH(int, at);
+    QFETCH(int, to);
+    QSlider* slider = form->TrackBar;
+    slider->setValue(from);
+    QStyleOptionSlider option;
+    option.initFrom(slider);
+    option.orientation = slider->orientation();
+    option.minimum = slider->minimum();
+    option.maximum = slider->maximum();
+    option.sliderPosition = option.sliderValue = slider->value();
+    option.tickPosition = slider->tickPosition();
+    option.subControls = QStyle::SC_All;
+    const QRect handle = slider->style()->subControlRect(QStyle::CC_Slider, &option,
+                                                         QStyle::SC_SliderHandle, slider);
+    const int x =
+        handle.width() / 2 + QStyle::sliderPositionFromValue(slider->minimum(), slider->maximum(),
+                                                             at, slider->width() - handle.width());
+    QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(x, handle.center().y()));
+    QCOMPARE(slider->value(), to);
+    QCOMPARE(form->pacer().speed(), to);
+}
+
+void MainFormTest::fieldsAndButtonsHaveRussianToolTips_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("mentions"); // the limits a field's tooltip gives
+    QTest::newRow("kEdit") << "kEdit" << QStringList{"5", "50"};
+    QTest::newRow("NEdit") << "NEdit" << QStringList{"0"};
+    QTest::newRow("hEdit") << "hEdit" << QStringList{"1", "10000000"};
+    QTest::newRow("pComboBox") << "pComboBox" << QStringList{"0"};
+    for (const char* name : {"DemoRB", "ExpRB", "Start", "Pause", "Stop"})
+        QTest::newRow(name) << name << QStringList{};
+}
+
+void MainFormTest::fieldsAndButtonsHaveRussianToolTips() {
+    QFETCH(QString, name);
+    QFETCH(QStringList, mentions);
+    const auto* control = form->findChild<QWidget*>(name);
+    QVERIFY(control);
+    const QString tip = control->toolTip();
+    QVERIFY2(tip.contains(QRegularExpression(QStringLiteral("[а-яА-ЯёЁ]{4}"))), qPrintable(tip));
+    for (const QString& number : mentions)
+        QVERIFY2(tip.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(number))),
+                 qPrintable(tip));
 }
 
 void MainFormTest::labelsFitTheirBoxes() {

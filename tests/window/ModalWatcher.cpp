@@ -4,16 +4,20 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 
 #include "ErrorDisplay.h"
 #include "StopUnit.h"
 
 ModalWatcher::ModalWatcher() {
-    timer_.setInterval(5);
-    connect(&timer_, &QTimer::timeout, this, &ModalWatcher::poll);
-    timer_.start();
+    qApp->installEventFilter(this);
+}
+
+ModalWatcher::~ModalWatcher() {
+    qApp->removeEventFilter(this);
 }
 
 bool ModalWatcher::waitForBoxes(int n, int limitMs) {
@@ -25,10 +29,22 @@ int ModalWatcher::count(const QString& kind) const {
                                           [&](const SeenBox& box) { return box.kind == kind; }));
 }
 
-void ModalWatcher::poll() {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isVisible())
-        return;
+bool ModalWatcher::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget->isWindow() && widget->isModal()) {
+            // Closed once its showing is complete, as an operator would.
+            QPointer<QWidget> modal(widget);
+            QTimer::singleShot(0, this, [this, modal] {
+                if (modal && modal->isVisible())
+                    handle(modal);
+            });
+        }
+    }
+    return false;
+}
+
+void ModalWatcher::handle(QWidget* modal) {
     SeenBox box;
     if (auto* results = qobject_cast<TStopForm*>(modal)) {
         box.kind = QStringLiteral("results");

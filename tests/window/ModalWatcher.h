@@ -4,11 +4,12 @@
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QTimer>
 #include <functional>
 
-// Every 5 ms the watcher looks for an active modal widget and closes it: the results dialog
-// with its OK button, a message box with its escape button, anything else with close().
+// Watches every widget being shown; once a modal dialog has been shown (the results dialog,
+// a message box, anything else), the watcher reads it and closes it from the event loop: the
+// results dialog with its OK button, a message box with its escape button, anything else with
+// close().
 class ModalWatcher : public QObject {
 public:
     // What a modal box showed before the watcher closed it.
@@ -22,6 +23,7 @@ public:
     };
 
     ModalWatcher();
+    ~ModalWatcher() override;
 
     QList<SeenBox> seen;
     // Called while a results dialog is up, before it is closed.
@@ -32,8 +34,9 @@ public:
     // Boxes of the given kind seen so far.
     int count(const QString& kind) const;
 
-private:
-    void poll();
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
-    QTimer timer_;
+private:
+    void handle(QWidget* modal);
 };

@@ -4,7 +4,7 @@
 ProgramWindows::ProgramWindows(ulvamir::PacerClock* clock) {
     form_ = std::make_unique<TMainForm>(nullptr, clock);
     stopForm_ = std::make_unique<TStopForm>();
-    StopForm = stopForm_.get();
+    form_->setResultsDialog(stopForm_.get());
     form_->show();
     form_->ExpRB->setChecked(true);
     watcher_ = std::make_unique<ModalWatcher>();
@@ -14,5 +14,4 @@ ProgramWindows::~ProgramWindows() {
     watcher_.reset();
     form_.reset();
     stopForm_.reset();
-    StopForm = nullptr;
 }

@@ -7,8 +7,8 @@
 #include "ModalWatcher.h"
 #include "StopUnit.h"
 
-// The main window (shown, experiment mode chosen) and the hidden results dialog, with the
-// program's results dialog pointer set to it, and a watcher that closes the boxes a run brings up.
+// The main window (shown, experiment mode chosen) and the hidden results dialog handed to it,
+// and a watcher that closes the boxes a run brings up.
 class ProgramWindows {
 public:
     // Demo delays of the window's runs are measured with clock (the steady clock if none).

@@ -1,12 +1,12 @@
 // Two hundred short runs back to back through the real window: results once each, no growth.
 #include <QtTest>
 
-#include <QFile>
 #include <QRandomGenerator>
 #include <memory>
 
 #include "MainUnit.h"
 #include "ModalWatcher.h"
+#include "ProcessMemory.h"
 #include "StopUnit.h"
 
 class SoakTest : public QObject {
@@ -27,22 +27,12 @@ constexpr int kWarmRun = 20; // memory is compared from the end of this run on
 // goes past this.
 constexpr long kToleranceKb = 2048;
 
-long residentKb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').front().toLong();
-    return -1;
-}
-
 } // namespace
 
 void SoakTest::runsBackToBack() {
     TMainForm form;
     TStopForm stopForm;
-    StopForm = &stopForm;
+    form.setResultsDialog(&stopForm);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     form.ExpRB->setChecked(true);
@@ -77,15 +67,14 @@ void SoakTest::runsBackToBack() {
         QCOMPARE(box.kind, QStringLiteral("results"));
         QVERIFY(box.nsent.toInt() >= 0 && box.nsent.toInt() <= N);
         if (run == kWarmRun)
-            warmKb = residentKb();
+            warmKb = ProcessMemory::residentKb();
     }
-    QTest::qWait(30);
+    QCoreApplication::sendPostedEvents(); // any report still queued
     QCOMPARE(watcher.seen.size(), kRuns); // the results once per run, never twice
     QVERIFY(stopped > 0 && stopped < kRuns);
 
-    const long endKb = residentKb();
+    const long endKb = ProcessMemory::residentKb();
     qInfo("resident after run %d: %ld kB, after run %d: %ld kB", kWarmRun, warmKb, kRuns, endKb);
-    StopForm = nullptr;
 #if defined(__SANITIZE_ADDRESS__)
     // The sanitizer keeps freed memory in quarantine, so the resident size grows by design;
     // its leak check at exit stands in for this comparison.

@@ -25,7 +25,7 @@ int main(int argc, char* argv[]) {
     });
     TMainForm mainForm(nullptr, &clock);
     TStopForm stopForm;
-    StopForm = &stopForm;
+    mainForm.setResultsDialog(&stopForm);
     mainForm.show();
 
     DocsImageScript docs(mainForm, stopForm, clock, QString::fromLocal8Bit(argv[1]));
@@ -33,6 +33,5 @@ int main(int argc, char* argv[]) {
     docs.start();
     const int result = application.exec();
     script.store(nullptr);
-    StopForm = nullptr;
     return result != 0 ? result : docs.exitCode();
 }

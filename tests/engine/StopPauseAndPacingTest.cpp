@@ -1,4 +1,5 @@
-// Stop, pause, demo delays and the pacing of a run, and the parameters a run accepts.
+// A run's stop, pause and demo delays (TransmitLoop, DemoPacer, WorkerThread), and the
+// parameters a run accepts (RunParameters).
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -40,11 +41,11 @@ struct StopCase {
     std::int32_t nres, nsent;
 };
 
-class StopAtStep : public ::testing::TestWithParam<StopCase> {};
+class TransmitLoopStopAtStep : public ::testing::TestWithParam<StopCase> {};
 
 // With p = 5 and h = 3 (N = 10) the first episode is: steps 1-3 normal (error found in
 // step 1, the switch in step 3), steps 4-6 repetitions, step 7 the return.
-TEST_P(StopAtStep, CountsAnUnfinishedEpisodeExactlyWhenPendingIsNotZero) {
+TEST_P(TransmitLoopStopAtStep, CountsAnUnfinishedEpisodeExactlyWhenPendingIsNotZero) {
     const StopCase& c = GetParam();
     RunState state;
     state.NoDelay = true;
@@ -66,7 +67,7 @@ TEST_P(StopAtStep, CountsAnUnfinishedEpisodeExactlyWhenPendingIsNotZero) {
     EXPECT_EQ(surface.timerEnables(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Episodes, StopAtStep,
+INSTANTIATE_TEST_SUITE_P(Episodes, TransmitLoopStopAtStep,
                          ::testing::Values(StopCase{5, 3, 1, 1, 1}, // blocking, pending 1
                                            StopCase{5, 3, 3, 1, 3}, // just switched, pending 3
                                            StopCase{5, 3, 5, 1, 3}, // one repetition left
@@ -77,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Episodes, StopAtStep,
 
 // A normal step has one delay at its end, the switch one before and one after "Запрос", a
 // repetition one, the return step none. The batch is let go while the worker waits.
-TEST(RunControl, DemoDelaysComeWhereTheStepsPause) {
+TEST(TransmitLoopPacing, DemoDelaysComeWhereTheStepsPause) {
     RunState state;
     RecorderSurface surface(state.repeaters);
     ScriptedPacer pacer;
@@ -103,7 +104,7 @@ TEST(RunControl, DemoDelaysComeWhereTheStepsPause) {
     EXPECT_EQ(w[writesAtDelay[3]].colour, kRed);
 }
 
-TEST(RunControl, NoDelayIsReadAtEveryDelay) {
+TEST(TransmitLoopPacing, NoDelayIsReadAtEveryDelay) {
     RunState state;
     RecorderSurface surface(state.repeaters);
     ScriptedPacer pacer;
@@ -179,9 +180,9 @@ void runWithoutDelays(Reference& ref, const RunParameters& params, std::int64_t 
 // Stop at any moment of a demo step, at speed 1: the run ends at the very moment of the stop
 // (no more time passes on the pacer's clock), and what it leaves is exactly what the same run
 // without delays leaves after the same steps.
-class StopMidDelay : public ::testing::TestWithParam<int> {};
+class TransmitLoopStopMidDelay : public ::testing::TestWithParam<int> {};
 
-TEST_P(StopMidDelay, EndsAtOnceAndLeavesWhatTheStepWouldHaveLeft) {
+TEST_P(TransmitLoopStopMidDelay, EndsAtOnceAndLeavesWhatTheStepWouldHaveLeft) {
     const FakeClock::Duration stopAt{GetParam()};
     const RunParameters params = RunParameters::validate(1000, 5, 5, 3);
     RunState state;
@@ -209,7 +210,7 @@ TEST_P(StopMidDelay, EndsAtOnceAndLeavesWhatTheStepWouldHaveLeft) {
 // p = 5, h = 3: step 1 (0-5 s) finds an error, step 2 (5-10 s) blocks, step 3 switches with
 // delays 10-15 s (before "Запрос") and 15-20 s (before the status), then repetitions 20-25 s,
 // 25-30 s, 30-35 s, the return step, and so on.
-INSTANTIATE_TEST_SUITE_P(Moments, StopMidDelay,
+INSTANTIATE_TEST_SUITE_P(Moments, TransmitLoopStopMidDelay,
                          ::testing::Values(10, 2500, 7100, 12000, 17999, 15000, 22000, 33333));
 
 // The same through the worker thread with the real clock: the run is in the middle of a
@@ -235,11 +236,12 @@ TEST(WorkerThread, StopCutsARealDelayShort) {
     EXPECT_FALSE(worker.error());
 }
 
-// A surface that forwards to the window's shared display and throws at a chosen write, in the
-// middle of a step (while the step's batch holds the display's mutex).
+// A surface that forwards to the window's shared display, batches included, and throws at a
+// chosen timeline write, in the middle of a step.
 class ThrowingSurface final : public DisplaySurface {
 public:
     ThrowingSurface(SharedDisplay& display, int throwAt) : display_(display), throwAt_(throwAt) {}
+    bool longBatches() const override { return display_.longBatches(); }
     void setTimelineCell(Station station, int row, std::u16string_view text) override {
         if (++cells_ == throwAt_)
             throw std::runtime_error("a fault in the step");
@@ -252,6 +254,7 @@ public:
 protected:
     void beginBatch() override { batch_.emplace(display_); }
     void endBatch() noexcept override { batch_.reset(); }
+    void batchStepEnded() override { batch_->stepEnded(); }
 
 private:
     SharedDisplay& display_;
@@ -260,28 +263,37 @@ private:
     std::optional<DisplaySurface::Batch> batch_;
 };
 
-// An exception in a step ends the run with the display's mutex free: another thread (the
-// window) can still take the changes, and the worker thread reports the error.
-TEST(WorkerThread, AThrowingStepLeavesTheDisplayFreeAndIsReported) {
-    RunState state;
-    state.NoDelay = true;
-    SharedDisplay display;
-    ThrowingSurface surface(display, 13); // the first timeline cell of the fourth step
-    InstantPacer pacer;
-    WorkerThread worker(state, surface, pacer);
-    std::promise<void> ended;
-    worker.start(
-        RunParameters::validate(100, 5, 99999, 3), [&] { ended.set_value(); }, 1u);
-    ASSERT_EQ(ended.get_future().wait_for(5s), std::future_status::ready);
-    worker.join();
-    ASSERT_TRUE(worker.error());
-    EXPECT_THROW(std::rethrow_exception(worker.error()), std::runtime_error);
-    EXPECT_TRUE(state.Finished.load());
-    EXPECT_EQ(state.Nsent.load(), 3);
+// An exception in a step ends the run with no batch left open: the display publishes what
+// the window then writes between runs at once, and the worker thread reports the error.
+TEST(WorkerThread, AThrowingStepLeavesNoBatchOpenAndIsReported) {
+    for (const bool demo : {false, true}) {
+        SCOPED_TRACE(demo ? "demo: a batch a step" : "experiment: a batch for the run");
+        RunState state;
+        state.NoDelay = !demo;
+        SharedDisplay display;
+        ThrowingSurface surface(display, 13); // the first timeline cell of the fourth step
+        InstantPacer pacer;
+        WorkerThread worker(state, surface, pacer);
+        std::promise<void> ended;
+        worker.start(
+            RunParameters::validate(100, 5, 99999, 3), [&] { ended.set_value(); }, 1u);
+        ASSERT_EQ(ended.get_future().wait_for(5s), std::future_status::ready);
+        worker.join();
+        ASSERT_TRUE(worker.error());
+        EXPECT_THROW(std::rethrow_exception(worker.error()), std::runtime_error);
+        EXPECT_TRUE(state.Finished.load());
+        EXPECT_EQ(state.Nsent.load(), 3);
 
-    auto taken = std::async(std::launch::async, [&] { return display.takeChanges(); });
-    ASSERT_EQ(taken.wait_for(5s), std::future_status::ready) << "the mutex was left held";
-    EXPECT_EQ(taken.get().info[0], u"ddddd");
+        display.takeChanges();
+        int notified = 0;
+        display.setChangeNotifier([&] { ++notified; });
+        display.setTimelineCell(Station::A, 0, u""); // as the window empties the timelines
+        display.setInfo(Station::B, u"after the run");
+        EXPECT_EQ(notified, 1);
+        const SharedDisplay::Snapshot shown = display.takeChanges();
+        EXPECT_EQ(shown.info[1], u"after the run");
+        EXPECT_EQ(shown.timeline[0][0], u"");
+    }
 }
 
 // The worker sets Paused itself at the end of its second step (as the window would between
@@ -290,9 +302,9 @@ TEST(WorkerThread, AThrowingStepLeavesTheDisplayFreeAndIsReported) {
 // store to the flag.
 enum class Clear { Resume, ResumeByStore, StopThenResume };
 
-class PauseTest : public ::testing::TestWithParam<Clear> {};
+class TransmitLoopPause : public ::testing::TestWithParam<Clear> {};
 
-TEST_P(PauseTest, PausedHoldsTheWorkerBeforeItsNextStepUntilCleared) {
+TEST_P(TransmitLoopPause, PausedHoldsTheWorkerBeforeItsNextStepUntilCleared) {
     const Clear how = GetParam();
     const RunParameters params = RunParameters::validate(400, 5, 99, 3);
     RunState state;
@@ -342,7 +354,7 @@ TEST_P(PauseTest, PausedHoldsTheWorkerBeforeItsNextStepUntilCleared) {
     EXPECT_EQ(state.Nres.load(), plainState.Nres.load());
 }
 
-INSTANTIATE_TEST_SUITE_P(Clearing, PauseTest,
+INSTANTIATE_TEST_SUITE_P(Clearing, TransmitLoopPause,
                          ::testing::Values(Clear::Resume, Clear::ResumeByStore,
                                            Clear::StopThenResume));
 
@@ -352,10 +364,10 @@ struct RefusedCase {
     std::u16string message;
 };
 
-class Refused : public ::testing::TestWithParam<RefusedCase> {};
+class RunParametersRefused : public ::testing::TestWithParam<RefusedCase> {};
 
 // The texts of the fields are converted and checked field by field, k first, then N, p, h.
-TEST_P(Refused, TheFirstFaultInTheOrderIsReported) {
+TEST_P(RunParametersRefused, TheFirstFaultInTheOrderIsReported) {
     const RefusedCase& c = GetParam();
     try {
         RunParameters::parse(c.inputs);
@@ -375,7 +387,7 @@ const std::u16string kNegativeP = u"Параметр, определяющий �
 const std::u16string kBadH = u"Емкость накопителя - повторителя должна быть от 1 до 10000000";
 
 INSTANTIATE_TEST_SUITE_P(
-    Inputs, Refused,
+    Inputs, RunParametersRefused,
     ::testing::Values(
         RefusedCase{{u"-1", u"5", u"99", u"3"}, false, kNegativeN},
         RefusedCase{{u"-2147483648", u"5", u"99", u"3"}, false, kNegativeN},

@@ -1,0 +1,260 @@
+// The ulvamir-series command: options, the series, its progress and its output.
+//
+// The output is opened before the series starts and each point is written as soon as it and
+// every point before it are finished, so memory does not grow with the series; a file is
+// written under a temporary name and renamed into place at the end (AtomicFile).
+#include "SeriesCommand.h"
+
+#include <CLI/CLI.hpp>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "AtomicFile.h"
+#include "SeriesOptions.h"
+#include "SeriesOutput.h"
+#include "SeriesRunner.h"
+
+namespace {
+
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitInterrupted = 130;
+const char* const kUsageHint = "Run with --help for more information.";
+
+std::atomic<bool> interrupted{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+extern "C" void onSignal(int) {
+    interrupted.store(true);
+}
+
+void catchSignals() {
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+int usageError(const std::string& message) {
+    std::cerr << message << '\n' << kUsageHint << '\n';
+    return kExitUsage;
+}
+
+std::string clock(double seconds) {
+    const auto s = static_cast<long long>(seconds + 0.5);
+    char buffer[32];
+    if (s >= 3600)
+        std::snprintf(buffer, sizeof buffer, "%lld:%02lld:%02lld", s / 3600, s / 60 % 60, s % 60);
+    else
+        std::snprintf(buffer, sizeof buffer, "%lld:%02lld", s / 60, s % 60);
+    return buffer;
+}
+
+// One line on standard error, redrawn in place: a bar, runs done and the time left.
+void drawProgress(const ulvamir::SeriesRunner::Progress& p, double elapsed) {
+    const double fraction =
+        p.blocksTotal > 0 ? static_cast<double>(p.blocksDone) / static_cast<double>(p.blocksTotal)
+        : p.runsTotal > 0 ? static_cast<double>(p.runsDone) / static_cast<double>(p.runsTotal)
+                          : 1.0;
+    constexpr int kWidth = 30;
+    const int filled = static_cast<int>(fraction * kWidth);
+    std::string bar(static_cast<std::size_t>(filled), '#');
+    bar.append(static_cast<std::size_t>(kWidth - filled), '.');
+    std::string left = "--:--";
+    if (fraction > 0.0 && elapsed > 0.5)
+        left = clock(elapsed * (1.0 - fraction) / fraction);
+    std::fprintf(stderr, "\r[%s] %lld/%lld runs  %3d%%  %s left\033[K", bar.c_str(),
+                 static_cast<long long>(p.runsDone), static_cast<long long>(p.runsTotal),
+                 static_cast<int>(fraction * 100.0), left.c_str());
+    std::fflush(stderr);
+}
+
+// The full bar while the output is finished off and moved into place.
+void drawWriting(const ulvamir::SeriesRunner::Progress& p, const std::string& name) {
+    std::fprintf(stderr, "\r[%s] %lld/%lld runs  100%%  writing %s\033[K",
+                 std::string(30, '#').c_str(), static_cast<long long>(p.runsDone),
+                 static_cast<long long>(p.runsTotal), name.c_str());
+    std::fflush(stderr);
+}
+
+void clearProgress() {
+    std::fprintf(stderr, "\r\033[K");
+    std::fflush(stderr);
+}
+
+const char* const kDescription =
+    "Runs a series of experiment-mode runs of the Ульвамир link simulation without a display\n"
+    "and prints, for every point of the grid k x p x h x N, the mean number of re-requests\n"
+    "(Nres) with its standard deviation and 95% confidence half-width, the mean number of loop\n"
+    "steps, the mean useful throughput N/steps, and the values theory expects.";
+
+const char* const kFooter =
+    "LIST: comma-separated items; an item is a whole number or an inclusive range a:b or\n"
+    "a:b:step (step > 0). Example: --p 99,199,1000:5000:1000 --N 1000:3000:1000.\n"
+    "The ten offered values of p, the default: 99,199,499,999,1999,4999,9999,19999,49999,99999.\n"
+    "\n"
+    "Points go k outermost, then p, then h, then N, in the order the lists give them. Run i\n"
+    "(0-based) of every point uses seed S + i (mod 2^32), the same seeds at every point, so\n"
+    "differences between points are not blurred by different random numbers. With --runs 1\n"
+    "--seed S the counts are exactly those of the simulator's run with seed S. A series of\n"
+    "more than 1000000 runs is refused. Results are the same for every --jobs.\n"
+    "\n"
+    "Formats: table (aligned columns, for a person), csv (one row per point; with --per-run one\n"
+    "row per run: k,p,h,N,seed,Nres,Nsent,steps), json (one document; with --per-run each point\n"
+    "also lists its runs). The columns and the json schema are described in\n"
+    "docs/series-format.md, the theory in docs/theory.md.\n"
+    "\n"
+    "Each point is written as soon as it and the points before it are finished. --output\n"
+    "writes a regular file whole (a temporary file in the same folder, renamed at the end):\n"
+    "after an error or an interrupt no partial file is left and an existing file is unchanged.\n"
+    "A symbolic link is followed and its target replaced; a FIFO, a device or /dev/stdout is\n"
+    "written directly. Without --output the result goes to standard output as it comes. A\n"
+    "progress bar with the runs done and the time left goes to standard error when it is a\n"
+    "terminal, until the output is complete.\n"
+    "\n"
+    "Exit status: 0 done; 1 the output could not be written, or the series failed; 2 bad\n"
+    "options; 130 interrupted by SIGINT or SIGTERM (no file is written; standard output may\n"
+    "have received the points finished before).\n";
+
+} // namespace
+
+int SeriesCommand::run(int argc, char** argv,
+                       const std::function<void(ulvamir::SeriesRunner&)>& prepare) {
+    CLI::App app{kDescription, "ulvamir-series"};
+    app.footer(kFooter);
+    app.allow_extras();
+    app.set_help_flag("--help", "print this help and exit");
+    app.set_version_flag("--version", std::string("ulvamir-series ") + ULVAMIR_VERSION,
+                         "print \"ulvamir-series <version>\" and exit");
+    app.get_formatter()->column_width(24);
+
+    ulvamir::SeriesOptions options;
+    options.addTo(app);
+    std::string formatName = "table";
+    bool perRun = false;
+    std::string output;
+    app.add_option("--format", formatName, "output format: table, csv or json (default table)")
+        ->type_name("FORMAT");
+    app.add_flag("--per-run", perRun,
+                 "csv and table: one row per run instead of per point; json: every point also "
+                 "lists its runs");
+    app.add_option("--output", output, "write the result to FILE instead of standard output")
+        ->type_name("FILE");
+
+    try {
+        ulvamir::SeriesOptions::parseCommandLine(app, argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return app.exit(e);
+    } catch (const ulvamir::SeriesOptionError& e) {
+        return usageError(e.what());
+    }
+    try {
+        options.finish();
+    } catch (const ulvamir::SeriesOptionError& e) {
+        return usageError(e.what());
+    }
+    const auto format = ulvamir::SeriesOutput::parseFormat(formatName);
+    if (!format)
+        return usageError("--format: " + formatName + " is not one of table, csv, json");
+    const bool toFile = app.get_option("--output")->count() > 0;
+
+    std::optional<ulvamir::AtomicFile> file;
+    try {
+        file.emplace(toFile ? ulvamir::AtomicFile(output)
+                            : ulvamir::AtomicFile::stream(STDOUT_FILENO, "standard output"));
+    } catch (const ulvamir::FileWriteError& e) {
+        std::cerr << "ulvamir-series: " << e.what() << '\n';
+        return kExitFailure;
+    }
+    // On a terminal that also shows the rows as they come, the rows are the progress; a table
+    // comes only at the end, so its bar is shown and cleared before it.
+    const bool rowsOnTerminal =
+        !toFile && ::isatty(STDOUT_FILENO) == 1 && *format != ulvamir::SeriesOutput::Format::Table;
+    const bool showProgress = ::isatty(STDERR_FILENO) == 1 && !rowsOnTerminal;
+    ulvamir::SeriesOutput writer(*format, perRun, options.plan,
+                                 [&file](std::string_view text) { file->write(text); });
+
+    // The loop below sleeps until a point finishes, or 20 ms at most to look at the signals
+    // and redraw the progress.
+    std::mutex wakeMutex;
+    std::condition_variable wake;
+    bool woken = false;
+    catchSignals();
+    ulvamir::SeriesRunner runner(options.plan, options.jobs);
+    runner.setKeepResults(false);
+    runner.setPacedByReader(true);
+    runner.setNotifier([&] {
+        std::lock_guard lock(wakeMutex);
+        woken = true;
+        wake.notify_one();
+    });
+    if (prepare)
+        prepare(runner);
+    const auto began = std::chrono::steady_clock::now();
+    runner.start();
+    auto lastDrawn = began - std::chrono::seconds(1);
+    const auto stop = [&](int status) {
+        runner.cancel();
+        runner.wait();
+        if (showProgress)
+            clearProgress();
+        file->abandon();
+        return status;
+    };
+    try {
+        while (true) {
+            const bool done = runner.done(); // before taking, so nothing finished is left
+            for (const ulvamir::PointResult& point : runner.takeFinished())
+                writer.add(point);
+            if (done)
+                break;
+            if (interrupted.load())
+                return stop(kExitInterrupted);
+            const auto now = std::chrono::steady_clock::now();
+            if (showProgress && now - lastDrawn >= std::chrono::milliseconds(200)) {
+                drawProgress(runner.progress(), std::chrono::duration<double>(now - began).count());
+                lastDrawn = now;
+            }
+            std::unique_lock lock(wakeMutex);
+            wake.wait_for(lock, std::chrono::milliseconds(20), [&] { return woken; });
+            woken = false;
+        }
+        runner.wait();
+        if (const auto failure = runner.failure()) {
+            stop(kExitFailure);
+            std::cerr << "ulvamir-series: " << *failure << '\n';
+            return kExitFailure;
+        }
+        if (interrupted.load() || runner.cancelled())
+            return stop(kExitInterrupted);
+        if (showProgress)
+            drawWriting(runner.progress(), toFile ? output : "standard output");
+        if (!toFile && showProgress)
+            clearProgress();
+        writer.finish();
+        if (interrupted.load())
+            return stop(kExitInterrupted);
+        file->commit();
+    } catch (const ulvamir::FileWriteError& e) {
+        stop(kExitFailure);
+        std::cerr << "ulvamir-series: " << e.what() << '\n';
+        return kExitFailure;
+    }
+    if (showProgress && toFile)
+        clearProgress();
+    return 0;
+}

@@ -1,0 +1,484 @@
+// The plots: any measure against any parameter, the scales and their limits, the marks of
+// what a log axis cannot show, curves past ten colours, and tooltips that stay.
+#include <QtTest>
+
+#include <QCategoryAxis>
+#include <QChartView>
+#include <QComboBox>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QScatterSeries>
+#include <QToolTip>
+#include <cmath>
+#include <set>
+
+#include "ChartStyle.h"
+#include "PlotChoice.h"
+#include "PlotView.h"
+#include "SeriesChart.h"
+
+using ulvamir::PointResult;
+using ulvamir::RunCounts;
+using Measure = PlotChoice::Measure;
+using Parameter = PlotChoice::Parameter;
+using Scale = PlotChoice::Scale;
+
+namespace {
+
+// A point whose runs re-requested nres[i] times each; every episode costs h + 1 steps.
+PointResult point(std::int32_t k, std::int32_t p, std::int32_t h, std::int32_t N,
+                  const std::vector<std::int32_t>& nres) {
+    PointResult r;
+    r.point = {k, p, h, N};
+    r.runs = static_cast<std::int64_t>(nres.size());
+    r.seed = 7;
+    for (const std::int32_t n : nres)
+        r.perRun.push_back(RunCounts{n, N, N + std::int64_t{n} * (h + 1), false});
+    r.summarize();
+    return r;
+}
+
+// The full grid k {5, 9} x p {99, 999} x h {1, 3} x N {300, 600}, counts made up from the
+// parameters so that every point differs.
+std::vector<PointResult> grid() {
+    std::vector<PointResult> points;
+    for (const int k : {5, 9})
+        for (const int p : {99, 999})
+            for (const int h : {1, 3})
+                for (const int N : {300, 600}) {
+                    const int base = N / (p == 99 ? 4 : 40) / h + k;
+                    points.push_back(point(k, p, h, N, {base, base + 3, base + 7}));
+                }
+    return points;
+}
+
+std::vector<QAbstractSeries*> ofRole(const QChart& chart, const char* role) {
+    std::vector<QAbstractSeries*> found;
+    for (QAbstractSeries* series : chart.series())
+        if (series->property("role").toString() == QLatin1String(role))
+            found.push_back(series);
+    return found;
+}
+
+double measureOf(const PointResult& r, Measure measure) {
+    switch (measure) {
+    case Measure::Rate:
+        return r.Nres.mean / r.point.N;
+    case Measure::Throughput:
+        return r.throughputMean;
+    case Measure::Steps:
+        return r.stepsMean;
+    }
+    return NAN;
+}
+
+std::int32_t valueOf(const PointResult& r, Parameter parameter) {
+    switch (parameter) {
+    case Parameter::P:
+        return r.point.p;
+    case Parameter::H:
+        return r.point.h;
+    case Parameter::K:
+        return r.point.k;
+    case Parameter::N:
+        return r.point.N;
+    }
+    return -1;
+}
+
+bool near(double a, double b) {
+    return std::abs(a - b) <= 1e-9 * std::max(1.0, std::abs(b));
+}
+
+QCategoryAxis* axis(const QChart& chart, Qt::Orientation orientation) {
+    return qobject_cast<QCategoryAxis*>(chart.axes(orientation).value(0));
+}
+
+PlotChoice choice(Measure measure, Parameter x, Scale xScale = Scale::Auto,
+                  Scale yScale = Scale::Auto) {
+    PlotChoice c;
+    c.measure = measure;
+    c.x = x;
+    c.xScale = xScale;
+    c.yScale = yScale;
+    return c;
+}
+
+} // namespace
+
+class LabPlotTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+    void namesOfTheChoice();
+    void anyMeasureAgainstAnyParameter_data();
+    void anyMeasureAgainstAnyParameter();
+    void coloursFollowTheChosenGroup();
+    void scalesFollowTheSpreadAndTheChoice_data();
+    void scalesFollowTheSpreadAndTheChoice();
+    void axesStopWhereTheMeasureStops();
+    void whatALogAxisCannotShowIsMarkedAtItsEdge();
+    void curvesPastTenColoursDifferInShapeAndStyle();
+    void theControlsRedrawAtOnce();
+    void tooltipStaysWhileThePointerRests();
+};
+
+void LabPlotTest::namesOfTheChoice() {
+    for (const Measure measure : PlotChoice::kMeasures)
+        for (const Parameter x : PlotChoice::kParameters) {
+            const PlotChoice c = choice(measure, x);
+            QCOMPARE(PlotChoice::fromPlotName(c.plotName()), std::optional<PlotChoice>(c));
+        }
+    QCOMPARE(PlotChoice::fromPlotName(QStringLiteral("throughput:h")),
+             std::optional<PlotChoice>(PlotChoice::throughputPlot()));
+    for (const char* bad :
+         {"rate", "rate:", ":p", "speed:p", "rate:q", "rate:n", "Rate:p", "rate:p:h", " rate:p"})
+        QVERIFY2(!PlotChoice::fromPlotName(QString::fromLatin1(bad)), bad);
+    for (const Scale scale : PlotChoice::kScales)
+        QCOMPARE(PlotChoice::scaleNamed(PlotChoice::name(scale)), std::optional<Scale>(scale));
+    QVERIFY(!PlotChoice::scaleNamed(QStringLiteral("logarithmic")));
+}
+
+void LabPlotTest::anyMeasureAgainstAnyParameter_data() {
+    QTest::addColumn<int>("measure");
+    QTest::addColumn<int>("x");
+    for (const Measure measure : PlotChoice::kMeasures)
+        for (const Parameter x : PlotChoice::kParameters)
+            QTest::addRow("%s", qPrintable(choice(measure, x).plotName()))
+                << int(measure) << int(x);
+}
+
+// On linear scales every measured point sits at its parameter's value (p at its bit error
+// chance) and its mean; one curve per combination of the other three parameters.
+void LabPlotTest::anyMeasureAgainstAnyParameter() {
+    QFETCH(int, measure);
+    QFETCH(int, x);
+    const auto m = static_cast<Measure>(measure);
+    const auto parameter = static_cast<Parameter>(x);
+    const std::vector<PointResult> points = grid();
+    SeriesChart chart(choice(m, parameter, Scale::Linear, Scale::Linear));
+    chart.setPoints(points);
+
+    const auto measured = ofRole(chart, "measured");
+    QCOMPARE(measured.size(), std::size_t(8));
+    QCOMPARE(ofRole(chart, "theory").size(), std::size_t(8));
+    QCOMPARE(ofRole(chart, "edge").size(), std::size_t(0));
+    int seen = 0;
+    for (QAbstractSeries* series : measured) {
+        const auto* scatter = static_cast<QScatterSeries*>(series);
+        QCOMPARE(scatter->count(), 2);
+        for (const QPointF& at : scatter->points()) {
+            // The point of this curve at this x.
+            const auto found =
+                std::find_if(points.begin(), points.end(), [&](const PointResult& r) {
+                    for (const Parameter other : PlotChoice::kParameters)
+                        if (other != parameter &&
+                            series->property(PlotChoice::name(other).toLatin1().constData())
+                                    .toInt() != valueOf(r, other))
+                            return false;
+                    const double want = parameter == Parameter::P
+                                            ? SeriesChart::errorChance(r.point.p)
+                                            : double(valueOf(r, parameter));
+                    return near(at.x(), want);
+                });
+            QVERIFY2(found != points.end(), qPrintable(series->name()));
+            QVERIFY(near(at.y(), measureOf(*found, m)));
+            ++seen;
+        }
+    }
+    QCOMPARE(seen, static_cast<int>(points.size()));
+    QVERIFY(chart.title().startsWith(PlotChoice::title(m)));
+    QVERIFY(axis(chart, Qt::Horizontal)
+                ->titleText()
+                .contains(parameter == Parameter::P ? QStringLiteral("параметр p")
+                                                    : PlotChoice::title(parameter)));
+}
+
+void LabPlotTest::coloursFollowTheChosenGroup() {
+    const std::vector<PointResult> points = grid();
+    for (const Parameter group : {Parameter::K, Parameter::N, Parameter::P}) {
+        PlotChoice c = choice(Measure::Throughput, Parameter::H);
+        c.group = group;
+        SeriesChart chart(c);
+        chart.setPoints(points);
+        std::map<int, std::set<QRgb>> coloursByValue;
+        std::set<QRgb> all;
+        for (QAbstractSeries* series : ofRole(chart, "measured")) {
+            const QRgb colour = static_cast<QScatterSeries*>(series)->color().rgb();
+            coloursByValue[series->property(qPrintable(PlotChoice::name(group))).toInt()].insert(
+                colour);
+            all.insert(colour);
+        }
+        QCOMPARE(coloursByValue.size(), std::size_t(2));
+        for (const auto& [value, colours] : coloursByValue)
+            QCOMPARE(colours.size(), std::size_t(1));
+        QCOMPARE(all.size(), std::size_t(2));
+    }
+}
+
+void LabPlotTest::scalesFollowTheSpreadAndTheChoice_data() {
+    QTest::addColumn<QString>("plot");
+    QTest::addColumn<QList<int>>("hs");
+    QTest::addColumn<QList<int>>("ps");
+    QTest::addColumn<int>("xScale");
+    QTest::addColumn<int>("yScale");
+    QTest::addColumn<bool>("logX");
+    QTest::addColumn<bool>("logY");
+    const QList<int> offered{99, 199, 499, 999, 1999, 4999, 9999, 19999};
+    const int automatic = int(Scale::Auto), linear = int(Scale::Linear), log = int(Scale::Log);
+    QTest::newRow("rates of the offered p span decades")
+        << "rate:p" << QList<int>{3} << offered << automatic << automatic << true << true;
+    QTest::newRow("forced linear")
+        << "rate:p" << QList<int>{3} << offered << linear << linear << false << false;
+    QTest::newRow("h within a decade")
+        << "throughput:h" << QList<int>{1, 2, 5, 9} << QList<int>{999} << automatic << automatic
+        << false << false;
+    QTest::newRow("h over three decades")
+        << "throughput:h" << QList<int>{1, 3, 10, 30, 100, 300, 1000} << QList<int>{999}
+        << automatic << automatic << true << false;
+    QTest::newRow("forced log") << "throughput:h" << QList<int>{1, 2, 5} << QList<int>{999} << log
+                                << log << true << true;
+    QTest::newRow("rates over decades of h, h forced linear")
+        << "rate:h" << QList<int>{1, 100, 1000} << QList<int>{99} << linear << automatic << false
+        << true;
+}
+
+void LabPlotTest::scalesFollowTheSpreadAndTheChoice() {
+    QFETCH(QString, plot);
+    QFETCH(QList<int>, hs);
+    QFETCH(QList<int>, ps);
+    QFETCH(int, xScale);
+    QFETCH(int, yScale);
+    QFETCH(bool, logX);
+    QFETCH(bool, logY);
+    std::vector<PointResult> points;
+    for (const int p : ps)
+        for (const int h : hs) {
+            // About the theory's count, so the rates span what the formula gives.
+            const double expected = ulvamir::Theory::at(5, p, h, 30000).Nres;
+            const auto n = static_cast<std::int32_t>(std::lround(expected));
+            points.push_back(point(5, p, h, 30000, {n, n + 1, std::max(0, n - 1)}));
+        }
+    PlotChoice c = *PlotChoice::fromPlotName(plot);
+    c.xScale = static_cast<Scale>(xScale);
+    c.yScale = static_cast<Scale>(yScale);
+    SeriesChart chart(c);
+    chart.setPoints(points);
+    QCOMPARE(chart.logX(), logX);
+    QCOMPARE(chart.logY(), logY);
+
+    // Every point is drawn inside the axes' ranges, at log10 of its value on a log axis.
+    const QCategoryAxis* x = axis(chart, Qt::Horizontal);
+    const QCategoryAxis* y = axis(chart, Qt::Vertical);
+    QVERIFY(x->titleText().contains(QStringLiteral("лог. шкала")) ==
+            (logX && !plot.endsWith(":p")));
+    QVERIFY(y->titleText().contains(QStringLiteral("лог. шкала")) == logY);
+    int drawn = 0;
+    for (QAbstractSeries* series : ofRole(chart, "measured"))
+        for (const QPointF& at : static_cast<QScatterSeries*>(series)->points()) {
+            QVERIFY(at.x() >= x->min() && at.x() <= x->max());
+            QVERIFY(at.y() >= y->min() && at.y() <= y->max());
+            const double h = logX ? std::pow(10.0, at.x()) : at.x();
+            if (!plot.endsWith(QStringLiteral(":p")))
+                QVERIFY2(hs.contains(static_cast<int>(std::lround(h))),
+                         qPrintable(QString::number(h)));
+            ++drawn;
+        }
+    QCOMPARE(drawn, static_cast<int>(points.size()));
+}
+
+// A rate and a throughput never pass 1, not even with the interval's top, on either scale.
+void LabPlotTest::axesStopWhereTheMeasureStops() {
+    // Ten blocks, nearly each one re-requested: a mean near 1 with a wide interval.
+    const std::vector<PointResult> points{point(5, 99, 1, 10, {8, 10, 10}),
+                                          point(5, 999, 1, 10, {1, 0, 2}),
+                                          point(5, 9999, 1, 10, {0, 0, 1})};
+    QVERIFY(points[0].Nres.mean / 10 + points[0].Nres.ci95 / 10 > 1);
+    for (const Scale scale : {Scale::Linear, Scale::Log}) {
+        SeriesChart chart(choice(Measure::Rate, Parameter::P, Scale::Auto, scale));
+        chart.setPoints(points);
+        const QCategoryAxis* y = axis(chart, Qt::Vertical);
+        QCOMPARE(y->max(), scale == Scale::Log ? 0.0 : 1.0);
+        for (QAbstractSeries* bar : ofRole(chart, "errorBar"))
+            for (const QPointF& at : static_cast<QLineSeries*>(bar)->points())
+                QVERIFY(at.y() <= y->max() && at.y() >= y->min());
+    }
+    // Throughput of 1 and below.
+    std::vector<PointResult> fast{point(5, 99, 1, 1000, {0, 0, 0}),
+                                  point(5, 99, 5, 1000, {3, 20, 1})};
+    SeriesChart chart(choice(Measure::Throughput, Parameter::H));
+    chart.setPoints(fast);
+    QCOMPARE(axis(chart, Qt::Vertical)->max(), 1.0);
+    // The throughput plot has its intervals too.
+    QVERIFY(!ofRole(chart, "errorBar").empty());
+}
+
+// p = 40000 gives no errors at all, and p = 99999 and 49999 none in these runs: on log
+// axes they are hollow marks at the edge, in the legend and explained in their tooltips;
+// on linear axes they are ordinary points at 0.
+void LabPlotTest::whatALogAxisCannotShowIsMarkedAtItsEdge() {
+    const std::vector<PointResult> points{
+        point(5, 99, 3, 3000, {900, 910, 905}), point(5, 999, 3, 3000, {110, 120, 118}),
+        point(5, 9999, 3, 3000, {12, 9, 14}),   point(5, 49999, 3, 3000, {0, 0, 0}),
+        point(5, 99999, 3, 3000, {0, 0, 0}),    point(5, 40000, 3, 3000, {0, 0, 0})};
+    SeriesChart chart(PlotChoice::ratePlot());
+    chart.setPoints(points);
+    QVERIFY(chart.logX());
+    QVERIFY(chart.logY());
+    const auto measured = ofRole(chart, "measured");
+    const auto edges = ofRole(chart, "edge");
+    QCOMPARE(measured.size(), std::size_t(1));
+    QCOMPARE(edges.size(), std::size_t(2)); // the curve's marks and the legend's entry
+    const auto* shown = static_cast<QScatterSeries*>(measured.front());
+    QCOMPARE(shown->count(), 3);
+    const QScatterSeries* marks = nullptr;
+    const QScatterSeries* legendEntry = nullptr;
+    for (QAbstractSeries* series : edges)
+        (static_cast<QScatterSeries*>(series)->count() ? marks : legendEntry) =
+            static_cast<QScatterSeries*>(series);
+    QVERIFY(marks && legendEntry);
+    QCOMPARE(marks->count(), 3); // nothing dropped
+    QCOMPARE(marks->color(), QColor(Qt::white));
+    QCOMPARE(marks->pen().color(), shown->color());
+
+    const QCategoryAxis* x = axis(chart, Qt::Horizontal);
+    const QCategoryAxis* y = axis(chart, Qt::Vertical);
+    double lowestY = INFINITY, leftmostX = INFINITY;
+    for (const QPointF& at : shown->points()) {
+        lowestY = std::min(lowestY, at.y());
+        leftmostX = std::min(leftmostX, at.x());
+    }
+    int atLeftEdge = 0;
+    for (const QPointF& at : marks->points()) {
+        QVERIFY(at.y() > y->min() && at.y() < lowestY); // inside the plot, below every value
+        QVERIFY(at.x() > x->min() && at.x() <= x->max());
+        atLeftEdge += at.x() < leftmostX && at.x() < std::log10(1e-5);
+    }
+    QCOMPARE(atLeftEdge, 1); // p = 40000 has no bit error chance
+
+    // The legend names the mark; each mark's tooltip says why it is at the edge.
+    PlotView view(PlotChoice::ratePlot());
+    view.resize(900, 600);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.setSeries({ShownSeries{QString(), &points}});
+    const auto legend = [&] {
+        QStringList labels;
+        for (QLegendMarker* marker : view.chart()->legend()->markers())
+            if (marker->isVisible())
+                labels << marker->label();
+        return labels;
+    };
+    QTRY_COMPARE(legend(),
+                 (QStringList{QStringLiteral("h = 3"), QStringLiteral("на краю оси: 0")}));
+    QScatterSeries* viewMarks = nullptr;
+    for (QAbstractSeries* series : ofRole(*view.chart(), "edge"))
+        if (static_cast<QScatterSeries*>(series)->count())
+            viewMarks = static_cast<QScatterSeries*>(series);
+    QVERIFY(viewMarks);
+    QStringList tips;
+    for (int i = 0; i < viewMarks->count(); ++i) {
+        const QPointF at = view.chart()->mapToPosition(viewMarks->at(i), viewMarks);
+        QTest::mouseMove(view.chartView()->viewport(),
+                         view.chartView()->mapFromScene(view.chart()->mapToScene(at)));
+        QTRY_VERIFY(!view.chart()->hoveredTip().isEmpty());
+        tips << view.chart()->hoveredTip();
+        QTest::mouseMove(view.chartView()->viewport(), QPoint(5, 5));
+        QTRY_VERIFY(view.chart()->hoveredTip().isEmpty());
+    }
+    QVERIFY2(tips.join(QLatin1Char('\n')).contains(QStringLiteral("p = 40000 не даёт ошибок")),
+             qPrintable(tips.join(QLatin1Char('\n'))));
+    for (const QString& tip : tips)
+        QVERIFY2(tip.contains(QStringLiteral("Нарисовано на краю оси")) &&
+                     tip.contains(QStringLiteral("Nres/N = 0")),
+                 qPrintable(tip));
+
+    // Linear: the same points are plain points, p = 40000 at a chance of 0.
+    SeriesChart linear(choice(Measure::Rate, Parameter::P, Scale::Linear, Scale::Linear));
+    linear.setPoints(points);
+    QVERIFY(ofRole(linear, "edge").empty());
+    const auto* all = static_cast<QScatterSeries*>(ofRole(linear, "measured").front());
+    QCOMPARE(all->count(), 6);
+    QCOMPARE(all->at(0), QPointF(0, 0));
+}
+
+void LabPlotTest::curvesPastTenColoursDifferInShapeAndStyle() {
+    std::vector<PointResult> points;
+    for (int h = 1; h <= 14; ++h)
+        for (const int p : {99, 999})
+            points.push_back(point(5, p, h, 1000, {50 / h + p / 99, 60 / h}));
+    SeriesChart chart(PlotChoice::ratePlot());
+    chart.setPoints(points);
+    std::set<std::pair<QRgb, int>> markers, lines;
+    for (QAbstractSeries* series : ofRole(chart, "measured")) {
+        const auto* scatter = static_cast<QScatterSeries*>(series);
+        markers.insert({scatter->color().rgb(), int(scatter->markerShape())});
+    }
+    for (QAbstractSeries* series : ofRole(chart, "theory")) {
+        const auto* line = static_cast<QLineSeries*>(series);
+        lines.insert({line->pen().color().rgb(), int(line->pen().style())});
+    }
+    QCOMPARE(markers.size(), std::size_t(14));
+    QCOMPARE(lines.size(), std::size_t(14));
+}
+
+// Each control redraws the plot at once, and a choice set from outside shows in them.
+void LabPlotTest::theControlsRedrawAtOnce() {
+    const std::vector<PointResult> points = grid();
+    PlotView view(PlotChoice::ratePlot());
+    view.setSeries({ShownSeries{QString(), &points}});
+    QSignalSpy changed(&view, &PlotView::choiceChanged);
+    view.measureBox()->setCurrentIndex(view.measureBox()->findData(QStringLiteral("steps")));
+    view.xBox()->setCurrentIndex(view.xBox()->findData(QStringLiteral("N")));
+    view.yScaleBox()->setCurrentIndex(view.yScaleBox()->findData(QStringLiteral("log")));
+    QCOMPARE(changed.count(), 3);
+    QCOMPARE(view.choice(), choice(Measure::Steps, Parameter::N, Scale::Auto, Scale::Log));
+    QVERIFY(view.chart()->logY());
+    QVERIFY(view.chart()->title().startsWith(PlotChoice::title(Measure::Steps)));
+    QCOMPARE(ofRole(*view.chart(), "measured").size(), std::size_t(8));
+    QCOMPARE(view.tabTitle(), QStringLiteral("Шаги от N"));
+
+    view.setChoice(PlotChoice::throughputPlot());
+    QCOMPARE(view.measureBox()->currentData().toString(), QStringLiteral("throughput"));
+    QCOMPARE(view.xBox()->currentData().toString(), QStringLiteral("h"));
+    QCOMPARE(view.yScaleBox()->currentData().toString(), QStringLiteral("auto"));
+    QCOMPARE(changed.count(), 4);
+}
+
+// The view asks for a tooltip of its own when the pointer has rested (the ToolTip event);
+// the point's tooltip must outlast it.
+void LabPlotTest::tooltipStaysWhileThePointerRests() {
+    const std::vector<PointResult> points = grid();
+    PlotView view(PlotChoice::throughputPlot());
+    view.resize(900, 600);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.setSeries({ShownSeries{QString(), &points}});
+    QTest::qWait(100); // the chart lays itself out again
+    // The last curve's, which no other curve's marker covers.
+    auto* series = static_cast<QScatterSeries*>(ofRole(*view.chart(), "measured").back());
+    QWidget* viewport = view.chartView()->viewport();
+    const QPoint at = view.chartView()->mapFromScene(
+        view.chart()->mapToScene(view.chart()->mapToPosition(series->at(0), series)));
+    QTest::mouseMove(viewport, at);
+    QTRY_VERIFY(QToolTip::isVisible());
+    const QString text = QToolTip::text();
+    QVERIFY2(text.contains(QStringLiteral("η = N/шаги")), qPrintable(text));
+
+    QHelpEvent rested(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &rested);
+    QVERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), text);
+    QTest::qWait(1500);
+    QVERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), text);
+
+    // Leaving the point hides it.
+    QTest::mouseMove(viewport, QPoint(3, 3));
+    QTRY_VERIFY(!QToolTip::isVisible());
+}
+
+QTEST_MAIN(LabPlotTest)
+#include "LabPlotTest.moc"
