@@ -198,9 +198,9 @@ void SeriesRunner::Impl::work() {
     try {
         runs();
     } catch (const std::exception& e) {
-        fail(std::string("a worker failed: ") + e.what());
+        fail(std::string("the series failed: ") + e.what());
     } catch (...) {
-        fail("a worker failed");
+        fail("the series failed on a worker");
     }
     workerReturned();
 }
@@ -260,7 +260,7 @@ void SeriesRunner::start() {
             d.threads.emplace_back([&d] { d.work(); });
         } catch (const std::exception& e) {
             // No thread for the rest: the series fails, and the workers started end it.
-            d.fail(std::string("cannot start a worker thread: ") + e.what());
+            d.fail(std::string("the series failed: cannot start a worker thread: ") + e.what());
             for (unsigned missing = i; missing < count; ++missing)
                 d.workerReturned();
             break;

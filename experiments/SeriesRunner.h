@@ -69,7 +69,7 @@ public:
 
     bool done() const;      // every worker has returned
     bool cancelled() const; // by cancel() or by a failure
-    // Why the series failed ("a worker failed: std::bad_alloc"); nothing when it did not.
+    // Why the series failed ("the series failed: std::bad_alloc"); nothing when it did not.
     std::optional<std::string> failure() const;
     Progress progress() const;
 

@@ -308,27 +308,40 @@ QString pointTip(const QString& name, const PointResult& r, Parameter x) {
             place = QObject::tr("p = %1 (ошибка бита %2)")
                         .arg(r.point.p)
                         .arg(ChartStyle::figureHtml(QString::fromStdString(*figure)));
+    QString note;
+    if (Theory::hits(r.point.p) == 0) {
+        const auto figure = Theory::bitErrorFigure(r.point.p);
+        note = QStringLiteral("<br><i>") +
+               (figure ? QObject::tr("При p = %1 генератор не даёт ни одной ошибки (q = 0), хотя "
+                                     "таблица соответствия называет %2.")
+                             .arg(r.point.p)
+                             .arg(ChartStyle::figureHtml(QString::fromStdString(*figure)))
+                       : QObject::tr("При p = %1 генератор не даёт ни одной ошибки (q = 0).")
+                             .arg(r.point.p)) +
+               QStringLiteral("</i>");
+    }
     return QObject::tr("<b>%1</b>, %2<br>"
                        "Nres/N = %3 ± %4 (95% ДИ), теория %5<br>"
                        "Nres = %6 ± %7, теория %8<br>"
                        "η = N/шаги = %9 ± %10, теория %11<br>"
                        "шагов в среднем %12 ± %13, теория %14<br>"
                        "N = %15, прогонов %16")
-        .arg(name, place)
-        .arg(r.point.N > 0 ? r.Nres.mean / N : 0.0, 0, 'g', 6)
-        .arg(r.point.N > 0 ? r.Nres.ci95 / N : 0.0, 0, 'g', 3)
-        .arg(r.point.N > 0 ? r.theory.Nres / N : 0.0, 0, 'g', 6)
-        .arg(r.Nres.mean, 0, 'g', 8)
-        .arg(r.Nres.ci95, 0, 'g', 4)
-        .arg(r.theory.Nres, 0, 'g', 8)
-        .arg(r.throughputMean, 0, 'g', 6)
-        .arg(r.throughputCi95, 0, 'g', 3)
-        .arg(r.theory.throughput, 0, 'g', 6)
-        .arg(r.stepsMean, 0, 'g', 10)
-        .arg(r.stepsCi95, 0, 'g', 4)
-        .arg(r.theory.steps, 0, 'g', 10)
-        .arg(r.point.N)
-        .arg(r.runs);
+               .arg(name, place)
+               .arg(r.point.N > 0 ? r.Nres.mean / N : 0.0, 0, 'g', 6)
+               .arg(r.point.N > 0 ? r.Nres.ci95 / N : 0.0, 0, 'g', 3)
+               .arg(r.point.N > 0 ? r.theory.Nres / N : 0.0, 0, 'g', 6)
+               .arg(r.Nres.mean, 0, 'g', 8)
+               .arg(r.Nres.ci95, 0, 'g', 4)
+               .arg(r.theory.Nres, 0, 'g', 8)
+               .arg(r.throughputMean, 0, 'g', 6)
+               .arg(r.throughputCi95, 0, 'g', 3)
+               .arg(r.theory.throughput, 0, 'g', 6)
+               .arg(r.stepsMean, 0, 'g', 10)
+               .arg(r.stepsCi95, 0, 'g', 4)
+               .arg(r.theory.steps, 0, 'g', 10)
+               .arg(r.point.N)
+               .arg(r.runs) +
+           note;
 }
 
 struct Curve {

@@ -14,8 +14,7 @@ void LogRing::clear() {
     next_ = 0;
 }
 
-void LogRing::widen(std::size_t stride) {
-    std::vector<char16_t> chars(capacity_ * stride);
+void LogRing::widen(std::size_t stride, std::vector<char16_t> chars) {
     for (std::size_t slot = 0; slot < capacity_ && stride_ > 0; ++slot)
         std::memcpy(chars.data() + slot * stride, chars_.data() + slot * stride_,
                     sizes_[slot] * sizeof(char16_t));

@@ -34,6 +34,15 @@ public:
     }
     void clear();
 
+    std::size_t stride() const { return stride_; }
+    // Zeroed storage for this ring at the given stride, made without touching the ring, so
+    // that a caller may make it before taking a lock that guards the ring; widen takes it.
+    std::vector<char16_t> storageFor(std::size_t stride) const {
+        return std::vector<char16_t>(capacity_ * stride);
+    }
+    // Moves the lines into storage (from storageFor) laid out at the given, wider stride.
+    void widen(std::size_t stride, std::vector<char16_t> storage);
+
     // Line n, oldest() <= n < total().
     std::u16string_view line(std::uint64_t n) const;
 
@@ -42,7 +51,7 @@ public:
     void copyFrom(const LogRing& from, std::uint64_t first);
 
 private:
-    void widen(std::size_t stride);
+    void widen(std::size_t stride) { widen(stride, storageFor(stride)); }
     void copySlots(const LogRing& from, std::size_t slot, std::size_t count);
 
     std::size_t capacity_;

@@ -1,6 +1,7 @@
 // The two stations' storage-repeaters of a run, written by the worker, read by the window.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -45,7 +46,9 @@ public:
     // Makes field the data field a row holds: its letter fieldLength times, or the empty text
     // for 0 (a row never written). The text keeps its storage.
     static void assignField(std::u16string& field, char16_t letter, std::int32_t fieldLength) {
-        field.assign(letter ? static_cast<std::size_t>(fieldLength) : 0, letter);
+        // A fill of the same length, in place, is what nearly every call does.
+        field.resize(letter ? static_cast<std::size_t>(fieldLength) : 0);
+        std::fill_n(field.data(), field.size(), letter);
     }
 
     Repeaters();

@@ -49,6 +49,13 @@ void SharedDisplay::publishIfDue() {
 }
 
 bool SharedDisplay::publish(bool wait) {
+    // A shown log that must grow wider gets its new storage here, before the lock: making it
+    // touches a whole capacity of fresh memory, which the reader must not wait for. (Only
+    // this thread changes the shown logs' stride.)
+    std::array<std::vector<char16_t>, 2> wider;
+    for (int s = 0; s < 2; ++s)
+        if (workLogs_[s].stride() > shownLogs_[s].ring.stride())
+            wider[s] = shownLogs_[s].ring.storageFor(workLogs_[s].stride());
     std::unique_lock lock(mutex_, std::defer_lock);
     if (wait)
         lock.lock();
@@ -57,6 +64,8 @@ bool SharedDisplay::publish(bool wait) {
     shown_ = work_;
     for (int s = 0; s < 2; ++s) {
         ShownLog& shown = shownLogs_[s];
+        if (!wider[s].empty())
+            shown.ring.widen(workLogs_[s].stride(), std::move(wider[s]));
         std::uint64_t first = shown.ring.total();
         if (clearedSincePublish_[s]) {
             shown.ring.clear();
@@ -80,10 +89,11 @@ bool SharedDisplay::publish(bool wait) {
 
 SharedDisplay::Snapshot SharedDisplay::takeChanges() {
     Snapshot s;
-    // The new log lines are copied out under the mutex in their flat form; making strings of
+    // The new log lines are copied out under the mutex in their flat form, into buffers kept
+    // from one refresh to the next (a saturated log brings a whole capacity of lines each
+    // time, and fresh memory for it would cost a page fault per page); making strings of
     // them waits until the mutex is let go.
-    std::array<std::vector<char16_t>, 2> chars;
-    std::array<std::vector<std::size_t>, 2> ends;
+    std::lock_guard reading(readerMutex_);
     {
         std::lock_guard lock(mutex_);
         for (int i = 0; i < 2; ++i) {
@@ -105,11 +115,19 @@ SharedDisplay::Snapshot SharedDisplay::takeChanges() {
             std::uint64_t from = std::max(log.taken, log.ring.oldest());
             if (from > log.taken)
                 delta.cleared = true;
-            ends[i].reserve(static_cast<std::size_t>(log.ring.total() - from));
+            std::vector<char16_t>& chars = takenChars_[i];
+            std::vector<std::size_t>& ends = takenEnds_[i];
+            chars.clear();
+            ends.clear();
+            std::size_t size = 0;
+            for (std::uint64_t n = from; n < log.ring.total(); ++n)
+                size += log.ring.line(n).size();
+            chars.reserve(size);
+            ends.reserve(static_cast<std::size_t>(log.ring.total() - from));
             for (; from < log.ring.total(); ++from) {
                 const std::u16string_view line = log.ring.line(from);
-                chars[i].insert(chars[i].end(), line.begin(), line.end());
-                ends[i].push_back(chars[i].size());
+                chars.insert(chars.end(), line.begin(), line.end());
+                ends.push_back(chars.size());
             }
             log.taken = log.ring.total();
         }
@@ -118,10 +136,10 @@ SharedDisplay::Snapshot SharedDisplay::takeChanges() {
         notified_ = false;
     }
     for (int i = 0; i < 2; ++i) {
-        s.logs[i].lines.reserve(ends[i].size());
+        s.logs[i].lines.reserve(takenEnds_[i].size());
         std::size_t begin = 0;
-        for (const std::size_t end : ends[i]) {
-            s.logs[i].lines.emplace_back(chars[i].data() + begin, end - begin);
+        for (const std::size_t end : takenEnds_[i]) {
+            s.logs[i].lines.emplace_back(takenChars_[i].data() + begin, end - begin);
             begin = end;
         }
     }

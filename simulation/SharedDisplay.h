@@ -154,6 +154,11 @@ private:
     Frame shown_;
     std::array<ShownLog, 2> shownLogs_;
     bool timerEnabled_ = false;
+
+    // The reader's side: the new log lines as last taken, flat, kept for their storage.
+    std::mutex readerMutex_;
+    std::array<std::vector<char16_t>, 2> takenChars_;
+    std::array<std::vector<std::size_t>, 2> takenEnds_;
 };
 
 } // namespace ulvamir

@@ -23,6 +23,7 @@
 #include "TransmitLoop.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "ErrorModel.h"
@@ -40,6 +41,7 @@ constexpr std::u16string_view kBlocked = u"Блокировка";
 constexpr std::u16string_view kRequest = u"Запрос";
 constexpr std::u16string_view kNormalText = u"Нормальный режим";
 constexpr std::u16string_view kRerequestText = u"Режим переспроса";
+constexpr std::u16string_view kNoField;
 
 enum class Mode { Normal, Rerequest };
 
@@ -58,6 +60,8 @@ public:
         surface_.repeatersReset(h_);
         surface_.setProgressMax(N_);
         random_.seed(seed);
+        for (std::size_t letter = 0; letter < fields_.size(); ++letter)
+            Repeaters::assignField(fields_[letter], static_cast<char16_t>(letter), k_);
         state_.Finished.store(false);
     }
 
@@ -123,7 +127,7 @@ private:
 
     // What a station sends in a repetition: its stored data field and the check field, with
     // the header in front when the partner is the receiver in error.
-    void makeRepetition(std::u16string& text, const std::u16string& data, bool withHeader) {
+    void makeRepetition(std::u16string& text, std::u16string_view data, bool withHeader) {
         const std::size_t header = withHeader ? kHeader.size() : 0;
         text.resize(header + data.size() + kCheck.size());
         char16_t* out = text.data();
@@ -131,6 +135,11 @@ private:
             out = std::copy(kHeader.begin(), kHeader.end(), out);
         out = std::copy(data.begin(), data.end(), out);
         std::copy(kCheck.begin(), kCheck.end(), out);
+    }
+
+    // The data field a repeater row of the given letter holds (empty for 0).
+    std::u16string_view fieldOf(char16_t letter) const {
+        return letter < fields_.size() ? std::u16string_view(fields_[letter]) : kNoField;
     }
 
     std::u16string_view dataField(const std::u16string& block) const {
@@ -216,8 +225,8 @@ private:
         // A pop followed by the re-store at row h - 1, the last row: one rotation.
         char16_t letterA = 0, letterB = 0;
         state_.repeaters.rotate(letterA, letterB);
-        Repeaters::assignField(repeatedA_, letterA, k_);
-        Repeaters::assignField(repeatedB_, letterB, k_);
+        repeatedA_ = fieldOf(letterA);
+        repeatedB_ = fieldOf(letterB);
         surface_.repeatersRepeated(repeatedA_, repeatedB_);
         // The header goes in front of the block repeated to the receiver in error; each
         // station's transmitter row shows the same text its partner's receiver gets.
@@ -249,9 +258,12 @@ private:
     std::int32_t sent_ = 0;
     std::int32_t nres_ = 0;
     std::int64_t steps_ = 0;
-    std::u16string blockA_, blockB_;       // the new blocks of a normal step
-    std::u16string repeatedA_, repeatedB_; // the data fields a repetition takes from the repeaters
-    std::u16string sentA_, sentB_;         // what a repetition sends
+    std::u16string blockA_, blockB_; // the new blocks of a normal step
+    // The data field of every letter a repeater row may hold, made once per run, so that a
+    // repetition copies nothing.
+    std::array<std::u16string, 128> fields_;
+    std::u16string_view repeatedA_, repeatedB_; // the data fields a repetition takes out
+    std::u16string sentA_, sentB_;              // what a repetition sends
 };
 
 template <class Surface>

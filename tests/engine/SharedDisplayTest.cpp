@@ -83,6 +83,13 @@ TEST(SharedDisplay, LogsDeliverNewLinesOnceAndKeepOnlyTheNewestCapacity) {
     s = display.takeChanges();
     EXPECT_FALSE(s.logs[0].cleared);
     EXPECT_TRUE(s.logs[0].lines.empty());
+
+    // A line longer than any before widens the log's slots; the lines not yet taken keep
+    // their text.
+    for (const char16_t* line : {u"c", u"a much longer line", u"dd"})
+        display.appendLog(Station::B, line);
+    s = display.takeChanges();
+    EXPECT_EQ(s.logs[1].lines, (Lines{u"c", u"a much longer line", u"dd"}));
 }
 
 TEST(SharedDisplay, TimerEnableIsTakenOnce) {

@@ -3,13 +3,18 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -44,12 +49,14 @@ protected:
         std::string out, err;
     };
 
-    // Starts the command with stdout and stderr going to files in the scratch folder.
-    pid_t spawn(const std::vector<std::string>& args) {
+    // Starts the command with stdout and stderr going to files in the scratch folder;
+    // inChild runs in the child before the command starts (limits, for example).
+    pid_t spawn(const std::vector<std::string>& args, const std::function<void()>& inChild = {},
+                const std::string& command = ULVAMIR_SERIES) {
         const std::string outPath = (dir_ / "stdout").string();
         const std::string errPath = (dir_ / "stderr").string();
         std::vector<char*> argv;
-        std::string program = ULVAMIR_SERIES;
+        std::string program = command;
         argv.push_back(program.data());
         std::vector<std::string> copies = args;
         for (std::string& a : copies)
@@ -61,6 +68,8 @@ protected:
             const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             ::dup2(out, STDOUT_FILENO);
             ::dup2(err, STDERR_FILENO);
+            if (inChild)
+                inChild();
             ::execv(argv[0], argv.data());
             ::_exit(127);
         }
@@ -144,6 +153,14 @@ TEST_F(SeriesCommandTest, BadInputNamesTheOptionAndTheRule) {
         {{"-x"}, "-x: unknown option"},
         {{"results.csv"}, "results.csv: unexpected argument; ulvamir-series takes options only"},
         {{"--format", "xml"}, "--format: xml is not one of table, csv, json"},
+        {{"--format", "csv", "--format", "json"}, "--format: given more than once"},
+        {{"--output", "a.csv", "--output=b.csv"}, "--output: given more than once"},
+        {{"--per-run", "--per-run"}, "--per-run: given more than once"},
+        {{"--runs", "2", "--runs=3"}, "--runs: given more than once"},
+        {{"--p=", "--runs", "2"}, "--p: a value is missing"},
+        {{"--format="}, "--format: a value is missing"},
+        {{"--output="}, "--output: a value is missing"},
+        {{"--output", ""}, "--output: the file name is empty"},
     };
     for (const BadInput& c : cases) {
         const Outcome o = run(c.args);
@@ -241,6 +258,111 @@ TEST_F(SeriesCommandTest, AnInterruptWritesNothingAndKeepsTheOldFile) {
                 EXPECT_TRUE(files().empty());
             }
         }
+    }
+}
+
+TEST_F(SeriesCommandTest, OutputPathsAreTreatedAsACarefulToolTreatsThem) {
+    const std::vector<std::string> series = {"--N",    "500", "--p",      "99,999",
+                                             "--runs", "3",   "--format", "csv"};
+    const Outcome printed = run(series);
+    ASSERT_EQ(printed.status, 0) << printed.err;
+    const auto withOutput = [&](const fs::path& path) {
+        std::vector<std::string> args = series;
+        args.push_back("--output");
+        args.push_back(path.string());
+        return args;
+    };
+
+    // A link: its target gets the result, the link stays a link.
+    fs::create_directory(dir_ / "data");
+    std::ofstream(dir_ / "data" / "real.csv") << "old\n";
+    fs::create_symlink("data/real.csv", dir_ / "link.csv");
+    Outcome o = run(withOutput(dir_ / "link.csv"));
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_TRUE(fs::is_symlink(dir_ / "link.csv"));
+    EXPECT_EQ(readFile(dir_ / "data" / "real.csv"), printed.out);
+
+    // The longest name the folder allows.
+    const long limit = ::pathconf(dir_.c_str(), _PC_NAME_MAX);
+    const fs::path longName = dir_ / std::string(static_cast<std::size_t>(limit), 'n');
+    o = run(withOutput(longName));
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(readFile(longName), printed.out);
+    fs::remove(longName);
+
+    // A FIFO: written into while the command runs, and still a FIFO afterwards. Its reading
+    // end is open before the command starts, so neither side waits for the other.
+    const fs::path fifo = dir_ / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    const pid_t pid = spawn(withOutput(fifo));
+    std::string received;
+    char buffer[4096];
+    int status = 0;
+    for (bool ended = false; !ended;) {
+        ended = ::waitpid(pid, &status, WNOHANG) == pid;
+        for (ssize_t size; (size = ::read(reader, buffer, sizeof buffer)) > 0;)
+            received.append(buffer, static_cast<std::size_t>(size));
+        if (!ended)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ::close(reader);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(received, printed.out);
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(fifo)));
+
+    // A character device of our own (the null device's numbers): written, never replaced.
+    const fs::path node = dir_ / "null";
+    if (::mknod(node.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0) {
+        o = run(withOutput(node));
+        EXPECT_EQ(o.status, 0) << o.err;
+        EXPECT_TRUE(fs::is_character_file(fs::symlink_status(node)));
+    }
+
+    std::vector<std::string> names = files();
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> expected = {"data", "link.csv", "pipe"};
+    if (fs::exists(node))
+        expected.push_back("null");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
+}
+
+TEST_F(SeriesCommandTest, AFileSizeLimitEndsWithStatusOneAndNoTemporaryFile) {
+    // About 43 kB of csv against a limit of 10 kB: the write fails ("File too large")
+    // instead of SIGXFSZ killing the command.
+    const fs::path target = dir_ / "big.csv";
+    std::ofstream(target) << "old contents\n";
+    const Outcome o = finish(spawn({"--p", "0:999", "--runs", "1", "--N", "10", "--format", "csv",
+                                    "--output", target.string()},
+                                   [] {
+                                       struct rlimit limit {};
+                                       limit.rlim_cur = limit.rlim_max = 10000;
+                                       ::setrlimit(RLIMIT_FSIZE, &limit);
+                                   }));
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, "ulvamir-series: cannot write " + target.string() + ": File too large\n");
+    EXPECT_EQ(readFile(target), "old contents\n");
+    EXPECT_EQ(files(), std::vector<std::string>{"big.csv"});
+}
+
+TEST_F(SeriesCommandTest, AFailingWorkerEndsTheSeriesWithStatusOne) {
+    const fs::path target = dir_ / "series.csv";
+    std::ofstream(target) << "old contents\n";
+    for (const bool toFile : {true, false}) {
+        SCOPED_TRACE(toFile ? "to a file" : "to standard output");
+        std::vector<std::string> args = {"--p", "99,199,499,999", "--runs", "3", "--jobs",
+                                         "2",   "--format",       "csv"};
+        if (toFile) {
+            args.push_back("--output");
+            args.push_back(target.string());
+        }
+        const Outcome o = finish(spawn(args, {}, ULVAMIR_SERIES_FAILING));
+        EXPECT_EQ(o.status, 1);
+        EXPECT_EQ(o.err, "ulvamir-series: the series failed: injected failure at point 2\n");
+        EXPECT_EQ(readFile(target), "old contents\n");
+        EXPECT_EQ(files(), std::vector<std::string>{"series.csv"});
     }
 }
 

@@ -147,6 +147,56 @@ TEST_F(SeriesOutputTest, TableAlignsEveryColumn) {
         EXPECT_EQ(lines[i].size(), lines[0].size()) << lines[i];
 }
 
+TEST_F(SeriesOutputTest, JsonWrittenPointByPointIsTheLibrarysDumpOfTheDocument) {
+    // The document is written in pieces; its bytes are those of one dump with an indent of
+    // 2, whatever the points and lists, also with no points at all.
+    SeriesPlan longLists = spec_;
+    longLists.p.clear();
+    for (std::int32_t p = 0; p < 3000; ++p)
+        longLists.p.push_back(p);
+    for (const bool perRun : {false, true})
+        for (const std::size_t count : {std::size_t(0), std::size_t(1), points_.size()}) {
+            SCOPED_TRACE(std::to_string(count) + (perRun ? " points per run" : " points"));
+            const std::vector<PointResult> some(points_.begin(),
+                                                points_.begin() + static_cast<long>(count));
+            for (const SeriesPlan& plan : {spec_, longLists}) {
+                std::ostringstream out;
+                SeriesOutput::writeJson(out, plan, some, perRun);
+                EXPECT_EQ(out.str(), nlohmann::ordered_json::parse(out.str()).dump(2) + "\n");
+            }
+        }
+}
+
+TEST(SeriesOutputTable, ATableLargerThanItsMemoryIsAlignedToItsWidestRow) {
+    // More rows than the writer keeps in memory, the widest values last, so the first rows
+    // must be aligned after they went to the temporary file.
+    std::vector<PointResult> points;
+    for (int i = 0; i < 20000; ++i) {
+        PointResult r;
+        r.index = i;
+        r.point = SeriesPoint{5, i, 3, 100};
+        r.runs = 1;
+        r.seed = 1;
+        r.Nres.mean = i;
+        r.Nres.sd = i == 19999 ? 1234567.0 : 0.5;
+        points.push_back(r);
+    }
+    std::ostringstream out;
+    SeriesOutput::writeTable(out, points);
+    const std::string text = out.str();
+    ASSERT_GT(text.size(), SeriesOutput::kTableMemory);
+    const std::vector<std::string> lines = split(text, '\n');
+    ASSERT_EQ(lines.size(), points.size() + 2);
+    const std::size_t sdEnd = lines[0].find(" sd") + 3; // the column ends with its header
+    for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
+        ASSERT_EQ(lines[i].size(), lines[0].size()) << i;
+        const std::string sd = i + 2 == lines.size() ? "1234567.00" : "0.50";
+        ASSERT_EQ(lines[i].substr(0, sdEnd).substr(sdEnd - sd.size()), sd) << i;
+        ASSERT_EQ(lines[i].substr(0, sdEnd - sd.size()).back(), ' ') << i;
+    }
+    EXPECT_EQ(lines[0].substr(sdEnd - 10, 10), std::string(8, ' ') + "sd");
+}
+
 struct ListCase {
     const char* text;
     std::vector<std::int32_t> values;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
 
 #include "CountingRun.h"
@@ -150,6 +151,62 @@ TEST(SeriesRunner, CancelFlagOfTheConvenienceCall) {
     const std::vector<PointResult> points = SeriesRunner::run(plan, 2, &cancel);
     canceller.join();
     EXPECT_TRUE(points.empty());
+}
+
+TEST(SeriesRunner, AFailingWorkerEndsTheSeriesWithItsMessage) {
+    // The hook throws on one run of point 5; the other workers stop, the process goes on,
+    // and the points finished before are handed out in point order.
+    for (const unsigned jobs : {1u, 3u}) {
+        SCOPED_TRACE(jobs);
+        SeriesPlan plan;
+        plan.p = {99, 199, 499, 999, 1999, 4999, 9999, 19999};
+        plan.N = {300};
+        plan.runs = 4;
+        SeriesRunner runner(plan, jobs);
+        runner.setRunHook([](std::int64_t point, std::int64_t run) {
+            if (point == 5 && run == 2)
+                throw std::runtime_error("no memory left");
+        });
+        runner.start();
+        runner.wait();
+        EXPECT_TRUE(runner.done());
+        EXPECT_TRUE(runner.cancelled());
+        EXPECT_EQ(runner.failure(), "the series failed: no memory left");
+        const std::vector<PointResult> results = runner.results();
+        ASSERT_GE(results.size(), 5u);
+        for (std::size_t i = 0; i < results.size(); ++i)
+            EXPECT_NE(results[i].index, 5);
+        for (std::size_t i = 0; i < 5; ++i)
+            EXPECT_EQ(results[i].index, static_cast<std::int64_t>(i));
+    }
+}
+
+TEST(SeriesRunner, PacedByASlowReaderTheWorkersStayWithinTheWindow) {
+    // Many more points than the window; the reader takes a few at a time. Every point comes
+    // once, in point order, and never more than the window's worth is finished untaken.
+    SeriesPlan plan;
+    plan.p.clear();
+    for (std::int32_t p = 0; p < 3 * static_cast<std::int32_t>(SeriesRunner::kWindow); ++p)
+        plan.p.push_back(p);
+    plan.N = {2};
+    plan.runs = 1;
+    SeriesRunner runner(plan, 3);
+    runner.setKeepResults(false);
+    runner.setPacedByReader(true);
+    runner.start();
+    std::int64_t taken = 0;
+    while (true) {
+        const bool done = runner.done();
+        const std::vector<PointResult> batch = runner.takeFinished(500);
+        for (const PointResult& r : batch)
+            ASSERT_EQ(r.index, taken++);
+        ASSERT_LE(runner.progress().pointsDone - taken, SeriesRunner::kWindow);
+        if (done && batch.empty())
+            break;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    EXPECT_EQ(taken, plan.pointCount());
+    EXPECT_TRUE(runner.results().empty()); // not kept
 }
 
 } // namespace

@@ -388,8 +388,13 @@ void LabPlotTest::whatALogAxisCannotShowIsMarkedAtItsEdge() {
         QTest::mouseMove(view.chartView()->viewport(), QPoint(5, 5));
         QTRY_VERIFY(view.chart()->hoveredTip().isEmpty());
     }
-    QVERIFY2(tips.join(QLatin1Char('\n')).contains(QStringLiteral("p = 40000 не даёт ошибок")),
-             qPrintable(tips.join(QLatin1Char('\n'))));
+    const QString allTips = tips.join(QLatin1Char('\n'));
+    QVERIFY2(allTips.contains(QStringLiteral("p = 40000 не даёт ошибок")), qPrintable(allTips));
+    // p = 49999 has a figure in the table, yet the generator never hits at it.
+    QVERIFY2(
+        allTips.contains(QStringLiteral("При p = 49999 генератор не даёт ни одной ошибки (q = 0), "
+                                        "хотя таблица соответствия называет 2·10<sup>−5</sup>")),
+        qPrintable(allTips));
     for (const QString& tip : tips)
         QVERIFY2(tip.contains(QStringLiteral("Нарисовано на краю оси")) &&
                      tip.contains(QStringLiteral("Nres/N = 0")),

@@ -352,6 +352,7 @@ void RunCommandsTest::stopAnswersAtOnce() {
     QVERIFY(!form_->Stop->isEnabled() && !form_->Pause->isEnabled());
     QVERIFY(watcher_->waitForBoxes(1));
     const qint64 elapsed = clicked.elapsed();
+    qInfo("results %lld ms after the click", static_cast<long long>(elapsed));
     QVERIFY2(elapsed < 1000, qPrintable(QStringLiteral("results after %1 ms").arg(elapsed)));
     const SeenBox& box = watcher_->seen.last();
     QCOMPARE(box.kind, QStringLiteral("results"));
