@@ -11,10 +11,10 @@
 // theory is marked in its Nres and ratio cells: a tint, a sign after the ratio, and a tooltip
 // explaining it.
 //
-// Memory: a row is one PointResult, 144 bytes with 64-bit GCC, plus its per-run counts, 24
-// bytes a run (and the allocator's few bytes of overhead); a series has at most
-// SeriesPlan::kMaxTotalRuns runs, so the counts of all rows together stay under 24 MB.
-// reserve() with the series' size avoids growing the list by copies.
+// Memory: a row is one PointResult, sizeof(PointResult) bytes (160 with 64-bit GCC when this
+// was written), plus its per-run counts, 24 bytes a run and the allocator's few bytes of
+// overhead; a series has at most SeriesPlan::kMaxTotalRuns runs, so the counts of all rows
+// together stay under 24 MB. reserve() with the series' size avoids growing the list by copies.
 class ResultsModel : public QAbstractTableModel {
     Q_OBJECT
 public:
