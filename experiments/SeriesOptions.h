@@ -58,6 +58,12 @@ private:
 
 class SeriesOptions {
 public:
+    // The limits every series value keeps (those of the simulator's Start).
+    static constexpr std::int64_t kMinK = 5, kMaxK = 50;
+    static constexpr std::int64_t kMaxInt = 2147483647; // N and p
+    static constexpr std::int64_t kMaxH = 10000000;
+    static constexpr std::int64_t kMaxSeed = 4294967295;
+
     SeriesPlan plan;
     unsigned jobs = 0; // 0 until parsed: then the number of cores unless --jobs is given
 
