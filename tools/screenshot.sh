@@ -30,7 +30,8 @@ docs_lab_image() {
   else
     bash tools/screenshot-lab.sh "$lab" "$work/lab"
     cp "$work/lab/lab.png" docs/images/lab.png
-    echo "docs/images/lab.png"
+    cp "$work/lab/lab-compare.png" docs/images/lab-compare.png
+    echo "docs/images/lab.png docs/images/lab-compare.png"
   fi
 }
 
