@@ -273,7 +273,9 @@ void SeriesOptions::parseCommandLine(CLI::App& app, int argc, const char* const*
         const CLI::Option* option = app.get_option_no_throw(name);
         if (option == nullptr)
             continue; // unknown: refused after parsing, with the other leftovers
-        if (++seen[option] > 1)
+        // An option that takes all its occurrences (the lab's --open) may repeat.
+        if (++seen[option] > 1 &&
+            option->get_multi_option_policy() != CLI::MultiOptionPolicy::TakeAll)
             refuse(name, Kind::GivenTwice, option->get_type_name());
         if (option->get_items_expected_min() == 0)
             continue;
@@ -358,7 +360,8 @@ void SeriesOptions::addTo(CLI::App& app) {
 void SeriesOptions::finish() {
     if (app_ != nullptr)
         for (const CLI::Option* option : app_->get_options())
-            if (option->count() > 1)
+            if (option->count() > 1 &&
+                option->get_multi_option_policy() != CLI::MultiOptionPolicy::TakeAll)
                 refuse(option->get_name(), Kind::GivenTwice, option->get_type_name());
     SeriesPlan parsed;
     if (given("--protocol"))

@@ -19,26 +19,26 @@ namespace ulvamir {
 // language: ulvamir-series in English (english()), the lab window in Russian.
 struct OptionProblem {
     enum class Kind {
-        NotWholeNumber,     // text is not a whole number
-        OutOfRange,         // text is outside min..max
-        EmptyItem,          // text (the whole list) has an empty item
-        NotValueOrRange,    // text (an item) is not a value or a range a:b or a:b:step
-        StepNotPositive,    // text (a range) has step `step`
-        RangeDescending,    // text (a range) ends below its start
-        TooManyValues,      // the list gives more than max values
-        EmptyList,          // the list is empty
-        TooManyRuns,        // points x runs = total runs, more than max
-        GivenTwice,         // the option is given more than once; text is its value's type
-                            // (LIST: all values go in one list)
-        ValueMissing,       // the option is given without its value
-        FileNameEmpty,      // the option's FILE is an empty text
-        UnknownOption,      // option is not an option of the program
-        UnexpectedArgument, // option is a stray argument; text is the program's name
-        UnknownProtocol,    // text is not the id of a protocol
+        NotWholeNumber,        // text is not a whole number
+        OutOfRange,            // text is outside min..max
+        EmptyItem,             // text (the whole list) has an empty item
+        NotValueOrRange,       // text (an item) is not a value or a range a:b or a:b:step
+        StepNotPositive,       // text (a range) has step `step`
+        RangeDescending,       // text (a range) ends below its start
+        TooManyValues,         // the list gives more than max values
+        EmptyList,             // the list is empty
+        TooManyRuns,           // points x runs = total runs, more than max
+        GivenTwice,            // the option is given more than once; text is its value's type
+                               // (LIST: all values go in one list)
+        ValueMissing,          // the option is given without its value
+        FileNameEmpty,         // the option's FILE is an empty text
+        UnknownOption,         // option is not an option of the program
+        UnexpectedArgument,    // option is a stray argument; text is the program's name
+        UnknownProtocol,       // text is not the id of a protocol
         BlocksNeverGetThrough, // protocol text at k, p: a block gets through with chance
                                // value, below limit
         TooManySteps,          // protocol text at k, p, h, N: about value steps, over limit
-        Other               // any other parser error; text is its whole message
+        Other                  // any other parser error; text is its whole message
     };
     std::string option; // with its dashes: "--k"
     Kind kind = Kind::Other;
@@ -64,6 +64,12 @@ private:
 
 class SeriesOptions {
 public:
+    // The limits every series value keeps (those of the simulator's Start).
+    static constexpr std::int64_t kMinK = RunParameters::kMinK, kMaxK = RunParameters::kMaxK;
+    static constexpr std::int64_t kMaxInt = RunParameters::kMaxN; // N and p
+    static constexpr std::int64_t kMaxH = RunParameters::kMaxH;
+    static constexpr std::int64_t kMaxSeed = 4294967295;
+
     SeriesPlan plan;
     unsigned jobs = 0; // 0 until parsed: then the number of cores unless --jobs is given
 

@@ -226,7 +226,9 @@ QByteArray ChartExport::pdf(QChart* chart, const QString& caption, const QString
     writer.setCreator(QStringLiteral("Ульвамир — серии опытов"));
     writer.setPageLayout(QPageLayout(QPageSize(QSizeF(100, 160), QPageSize::Millimeter),
                                      QPageLayout::Landscape, QMarginsF(0, 0, 0, 0)));
-    writer.setResolution(600);
+    // The resolution the chart's fonts were laid out at (an image's, as for the PNG), so that
+    // text keeps its size against the plot; the page is vector output all the same.
+    writer.setResolution(QImage(1, 1, QImage::Format_ARGB32_Premultiplied).logicalDpiX());
     {
         QPainter painter(&writer);
         draw(chart, caption, painter, QRectF(painter.viewport()));

@@ -2,13 +2,19 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "PlotChoice.h"
 #include "SeriesOptions.h"
+#include "SeriesResult.h"
 
 // The series options (--k --N --p --h --runs --seed --jobs) are parsed and checked by the
 // very code of ulvamir-series, so a refusal prints the same one-line message. The lab adds
-// --run, --export-csv FILE, --export-plot FILE (.png or .svg) and --quit.
+// --run, --open FILE (any number), --plot Y:X, --scale-x and --scale-y, --export-csv FILE,
+// --export-plot FILE (.png, .svg or .pdf) and --quit. Everything is checked here, before
+// anything runs: the files to open are read whole, and a refusal names the option.
 class LabCommandLine {
 public:
     // Parses the arguments (argv[0] is the program). Returns true when the program should go
@@ -31,6 +37,17 @@ public:
     bool quit() const { return quit_; }
     const std::string& exportCsv() const { return exportCsv_; }
     const std::string& exportPlot() const { return exportPlot_; }
+    // Anything to export (--export-csv or --export-plot given).
+    bool exports() const { return !exportCsv_.empty() || !exportPlot_.empty(); }
+
+    // The series of --open, in the order given: the path and the points read from it.
+    struct Opened {
+        std::string path;
+        std::vector<ulvamir::PointResult> points;
+    };
+    const std::vector<Opened>& opened() const { return opened_; }
+    // The first plot's choice from --plot, --scale-x and --scale-y; none when none was given.
+    const std::optional<PlotChoice>& plot() const { return plot_; }
 
 private:
     int status_ = 0;
@@ -40,4 +57,6 @@ private:
     ulvamir::SeriesOptions options_;
     bool run_ = false, quit_ = false;
     std::string exportCsv_, exportPlot_;
+    std::vector<Opened> opened_;
+    std::optional<PlotChoice> plot_;
 };

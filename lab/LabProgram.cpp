@@ -2,12 +2,14 @@
 #include "LabProgram.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QIcon>
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "AtomicFile.h"
 #include "LabCommandLine.h"
 #include "LabWindow.h"
 #include "QtTranslations.h"
@@ -41,6 +43,24 @@ int LabProgram::run(int argc, char** argv, const std::function<void(LabWindow&)>
     if (!proceed && (commandLine.status() == 0 || !hasQtOptions(argc, argv)))
         return printAndExit(commandLine);
 
+    // The files to write are tried before anything runs, so a path that cannot be written
+    // ends the program at once rather than after a long series.
+    if (proceed)
+        for (const std::string& path : {commandLine.exportCsv(), commandLine.exportPlot()}) {
+            if (path.empty())
+                continue;
+            try {
+                ulvamir::AtomicFile::probe(path);
+            } catch (const std::exception& error) {
+                std::fprintf(stderr, "ulvamir-lab: %s\n", error.what());
+                return 1;
+            }
+        }
+    // With --quit the program works as a batch job and shows no window, so it needs no
+    // display unless a platform is named.
+    if (proceed && commandLine.quit() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Ulvamir"));
     QApplication::setApplicationName(QStringLiteral("ulvamir-lab"));
@@ -57,11 +77,18 @@ int LabProgram::run(int argc, char** argv, const std::function<void(LabWindow&)>
     LabWindow window;
     if (commandLine.seriesGiven())
         window.form()->setFromOptions(commandLine.texts());
+    for (const LabCommandLine::Opened& opened : commandLine.opened()) {
+        const QString path = QString::fromLocal8Bit(opened.path);
+        window.addSeries(QFileInfo(path).completeBaseName(), opened.points, path);
+    }
+    if (commandLine.plot())
+        window.setPlotChoice(LabWindow::RatePlot, *commandLine.plot());
 
-    // The exports asked for on the command line follow the end of the (first) series.
+    // The exports asked for on the command line follow the end of the (first) series, or
+    // come at once when no series is run.
     int status = 0;
     bool exported = false;
-    QObject::connect(&window, &LabWindow::seriesFinished, &window, [&](bool) {
+    const auto exportAll = [&] {
         if (exported)
             return;
         exported = true;
@@ -89,9 +116,13 @@ int LabProgram::run(int argc, char** argv, const std::function<void(LabWindow&)>
                                    QString::fromLocal8Bit(commandLine.exportPlot())));
         if (commandLine.quit())
             QCoreApplication::exit(status);
-    });
+    };
+    QObject::connect(&window, &LabWindow::seriesFinished, &window, exportAll);
+    if (!commandLine.run() && (commandLine.exports() || commandLine.quit()))
+        QTimer::singleShot(0, &window, exportAll);
 
-    window.show();
+    if (!commandLine.quit())
+        window.show();
     if (started)
         started(window);
     if (commandLine.run())

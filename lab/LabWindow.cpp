@@ -7,9 +7,13 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -26,10 +30,13 @@
 
 #include "AtomicFile.h"
 #include "ChartExport.h"
+#include "LabSetup.h"
 #include "PlotView.h"
 #include "Plural.h"
+#include "ProblemText.h"
 #include "ResultsModel.h"
 #include "SeriesForm.h"
+#include "SeriesList.h"
 #include "SeriesOutput.h"
 #include "TheoryPanel.h"
 
@@ -98,6 +105,11 @@ LabWindow::LabWindow(QWidget* parent) : QMainWindow(parent) {
     status_->setObjectName(QStringLiteral("status"));
     status_->setWordWrap(true);
     panelLayout->addWidget(status_);
+    auto* seriesBox = new QGroupBox(tr("Серии"));
+    auto* seriesLayout = new QVBoxLayout(seriesBox);
+    series_ = new SeriesList;
+    seriesLayout->addWidget(series_);
+    panelLayout->addWidget(seriesBox);
     panelLayout->addStretch();
     auto* scroll = new QScrollArea;
     scroll->setWidget(panel);
@@ -170,6 +182,12 @@ LabWindow::LabWindow(QWidget* parent) : QMainWindow(parent) {
     addExport(tr("Рисунок первого графика…"), [this] { savePlotAs(RatePlot); });
     addExport(tr("Рисунок второго графика…"), [this] { savePlotAs(ThroughputPlot); });
     file->addSeparator();
+    file->addAction(tr("Открыть серию из CSV…"), QKeySequence::Open, this,
+                    &LabWindow::openCsvDialog);
+    file->addSeparator();
+    file->addAction(tr("Открыть опыт…"), this, &LabWindow::loadSetupDialog);
+    file->addAction(tr("Сохранить опыт…"), this, &LabWindow::saveSetupDialog);
+    file->addSeparator();
     file->addAction(tr("Выход"), QKeySequence::Quit, this, &QWidget::close);
 
     connect(start_, &QPushButton::clicked, this, &LabWindow::start);
@@ -177,6 +195,12 @@ LabWindow::LabWindow(QWidget* parent) : QMainWindow(parent) {
     connect(form_, &SeriesForm::submitted, this, &LabWindow::start);
     connect(form_, &SeriesForm::validityChanged, this,
             [this](bool valid) { start_->setEnabled(valid && !running()); });
+    connect(series_, &SeriesList::shownChanged, this, [this] {
+        chartsDirty_ = true;
+        updateCharts();
+        updateActions();
+    });
+    connect(series_, &SeriesList::currentChanged, this, &LabWindow::showCurrentSeries);
     pollTimer_.setInterval(kPollMs);
     connect(&pollTimer_, &QTimer::timeout, this, &LabWindow::poll);
 
@@ -215,9 +239,11 @@ bool LabWindow::start() {
         status_->setText(tr("Серия не запущена: %1").arg(QString::fromLocal8Bit(error.what())));
         return false;
     }
-    model_->clear();
-    model_->reserve(static_cast<std::size_t>(options->plan.pointCount()));
     failure_.clear();
+    // The new series joins the list and the table; the earlier ones stay in the list.
+    running_ = series_->add(SeriesList::nameOf(options->plan));
+    series_->setBusy(running_);
+    model_->reserve(static_cast<std::size_t>(options->plan.pointCount()));
     chartsDirty_ = true;
     updateCharts();
     // Called on a worker: schedules one call on this thread unless one is already waiting.
@@ -261,11 +287,13 @@ void LabWindow::poll() {
     if (!runner_)
         return;
     const bool done = runner_->done(); // before taking, so nothing finished is left behind
-    // In batches, so that a point is held once, by the runner or by the table, however many
-    // wait.
+    // In batches, so that a point is held once by the runner or by the table, however many
+    // wait. The list keeps each point too, without its per-run counts.
     constexpr std::size_t kBatch = 1 << 15;
     for (std::vector<PointResult> fresh; !(fresh = runner_->takeFinished(kBatch)).empty();) {
-        model_->add(std::move(fresh));
+        series_->addPoints(running_, fresh);
+        if (series_->current() == running_)
+            model_->add(std::move(fresh));
         chartsDirty_ = true;
     }
     const auto progress = runner_->progress();
@@ -295,11 +323,16 @@ void LabWindow::finishSeries() {
     const auto failure = runner_->failure();
     const auto progress = runner_->progress();
     runner_.reset();
+    const int ran = running_;
+    running_ = -1;
+    series_->setBusy(-1);
+    if (series_->points(ran).empty())
+        series_->remove(ran); // cancelled before any point finished: nothing to keep
     updateCharts();
     form_->setEditable(true);
     start_->setEnabled(form_->isValid());
     cancel_->setEnabled(false);
-    const auto finished = static_cast<qlonglong>(model_->points().size());
+    const auto finished = static_cast<qlonglong>(series_->points(ran).size());
     if (failure) {
         failure_ = QString::fromLocal8Bit(failure->c_str());
         status_->setText(
@@ -370,7 +403,107 @@ void LabWindow::setPlotChoice(int plot, const PlotChoice& choice) {
 }
 
 std::vector<ShownSeries> LabWindow::shownSeries() const {
-    return {ShownSeries{QString(), &model_->points()}};
+    return series_->shown();
+}
+
+void LabWindow::showCurrentSeries(int id) {
+    model_->clear();
+    model_->add(series_->points(id));
+    updateActions();
+}
+
+int LabWindow::addSeries(const QString& name, std::vector<PointResult> points,
+                         const QString& toolTip) {
+    return series_->add(name, std::move(points), toolTip);
+}
+
+QString LabWindow::openCsv(const QString& path) {
+    std::vector<PointResult> points;
+    const QString problem = ProblemText::readCsv(path, points);
+    if (!problem.isEmpty())
+        return problem;
+    addSeries(QFileInfo(path).completeBaseName(), std::move(points), path);
+    return {};
+}
+
+QString LabWindow::saveSetup(const QString& path, const QString& name) const {
+    LabSetup setup;
+    setup.name = name;
+    for (const char* option : {"--k", "--N", "--p", "--h", "--runs", "--seed", "--jobs"})
+        setup.texts[option] = form_->optionText(option).toStdString();
+    for (const PlotView* view : plots_)
+        setup.plots.push_back(view->choice());
+    try {
+        ulvamir::AtomicFile::write(QFile::encodeName(path).toStdString(), setup.toJson());
+    } catch (const std::exception& error) {
+        return QString::fromLocal8Bit(error.what());
+    }
+    return {};
+}
+
+QString LabWindow::loadSetup(const QString& path) {
+    const auto refused = [&](const QString& reason) {
+        return tr("Опыт из файла %1 не загружен: %2").arg(path, reason);
+    };
+    if (running())
+        return refused(tr("идёт серия"));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return refused(file.errorString());
+    if (file.size() > LabSetup::kMaxBytes)
+        return refused(tr("файл больше %1 байт — это не настройка опыта").arg(LabSetup::kMaxBytes));
+    LabSetup setup;
+    try {
+        setup = LabSetup::fromJson(file.read(LabSetup::kMaxBytes + 1).toStdString());
+    } catch (const LabSetupError& error) {
+        return refused(error.reason());
+    }
+    form_->setFromOptions(setup.texts);
+    for (std::size_t i = 0; i < setup.plots.size() && i < static_cast<std::size_t>(plots_.size());
+         ++i)
+        plots_.at(static_cast<int>(i))->setChoice(setup.plots[i]);
+    status_->setText(tr("Загружен опыт «%1»").arg(setup.name));
+    return {};
+}
+
+void LabWindow::saveSetupDialog() {
+    bool ok = false;
+    const QString name = QInputDialog::getText(this, tr("Сохранить опыт"), tr("Название опыта:"),
+                                               QLineEdit::Normal, tr("Опыт"), &ok);
+    if (!ok)
+        return;
+    const QString path = QFileDialog::getSaveFileName(
+        this, tr("Сохранить опыт"), name + QStringLiteral(".json"), tr("Опыт (*.json)"));
+    if (path.isEmpty())
+        return;
+    const QString error = saveSetup(path, name);
+    if (!error.isEmpty())
+        showWriteError(error);
+    else
+        status_->setText(tr("Опыт сохранён: %1").arg(path));
+}
+
+void LabWindow::loadSetupDialog() {
+    const QString path = QFileDialog::getOpenFileName(this, tr("Открыть опыт"), QString(),
+                                                      tr("Опыт (*.json);;Все файлы (*)"));
+    if (path.isEmpty())
+        return;
+    const QString error = loadSetup(path);
+    if (!error.isEmpty())
+        QMessageBox::warning(this, tr("Опыт не загружен"), error);
+}
+
+void LabWindow::openCsvDialog() {
+    const QStringList paths = QFileDialog::getOpenFileNames(
+        this, tr("Открыть серию"), QString(), tr("Таблица CSV (*.csv);;Все файлы (*)"));
+    for (const QString& path : paths) {
+        const QString problem = openCsv(path);
+        if (!problem.isEmpty()) {
+            QMessageBox::warning(this, tr("Серия не открыта"), problem);
+            return;
+        }
+        status_->setText(tr("Серия открыта: %1").arg(path));
+    }
 }
 
 QString LabWindow::savePlot(int plot, const QString& path) const {

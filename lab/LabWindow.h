@@ -24,6 +24,7 @@ class QTabWidget;
 class PlotView;
 class ResultsModel;
 class SeriesForm;
+class SeriesList;
 
 // Runs go on the SeriesRunner's threads. The window never waits for them: a notifier posts
 // one queued call at a time (coalesced) when a point finishes, and a timer polls progress
@@ -39,6 +40,7 @@ public:
     ~LabWindow() override;
 
     SeriesForm* form() const { return form_; }
+    SeriesList* seriesList() const { return series_; }
     ResultsModel* model() const { return model_; }
     QSortFilterProxyModel* proxy() const { return proxy_; }
     PlotView* plotView(int plot) const { return plots_.at(plot); }
@@ -49,7 +51,7 @@ public:
     QProgressBar* progressBar() const { return progress_; }
     bool running() const { return runner_ != nullptr; }
 
-    // The finished points in point order.
+    // The finished points of the series the table shows (the current one), in point order.
     const std::vector<ulvamir::PointResult>& points() const;
     // Why the last series failed (a worker's error), empty when it did not.
     const QString& seriesFailure() const { return failure_; }
@@ -58,8 +60,22 @@ public:
         prepareRunner_ = std::move(prepare);
     }
 
-    // The series the plots draw.
+    // The series the plots draw: every ticked series of the list.
     std::vector<ShownSeries> shownSeries() const;
+
+    // Adds a finished series (opened from a file) to the list and makes it current.
+    int addSeries(const QString& name, std::vector<ulvamir::PointResult> points,
+                  const QString& toolTip = {});
+    // Opens a csv written by the lab or by ulvamir-series --format csv as a series. Returns
+    // the reason of a refusal (naming the file and its first problem), empty on success; a
+    // refused file changes nothing.
+    QString openCsv(const QString& path);
+
+    // Writes the form and the plots' choices as a named setup (JSON) to path; loads one
+    // back, refusing a bad or foreign file (and while a series runs) with nothing changed.
+    // Each returns the reason of a failure, empty on success.
+    QString saveSetup(const QString& path, const QString& name) const;
+    QString loadSetup(const QString& path);
 
     // Writes the table as csv (the bytes of ulvamir-series --format csv) or a plot as PNG,
     // SVG or PDF (by the ending) to path, whole or not at all. Returns the reason of a
@@ -90,12 +106,18 @@ private:
     void updateActions();
     void saveCsvAs();
     void savePlotAs(int plot);
+    void openCsvDialog();
+    void saveSetupDialog();
+    void loadSetupDialog();
+    void showCurrentSeries(int id);
 
     SeriesForm* form_ = nullptr;
     QPushButton* start_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QLabel* status_ = nullptr;
+    SeriesList* series_ = nullptr;
+    int running_ = -1; // the id of the running series in the list
     QTabWidget* tabs_ = nullptr;
     ResultsModel* model_ = nullptr;
     QSortFilterProxyModel* proxy_ = nullptr;

@@ -1,7 +1,9 @@
-// The Russian wording of a refused series option, for the lab's form.
+// The Russian wording of a refused series option or series file, for the lab window.
 #include "ProblemText.h"
 
+#include <QFile>
 #include <QObject>
+#include <cerrno>
 
 #include "Plural.h"
 #include "ProtocolRegistry.h"
@@ -135,4 +137,65 @@ QString ProblemText::russian(const ulvamir::OptionProblem& problem) {
         break;
     }
     return fieldName(p.option) + QStringLiteral(": ") + rule;
+}
+
+QString ProblemText::russian(const QString& path, const ulvamir::CsvProblem& problem) {
+    using C = ulvamir::CsvProblem::Kind;
+    const auto& p = problem;
+    const QString column = QString::fromStdString(p.column);
+    const QString text = QString::fromStdString(p.text);
+    QString what;
+    switch (p.kind) {
+    case C::CannotRead:
+        what = p.error == ENOENT   ? tr("такого файла нет")
+               : p.error == EACCES ? tr("нет права читать его")
+               : p.error == EISDIR ? tr("это папка, а не файл")
+                                   : tr("не читается (%1)").arg(text);
+        break;
+    case C::Empty:
+        what = tr("файл пуст");
+        break;
+    case C::MissingColumn:
+        what = tr("в заголовке нет столбца %1 — это не таблица серии (CSV ulvamir-series или "
+                  "лаборатории)")
+                   .arg(column);
+        break;
+    case C::RepeatedColumn:
+        what = tr("столбец %1 в заголовке дважды").arg(column);
+        break;
+    case C::FieldCount:
+        what = tr("в строке %1 %2, а в заголовке %3")
+                   .arg(p.line)
+                   .arg(Plural::count(p.found, tr("поле"), tr("поля"), tr("полей")))
+                   .arg(p.expected);
+        break;
+    case C::NotANumber:
+        what = tr("строка %1, столбец %2: «%3» — не число").arg(p.line).arg(column, text);
+        break;
+    case C::OutOfRange:
+        what = p.max < p.min
+                   ? tr("строка %1, столбец %2: %3 меньше 0").arg(p.line).arg(column, text)
+                   : tr("строка %1, столбец %2: %3 вне пределов %4..%5")
+                         .arg(p.line)
+                         .arg(column, text)
+                         .arg(p.min)
+                         .arg(p.max);
+        break;
+    case C::UnknownProtocol:
+        what = tr("строка %1: неизвестный протокол «%2»").arg(p.line).arg(text);
+        break;
+    case C::NoPoints:
+        what = tr("в файле заголовок и ни одной точки");
+        break;
+    }
+    return tr("Файл %1 не открыт как серия: %2").arg(path, what);
+}
+
+QString ProblemText::readCsv(const QString& path, std::vector<ulvamir::PointResult>& points) {
+    try {
+        points = ulvamir::SeriesCsv::readFile(QFile::encodeName(path).toStdString());
+    } catch (const ulvamir::SeriesCsvError& error) {
+        return russian(path, error.problem());
+    }
+    return {};
 }

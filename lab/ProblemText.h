@@ -1,8 +1,11 @@
-// The Russian wording of a refused series option, for the lab's form.
+// The Russian wording of a refused series option or series file, for the lab window.
 #pragma once
 
 #include <QString>
 
+#include <vector>
+
+#include "SeriesCsv.h"
 #include "SeriesOptions.h"
 
 // The form words the option parser's problems itself, so the window never shows the command
@@ -13,4 +16,8 @@ public:
     static QString fieldName(const std::string& option);
     // The whole message, beginning with the field's name.
     static QString russian(const ulvamir::OptionProblem& problem);
+    // «Файл a.csv не открыт как серия: строка 3: k «4» вне пределов 5..50».
+    static QString russian(const QString& path, const ulvamir::CsvProblem& problem);
+    // Reads the series csv at path into points; returns the refusal, empty on success.
+    static QString readCsv(const QString& path, std::vector<ulvamir::PointResult>& points);
 };

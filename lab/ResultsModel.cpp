@@ -1,8 +1,10 @@
 // The results table: one row per finished series point, measured beside theory.
 #include "ResultsModel.h"
 
+#include <QColor>
 #include <QLocale>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -63,10 +65,40 @@ QString ResultsModel::protocolName(const PointResult& point) {
     return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
 }
 
+bool ResultsModel::offTheory(const PointResult& point) {
+    return point.runs >= 2 && std::abs(point.Nres.mean - point.theory.Nres) > point.Nres.ci95;
+}
+
+QString ResultsModel::offTheoryNote(const PointResult& r) {
+    QString note =
+        tr("Среднее Nres = %1 отличается от теории %2 на %3 — больше, чем 95-процентный "
+           "интервал ± %4.\nТак бывает:\n"
+           "• по случайности: примерно одна точка из 20 лежит вне своего интервала;\n"
+           "• из-за приближения формулы: она ниже точного среднего меньше чем на один эпизод, "
+           "и это заметно, когда в прогоне мало длинных эпизодов (большое h, малое N) или "
+           "прогоны почти не различаются;\n"
+           "• из-за младших битов генератора, когда p + 1 — степень двойки.\n"
+           "Подробно — в docs/theory.md.")
+            .arg(number(r.Nres.mean, 'f', 2), number(r.theory.Nres, 'f', 2),
+                 number(std::abs(r.Nres.mean - r.theory.Nres), 'f', 2),
+                 number(r.Nres.ci95, 'f', 2));
+    const std::int64_t next = static_cast<std::int64_t>(r.point.p) + 1;
+    if (r.point.p > 0 && (next & (next - 1)) == 0)
+        note += tr("\nЗдесь p + 1 = %1 = 2^%2: ошибки следуют младшим битам генератора.")
+                    .arg(next)
+                    .arg(std::countr_zero(static_cast<std::uint64_t>(next)));
+    return note;
+}
+
 QVariant ResultsModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
     const PointResult& r = points_[static_cast<std::size_t>(index.row())];
+    const bool marked = (index.column() == Nres || index.column() == Ratio) && offTheory(r);
+    if (marked && role == Qt::BackgroundRole)
+        return QColor(0xff, 0xe0, 0xb2);
+    if (marked && role == Qt::ToolTipRole)
+        return offTheoryNote(r);
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue((index.column() == Protocol ? Qt::AlignLeft : Qt::AlignRight) |
                                    Qt::AlignVCenter);
@@ -141,7 +173,8 @@ QVariant ResultsModel::data(const QModelIndex& index, int role) const {
         return fourDigits(r.theory.throughput);
     case Ratio: {
         const double value = ratio(r);
-        return std::isnan(value) ? QStringLiteral("—") : number(value, 'f', 3);
+        const QString text = std::isnan(value) ? QStringLiteral("—") : number(value, 'f', 3);
+        return offTheory(r) ? text + QStringLiteral(" ⚠") : text;
     }
     case Protocol:
         return protocolName(r);
@@ -164,7 +197,8 @@ QVariant ResultsModel::headerData(int section, Qt::Orientation orientation, int 
         case Throughput:
             return tr("Относительная скорость передачи: среднее N / шаги");
         case Ratio:
-            return tr("Измеренное Nres, делённое на ожидаемое по теории");
+            return tr("Измеренное Nres, делённое на ожидаемое по теории; ⚠ — теория вне "
+                      "95-процентного интервала опыта");
         case Protocol:
             return tr("Протокол; у классических протоколов Nres — число повторных передач");
         default:

@@ -7,12 +7,14 @@
 #include "SeriesResult.h"
 
 // Rows are kept in the series' point order as points finish; a sort proxy reorders them for
-// the view. Qt::DisplayRole gives the texts, Qt::UserRole the numbers to sort by.
+// the view. Qt::DisplayRole gives the texts, Qt::UserRole the numbers to sort by. A point off
+// theory is marked in its Nres and ratio cells: a tint, a sign after the ratio, and a tooltip
+// explaining it.
 //
-// Memory: a row is one PointResult, 144 bytes with 64-bit GCC, plus its per-run counts, 24
-// bytes a run (and the allocator's few bytes of overhead); a series has at most
-// SeriesPlan::kMaxTotalRuns runs, so the counts of all rows together stay under 24 MB.
-// reserve() with the series' size avoids growing the list by copies.
+// Memory: a row is one PointResult, sizeof(PointResult) bytes (160 with 64-bit GCC when this
+// was written), plus its per-run counts, 24 bytes a run and the allocator's few bytes of
+// overhead; a series has at most SeriesPlan::kMaxTotalRuns runs, so the counts of all rows
+// together stay under 24 MB. reserve() with the series' size avoids growing the list by copies.
 class ResultsModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -52,6 +54,11 @@ public:
     static double ratio(const ulvamir::PointResult& point);
     // The Russian name of the point's protocol.
     static QString protocolName(const ulvamir::PointResult& point);
+    // Whether the measured mean Nres lies farther from theory than its 95% interval reaches
+    // (points of at least two runs: one run has no interval), and the note that says so and
+    // why it can happen.
+    static bool offTheory(const ulvamir::PointResult& point);
+    static QString offTheoryNote(const ulvamir::PointResult& point);
 
     // The rows as tab-separated text for a spreadsheet, in the order of the given rows of
     // this model (all rows when empty): a header line, then one line per point, numbers with

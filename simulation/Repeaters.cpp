@@ -11,8 +11,10 @@
 //    it odd before a change (one push or one rotation of both repeaters, a few stores) and
 //    even again after it; a reader notes it before reading and checks it after, and reads
 //    again when it was odd or has moved. The writer never waits; a reader waits at most for
-//    one change in progress. Half the counter is the version the views report; a new Storage
-//    carries the counter on, so versions keep growing across resets.
+//    one change in progress. The rows are stored with release and read with acquire, so a
+//    reader that sees any store of a change also sees the counter made odd before it, and
+//    reads again. Half the counter is the version the views report; a new Storage carries
+//    the counter on, so versions keep growing across resets.
 //  - After a reset the memory of a large former Storage is handed back to the system at once
 //    (the allocator would otherwise keep the freed pages for later allocations).
 #include "Repeaters.h"
@@ -79,7 +81,6 @@ void Repeaters::push(char16_t a, char16_t b) {
     Storage& s = *storage_;
     const std::uint64_t sequence = s.sequence.load(std::memory_order_relaxed);
     s.sequence.store(sequence + 1, std::memory_order_relaxed);
-    std::atomic_thread_fence(std::memory_order_release);
     s.repeaters[0].push(a);
     s.repeaters[1].push(b);
     s.sequence.store(sequence + 2, std::memory_order_release);
@@ -89,7 +90,6 @@ void Repeaters::rotate(char16_t& a, char16_t& b) {
     Storage& s = *storage_;
     const std::uint64_t sequence = s.sequence.load(std::memory_order_relaxed);
     s.sequence.store(sequence + 1, std::memory_order_relaxed);
-    std::atomic_thread_fence(std::memory_order_release);
     a = s.repeaters[0].rotate();
     b = s.repeaters[1].rotate();
     s.sequence.store(sequence + 2, std::memory_order_release);
@@ -120,7 +120,6 @@ void Repeaters::read(Station station, std::int32_t first, std::int32_t count, Ro
         const std::uint64_t before = s->sequence.load(std::memory_order_acquire);
         if (before % 2 == 0) {
             repeater.cells(out.first, static_cast<std::int32_t>(to - from), out.letters.data());
-            std::atomic_thread_fence(std::memory_order_acquire);
             if (s->sequence.load(std::memory_order_relaxed) == before) {
                 out.view.version = before / 2;
                 return;

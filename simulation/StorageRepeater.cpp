@@ -22,7 +22,7 @@ StorageRepeater::~StorageRepeater() {
 char16_t StorageRepeater::cellAtSlot(std::size_t slot) const {
     const auto chunkRows = static_cast<std::size_t>(chunkRows_);
     const Cell* chunk = chunks_[slot / chunkRows].load(std::memory_order_acquire);
-    return chunk ? chunk[slot % chunkRows].load(std::memory_order_relaxed) : 0;
+    return chunk ? chunk[slot % chunkRows].load(std::memory_order_acquire) : 0;
 }
 
 char16_t StorageRepeater::cell(std::int32_t row) const {
@@ -33,7 +33,7 @@ char16_t StorageRepeater::cell(std::int32_t row) const {
 
 void StorageRepeater::cells(std::int32_t first, std::int32_t count, char16_t* out) const {
     const auto rows = static_cast<std::size_t>(rows_);
-    const std::size_t start = start_.load(std::memory_order_relaxed);
+    const std::size_t start = start_.load(std::memory_order_acquire);
     for (std::int32_t i = 0; i < count; ++i) {
         const std::int64_t row = std::int64_t{first} + i;
         if (row < 0 || row >= rows_) {
@@ -48,12 +48,12 @@ void StorageRepeater::cells(std::int32_t first, std::int32_t count, char16_t* ou
 void StorageRepeater::shiftUp() {
     const std::size_t start = start_.load(std::memory_order_relaxed);
     if (start + 1 == static_cast<std::size_t>(rows_)) {
-        start_.store(0, std::memory_order_relaxed);
+        start_.store(0, std::memory_order_release);
         startChunk_ = 0;
         startOffset_ = 0;
         return;
     }
-    start_.store(start + 1, std::memory_order_relaxed);
+    start_.store(start + 1, std::memory_order_release);
     if (++startOffset_ == chunkRows_) {
         ++startChunk_;
         startOffset_ = 0;
@@ -69,7 +69,7 @@ void StorageRepeater::push(char16_t letter) {
         entry.store(chunk, std::memory_order_release);
         allocatedChunks_.fetch_add(1, std::memory_order_relaxed);
     }
-    chunk[startOffset_].store(static_cast<std::uint8_t>(letter), std::memory_order_relaxed);
+    chunk[startOffset_].store(static_cast<std::uint8_t>(letter), std::memory_order_release);
     shiftUp();
 }
 

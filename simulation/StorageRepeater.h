@@ -20,7 +20,8 @@ namespace ulvamir {
 // One thread writes (push, rotate). Other threads may read at any time: every cell and the
 // ring's start are read whole (atomics), so a read never sees a torn letter, but rows read
 // while the writer shifts may come from different shifts; Repeaters makes the reads of a row
-// range consistent.
+// range consistent. The writer stores with release and readers load with acquire, which is
+// what that needs: whatever a reader sees of a change, it also sees what came before it.
 class StorageRepeater {
 public:
     static constexpr std::int32_t kChunkRows = 1 << 16;

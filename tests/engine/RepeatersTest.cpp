@@ -78,7 +78,11 @@ TEST(Repeaters, ReadsDuringChangesShowWholeChanges) {
     // Reads go on until the writer has made this many pushes meanwhile (or a cap of reads, for
     // a writer that hardly gets a core).
     constexpr int pushesPerRound = 5000;
+#if defined(__SANITIZE_THREAD__)
+    constexpr std::int64_t pushesWanted = 500000, readCap = 5000000; // ten times slower there
+#else
     constexpr std::int64_t pushesWanted = 2000000, readCap = 20000000;
+#endif
     Repeaters repeaters;
     repeaters.reset(rows, 5);
     std::atomic<bool> stop{false};

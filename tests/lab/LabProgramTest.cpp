@@ -89,6 +89,7 @@ private slots:
     void runExportsAndQuits_data();
     void runExportsAndQuits();
     void failedExportWithQuitExitsOne();
+    void openedSeriesMakeAComparisonFigure();
     void closeDuringASeriesEndsTheProcess();
 
 private:
@@ -133,8 +134,33 @@ void LabProgramTest::refusedOptionsExitTwoBeforeQtStarts_data() {
     QTest::newRow("option followed by another")
         << QStringList{"--h", "--run"} << QByteArray("--h: a value is missing") << true;
     QTest::newRow("plot of another kind")
-        << QStringList{"--export-plot", "plot.pdf"}
-        << QByteArray("--export-plot: plot.pdf does not end in .png or .svg") << false;
+        << QStringList{"--export-plot", "plot.gif"}
+        << QByteArray("--export-plot: plot.gif does not end in .png, .svg or .pdf") << false;
+    QTest::newRow("empty csv name") << QStringList{"--export-csv", ""}
+                                    << QByteArray("--export-csv: the file name is empty") << false;
+    QTest::newRow("empty plot name")
+        << QStringList{"--export-plot", ""} << QByteArray("--export-plot: the file name is empty")
+        << false;
+    QTest::newRow("plot given twice") << QStringList{"--plot", "rate:p", "--plot", "rate:h"}
+                                      << QByteArray("--plot: given more than once") << false;
+    QTest::newRow("plot of no measure")
+        << QStringList{"--plot", "speed:h"}
+        << QByteArray("--plot: \"speed:h\" is not Y:X with Y one of rate, throughput, steps and "
+                      "X one of p, h, k, N")
+        << false;
+    QTest::newRow("plot without its x")
+        << QStringList{"--plot", "rate"}
+        << QByteArray("--plot: \"rate\" is not Y:X with Y one of rate, throughput, steps and X "
+                      "one of p, h, k, N")
+        << false;
+    QTest::newRow("scale of no kind")
+        << QStringList{"--scale-y", "logarithmic"}
+        << QByteArray("--scale-y: \"logarithmic\" is not log or linear") << false;
+    QTest::newRow("open a missing file")
+        << QStringList{"--open", "no such file.csv"}
+        << QByteArray("--open: no such file.csv: cannot read: No such file or directory") << false;
+    QTest::newRow("open a file that is no series")
+        << QStringList{"--open", QFINDTESTDATA("LabProgramTest.cpp")} << QByteArray() << false;
 }
 
 void LabProgramTest::refusedOptionsExitTwoBeforeQtStarts() {
@@ -164,8 +190,9 @@ void LabProgramTest::helpAndVersion() {
     QCOMPARE(version.out, QByteArray("ulvamir-lab 1.0\n"));
     const Result help = run(lab_, {"--help"}, settings_.path(), "no-such-platform");
     QCOMPARE(help.status, 0);
-    for (const char* option : {"--k", "--N", "--p", "--h", "--runs", "--seed", "--jobs", "--run",
-                               "--export-csv", "--export-plot", "--quit"})
+    for (const char* option :
+         {"--k", "--N", "--p", "--h", "--runs", "--seed", "--jobs", "--run", "--export-csv",
+          "--export-plot", "--quit", "--open", "--plot", "--scale-x", "--scale-y"})
         QVERIFY2(help.out.contains(option), option);
 }
 
@@ -205,15 +232,44 @@ void LabProgramTest::runExportsAndQuits() {
 }
 
 void LabProgramTest::failedExportWithQuitExitsOne() {
+    // The paths are tried before the series: a series of minutes never starts.
     const QString missing = out_.filePath(QStringLiteral("no such folder/table.csv"));
-    const QString picture = out_.filePath(QStringLiteral("written anyway.png"));
+    const QString picture = out_.filePath(QStringLiteral("not written.png"));
+    QElapsedTimer timer;
+    timer.start();
     const Result lab = run(lab_,
-                           {"--N", "100", "--p", "99", "--runs", "2", "--run", "--export-csv",
-                            missing, "--export-plot", picture, "--quit"},
-                           settings_.path());
+                           {"--N", "200000000", "--p", "99", "--runs", "20", "--run",
+                            "--export-plot", picture, "--export-csv", missing, "--quit"},
+                           settings_.path(), QStringLiteral("no-such-platform"));
     QCOMPARE(lab.status, 1);
     QVERIFY2(lab.err.contains(missing.toLocal8Bit()), lab.err.constData());
-    QCOMPARE(QImage(picture).size(), QSize(1600, 1000));
+    QVERIFY(!QFile::exists(picture));
+    QVERIFY(
+        QDir(out_.path()).entryList(QDir::Files).filter(QStringLiteral("not written")).isEmpty());
+}
+
+void LabProgramTest::openedSeriesMakeAComparisonFigure() {
+    // Two series of ulvamir-series, drawn together on the plot the command line chooses,
+    // with no window and no series run.
+    const QString a = out_.filePath(QStringLiteral("a.csv"));
+    const QString b = out_.filePath(QStringLiteral("b.csv"));
+    const QStringList common{"--h", "1,3,10", "--runs", "3", "--N", "500", "--format", "csv"};
+    QCOMPARE(
+        run(series_, common + QStringList{"--p", "999", "--output", a}, settings_.path()).status,
+        0);
+    QCOMPARE(
+        run(series_, common + QStringList{"--p", "9999", "--output", b}, settings_.path()).status,
+        0);
+    const QString figure = out_.filePath(QStringLiteral("cmp.pdf"));
+    const QString table = out_.filePath(QStringLiteral("b again.csv"));
+    const Result lab = run(lab_,
+                           {"--open", a, "--open", b, "--plot", "throughput:h", "--scale-x",
+                            "linear", "--export-plot", figure, "--export-csv", table, "--quit"},
+                           settings_.path());
+    QVERIFY2(lab.status == 0, lab.err.constData());
+    QVERIFY(contents(figure).startsWith("%PDF-"));
+    // The current series is the last opened, written back as it was read.
+    QCOMPARE(contents(table), contents(b));
 }
 
 void LabProgramTest::closeDuringASeriesEndsTheProcess() {

@@ -180,12 +180,18 @@ void LargeRepeaterTest::gridsPaintedDuringALargeRunShowWholeSteps() {
         QCOMPARE(grid->cellText(kH - kBusyN), dataField(1, first));
         QCOMPARE(grid->cellText(kH - kBusyN - 1), QString());
     }
-    // 2 x 2 * 10^6 one-byte rows; one string per row would take about 128 MB.
+    // 2 x 2 * 10^6 one-byte rows; one string per row would take about 128 MB. (Under
+    // AddressSanitizer the peak also holds the freed memory it keeps in quarantine, up to
+    // 256 MB, which the run's log lines fill; the plain build checks it.)
+#if !defined(__SANITIZE_ADDRESS__)
     const long peak = ProcessMemory::peakResidentKb();
     QVERIFY2(
         peak <= residentBefore + kRssSlackKb,
         qPrintable(
             QStringLiteral("%1 kB before the run, a peak of %2 kB").arg(residentBefore).arg(peak)));
+#else
+    Q_UNUSED(residentBefore);
+#endif
 }
 
 void LargeRepeaterTest::largestCapacityRunsAndScrolls() {

@@ -1,0 +1,220 @@
+// Reads back a series written as csv (ulvamir-series --format csv, the lab's table).
+#include "SeriesCsv.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <map>
+
+#include "ProtocolRegistry.h"
+#include "SeriesOptions.h"
+
+namespace ulvamir {
+
+namespace {
+
+using Kind = CsvProblem::Kind;
+
+using O = SeriesOptions;
+
+const char* const kProtocolColumn = "protocol";
+
+std::vector<std::string> fields(const std::string& line) {
+    std::vector<std::string> parts;
+    std::string::size_type from = 0;
+    while (true) {
+        const auto at = line.find(',', from);
+        parts.push_back(line.substr(from, at == std::string::npos ? std::string::npos : at - from));
+        if (at == std::string::npos)
+            return parts;
+        from = at + 1;
+    }
+}
+
+[[noreturn]] void fail(CsvProblem problem) {
+    throw SeriesCsvError(std::move(problem));
+}
+
+CsvProblem problemOf(Kind kind, std::int64_t line = 0, const std::string& column = {},
+                     const std::string& text = {}) {
+    CsvProblem problem;
+    problem.kind = kind;
+    problem.line = line;
+    problem.column = column;
+    problem.text = text;
+    return problem;
+}
+
+class Row {
+public:
+    Row(std::int64_t line, const std::vector<std::string>& values,
+        const std::map<std::string, std::size_t>& at)
+        : line_(line), values_(values), at_(at) {}
+
+    std::int64_t whole(const std::string& column, std::int64_t min, std::int64_t max) const {
+        const std::string& text = values_[at_.at(column)];
+        std::int64_t value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (text.empty() || end != text.data() + text.size() ||
+            (error != std::errc{} && error != std::errc::result_out_of_range))
+            problem(Kind::NotANumber, column, text);
+        if (error == std::errc::result_out_of_range || value < min || value > max) {
+            CsvProblem p = problemOf(Kind::OutOfRange, line_, column, text);
+            p.min = min;
+            p.max = max;
+            fail(std::move(p));
+        }
+        return value;
+    }
+
+    // A finite real, not below 0.
+    double real(const std::string& column) const {
+        const std::string& text = values_[at_.at(column)];
+        double value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (text.empty() || end != text.data() + text.size() || error != std::errc{} ||
+            !std::isfinite(value))
+            problem(Kind::NotANumber, column, text);
+        if (value < 0) {
+            CsvProblem p = problemOf(Kind::OutOfRange, line_, column, text);
+            p.max = -1; // no upper limit
+            fail(std::move(p));
+        }
+        return value;
+    }
+
+    [[noreturn]] void problem(Kind kind, const std::string& column, const std::string& text) const {
+        fail(problemOf(kind, line_, column, text));
+    }
+
+private:
+    std::int64_t line_;
+    const std::vector<std::string>& values_;
+    const std::map<std::string, std::size_t>& at_;
+};
+
+} // namespace
+
+std::string CsvProblem::english() const {
+    const std::string where = "line " + std::to_string(line) + ": ";
+    switch (kind) {
+    case Kind::CannotRead:
+        return "cannot read: " + text;
+    case Kind::Empty:
+        return "the file is empty";
+    case Kind::MissingColumn:
+        return "no column " + column + " in the header";
+    case Kind::RepeatedColumn:
+        return "column " + column + " is in the header twice";
+    case Kind::FieldCount:
+        return where + std::to_string(found) + " fields where the header has " +
+               std::to_string(expected);
+    case Kind::NotANumber:
+        return where + column + " \"" + text + "\" is not a number";
+    case Kind::OutOfRange:
+        return where + column + " " + text + " is outside " +
+               (max < min ? "0 and above" : std::to_string(min) + ".." + std::to_string(max));
+    case Kind::UnknownProtocol:
+        return where + "protocol \"" + text + "\" is not known";
+    case Kind::NoPoints:
+        return "the file has a header and no point";
+    }
+    return {};
+}
+
+const std::vector<std::string>& SeriesCsv::columns() {
+    static const std::vector<std::string> names{
+        "k",         "p",       "h",         "N",          "runs",           "seed",
+        "Nres_mean", "Nres_sd", "Nres_ci95", "steps_mean", "throughput_mean"};
+    return names;
+}
+
+std::vector<PointResult> SeriesCsv::readFile(const std::string& path) {
+    const auto cannot = [](int error) {
+        CsvProblem problem = problemOf(Kind::CannotRead, 0, {}, std::strerror(error));
+        problem.error = error;
+        fail(std::move(problem));
+    };
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error))
+        cannot(EISDIR);
+    errno = 0;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        cannot(errno != 0 ? errno : EIO);
+    return read(in);
+}
+
+std::vector<PointResult> SeriesCsv::read(std::istream& in) {
+    std::string line;
+    if (!std::getline(in, line))
+        fail(problemOf(Kind::Empty));
+    if (line.rfind("\xEF\xBB\xBF", 0) == 0)
+        line.erase(0, 3);
+    const auto chomp = [](std::string& text) {
+        if (!text.empty() && text.back() == '\r')
+            text.pop_back();
+    };
+    chomp(line);
+    if (line.empty())
+        fail(problemOf(Kind::Empty));
+    const std::vector<std::string> header = fields(line);
+    std::map<std::string, std::size_t> at;
+    for (std::size_t i = 0; i < header.size(); ++i)
+        if (!at.emplace(header[i], i).second)
+            fail(problemOf(Kind::RepeatedColumn, 1, header[i]));
+    for (const std::string& column : columns())
+        if (!at.count(column))
+            fail(problemOf(Kind::MissingColumn, 1, column));
+    const bool hasProtocol = at.count(kProtocolColumn) != 0;
+
+    std::vector<PointResult> points;
+    std::int64_t number = 1;
+    while (std::getline(in, line)) {
+        ++number;
+        chomp(line);
+        if (line.empty() && in.peek() == std::char_traits<char>::eof())
+            break; // the last line's end
+        const std::vector<std::string> values = fields(line);
+        if (values.size() != header.size()) {
+            CsvProblem p = problemOf(Kind::FieldCount, number);
+            p.expected = static_cast<std::int64_t>(header.size());
+            p.found = static_cast<std::int64_t>(values.size());
+            fail(std::move(p));
+        }
+        const Row row(number, values, at);
+        // A file without the column comes from the simulator's own protocol.
+        const Protocol* protocol = &ProtocolRegistry::standard();
+        if (hasProtocol) {
+            protocol = ProtocolRegistry::find(values[at.at(kProtocolColumn)]);
+            if (protocol == nullptr)
+                row.problem(Kind::UnknownProtocol, kProtocolColumn, values[at.at(kProtocolColumn)]);
+        }
+        PointResult r;
+        r.point.protocol = protocol;
+        r.index = static_cast<std::int64_t>(points.size());
+        r.point.k = static_cast<std::int32_t>(row.whole("k", O::kMinK, O::kMaxK));
+        r.point.p = static_cast<std::int32_t>(row.whole("p", 0, O::kMaxInt));
+        r.point.h = static_cast<std::int32_t>(row.whole("h", 1, O::kMaxH));
+        r.point.N = static_cast<std::int32_t>(row.whole("N", 0, O::kMaxInt));
+        r.runs = row.whole("runs", 1, SeriesPlan::kMaxTotalRuns);
+        r.seed = static_cast<std::uint32_t>(row.whole("seed", 0, O::kMaxSeed));
+        r.Nres.mean = row.real("Nres_mean");
+        r.Nres.sd = row.real("Nres_sd");
+        r.Nres.ci95 = row.real("Nres_ci95");
+        r.stepsMean = row.real("steps_mean");
+        r.throughputMean = row.real("throughput_mean");
+        r.theory = protocol->theory(r.point.k, r.point.p, r.point.h, r.point.N);
+        points.push_back(std::move(r));
+    }
+    if (points.empty())
+        fail(problemOf(Kind::NoPoints, 2));
+    return points;
+}
+
+} // namespace ulvamir

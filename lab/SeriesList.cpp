@@ -1,0 +1,213 @@
+// The series the lab window holds: the one running, earlier ones and those opened from files.
+#include "SeriesList.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "Plural.h"
+
+using ulvamir::PointResult;
+
+namespace {
+
+constexpr int kIdRole = Qt::UserRole;
+
+QString values(const std::vector<std::int32_t>& list) {
+    if (list.size() <= 3) {
+        QStringList texts;
+        for (const std::int32_t value : list)
+            texts << QString::number(value);
+        return texts.join(QLatin1Char(','));
+    }
+    return QStringLiteral("%1…%2 (%3)").arg(list.front()).arg(list.back()).arg(list.size());
+}
+
+} // namespace
+
+SeriesList::SeriesList(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("seriesList"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    list_ = new QListWidget;
+    list_->setObjectName(QStringLiteral("seriesNames"));
+    list_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    list_->setToolTip(tr("Галочка показывает серию на графиках; двойной щелчок — переименовать"));
+    list_->setMinimumHeight(list_->fontMetrics().height() * 5);
+    layout->addWidget(list_);
+    auto* buttons = new QHBoxLayout;
+    remove_ = new QPushButton(tr("Удалить серию"));
+    remove_->setObjectName(QStringLiteral("removeSeries"));
+    buttons->addWidget(remove_);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+
+    auto* removeKey = new QAction(list_);
+    removeKey->setShortcut(QKeySequence::Delete);
+    removeKey->setShortcutContext(Qt::WidgetShortcut);
+    list_->addAction(removeKey);
+    const auto removeCurrent = [this] {
+        if (current() != -1 && current() != busy_)
+            remove(current());
+    };
+    connect(removeKey, &QAction::triggered, this, removeCurrent);
+    connect(remove_, &QPushButton::clicked, this, removeCurrent);
+    connect(list_, &QListWidget::currentItemChanged, this, [this] {
+        updateButtons();
+        emit currentChanged(current());
+    });
+    connect(list_, &QListWidget::itemChanged, this, [this](QListWidgetItem* changed) {
+        Entry* e = entry(changed->data(kIdRole).toInt());
+        if (!e)
+            return;
+        const QString text = changed->text().trimmed();
+        if (text.isEmpty()) { // a name cannot be empty: the old one comes back
+            QSignalBlocker block(list_);
+            changed->setText(e->name);
+            return;
+        }
+        e->name = text;
+        emit shownChanged();
+    });
+    updateButtons();
+}
+
+SeriesList::Entry* SeriesList::entry(int id) const {
+    for (const auto& e : entries_)
+        if (e->id == id)
+            return e.get();
+    return nullptr;
+}
+
+QListWidgetItem* SeriesList::item(int id) const {
+    for (int row = 0; row < list_->count(); ++row)
+        if (list_->item(row)->data(kIdRole).toInt() == id)
+            return list_->item(row);
+    return nullptr;
+}
+
+int SeriesList::add(const QString& name, std::vector<PointResult> points, const QString& toolTip) {
+    auto e = std::make_unique<Entry>();
+    e->id = nextId_++;
+    e->name = name;
+    e->points = std::move(points);
+    const int id = e->id;
+    entries_.push_back(std::move(e));
+    {
+        QSignalBlocker block(list_);
+        auto* line = new QListWidgetItem(name, list_);
+        line->setData(kIdRole, id);
+        line->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable |
+                       Qt::ItemIsUserCheckable);
+        line->setCheckState(Qt::Checked);
+        line->setToolTip(toolTip.isEmpty() ? name : toolTip);
+    }
+    setCurrent(id);
+    emit shownChanged();
+    return id;
+}
+
+void SeriesList::addPoints(int id, const std::vector<PointResult>& points) {
+    Entry* e = entry(id);
+    if (!e || points.empty())
+        return;
+    std::vector<PointResult>& all = e->points;
+    const auto middle = static_cast<std::ptrdiff_t>(all.size());
+    all.insert(all.end(), points.begin(), points.end());
+    for (auto it = all.begin() + middle; it != all.end(); ++it)
+        it->perRun = {}; // the plots and the table need only the statistics
+    const auto byIndex = [](const PointResult& a, const PointResult& b) {
+        return a.index < b.index;
+    };
+    std::stable_sort(all.begin() + middle, all.end(), byIndex);
+    std::inplace_merge(all.begin(), all.begin() + middle, all.end(), byIndex);
+}
+
+void SeriesList::remove(int id) {
+    QListWidgetItem* line = item(id);
+    if (!line || id == busy_)
+        return;
+    delete line; // the list makes another line current, if any is left
+    entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
+                                  [id](const auto& e) { return e->id == id; }),
+                   entries_.end());
+    if (list_->count() == 0)
+        emit currentChanged(-1);
+    updateButtons();
+    emit shownChanged();
+}
+
+void SeriesList::rename(int id, const QString& name) {
+    if (QListWidgetItem* line = item(id))
+        line->setText(name); // itemChanged keeps the entry's name and tells the plots
+}
+
+void SeriesList::setShown(int id, bool shown) {
+    if (QListWidgetItem* line = item(id))
+        line->setCheckState(shown ? Qt::Checked : Qt::Unchecked);
+}
+
+void SeriesList::setBusy(int id) {
+    busy_ = id;
+    updateButtons();
+}
+
+int SeriesList::count() const {
+    return list_->count();
+}
+
+std::vector<int> SeriesList::ids() const {
+    std::vector<int> result;
+    for (int row = 0; row < list_->count(); ++row)
+        result.push_back(list_->item(row)->data(kIdRole).toInt());
+    return result;
+}
+
+int SeriesList::current() const {
+    const QListWidgetItem* line = list_->currentItem();
+    return line ? line->data(kIdRole).toInt() : -1;
+}
+
+void SeriesList::setCurrent(int id) {
+    if (QListWidgetItem* line = item(id))
+        list_->setCurrentItem(line);
+}
+
+QString SeriesList::name(int id) const {
+    const Entry* e = entry(id);
+    return e ? e->name : QString();
+}
+
+bool SeriesList::isShown(int id) const {
+    const QListWidgetItem* line = item(id);
+    return line && line->checkState() == Qt::Checked;
+}
+
+const std::vector<PointResult>& SeriesList::points(int id) const {
+    static const std::vector<PointResult> none;
+    const Entry* e = entry(id);
+    return e ? e->points : none;
+}
+
+std::vector<ShownSeries> SeriesList::shown() const {
+    std::vector<ShownSeries> result;
+    for (const int id : ids())
+        if (isShown(id))
+            result.push_back(ShownSeries{name(id), &entry(id)->points});
+    if (result.size() == 1)
+        result.front().name.clear();
+    return result;
+}
+
+void SeriesList::updateButtons() {
+    remove_->setEnabled(current() != -1 && current() != busy_);
+}
+
+QString SeriesList::nameOf(const ulvamir::SeriesPlan& plan) {
+    return QStringLiteral("p %1 · h %2 · k %3 · N %4 · %5")
+        .arg(values(plan.p), values(plan.h), values(plan.k), values(plan.N),
+             Plural::count(plan.runs, tr("прогон"), tr("прогона"), tr("прогонов")));
+}

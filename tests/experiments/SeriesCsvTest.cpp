@@ -1,0 +1,102 @@
+// A series' csv read back: the same csv out again, and the first problem of a foreign file.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "SeriesCsv.h"
+#include "SeriesOutput.h"
+#include "SeriesRunner.h"
+
+namespace ulvamir {
+namespace {
+
+std::string csvOf(const std::vector<PointResult>& points) {
+    std::ostringstream out;
+    SeriesOutput::writeCsv(out, points);
+    return out.str();
+}
+
+std::vector<PointResult> readText(const std::string& text) {
+    std::istringstream in(text);
+    return SeriesCsv::read(in);
+}
+
+const std::string& seriesCsv() {
+    static const std::string text = [] {
+        SeriesPlan plan;
+        plan.p = {99, 999, 40000};
+        plan.h = {1, 3};
+        plan.N = {0, 500};
+        plan.runs = 3;
+        plan.seed = 7;
+        return csvOf(SeriesRunner::run(plan, 2));
+    }();
+    return text;
+}
+
+TEST(SeriesCsvTest, ReadBackWritesTheSameBytes) {
+    const std::string& text = seriesCsv();
+    const std::vector<PointResult> points = readText(text);
+    ASSERT_EQ(points.size(), 12u);
+    EXPECT_EQ(points[5].index, 5);
+    EXPECT_EQ(csvOf(points), text);
+
+    // Windows line ends, a byte order mark, the columns in another order with one more, and
+    // a protocol column: the same points.
+    std::istringstream lines(text);
+    std::string line, moved = "\xEF\xBB\xBF";
+    bool header = true;
+    while (std::getline(lines, line)) {
+        const auto comma = line.find(',');
+        moved += line.substr(comma + 1) + ',' + line.substr(0, comma) + ',' +
+                 (header ? "protocol,note" : "blocking,") + "\r\n";
+        header = false;
+    }
+    EXPECT_EQ(csvOf(readText(moved)), text);
+}
+
+TEST(SeriesCsvTest, TheFirstProblemIsNamed) {
+    const std::string& good = seriesCsv();
+    const std::string head = good.substr(0, good.find('\n') + 1);
+    const std::string row =
+        good.substr(head.size(), good.find('\n', head.size()) + 1 - head.size());
+    const auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string text = row;
+        text.replace(text.find(from), from.size(), to);
+        return head + row + text;
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* message;
+    };
+    const std::vector<Case> cases{
+        {"empty", "", "the file is empty"},
+        {"not a csv", "%PDF-1.4\n", "no column k in the header"},
+        {"a per-run csv", "k,p,h,N,seed,Nres,Nsent,steps\n5,99,3,3000,1,10,3000,3040\n",
+         "no column runs in the header"},
+        {"a column twice", "k,k\n", "column k is in the header twice"},
+        {"header only", head, "the file has a header and no point"},
+        {"a short line", head + "5,99,3\n", "line 2: 3 fields where the header has 17"},
+        {"k not a number", head + "x" + row.substr(1), "line 2: k \"x\" is not a number"},
+        {"k outside", replaced("5,", "4,"), "line 3: k 4 is outside 5..50"},
+        {"runs 0", head + row.substr(0, row.find(",7,") - 1) + "0" + row.substr(row.find(",7,")),
+         "line 2: runs 0 is outside 1..1000000"},
+        {"a mean that is no number", replaced(",7,", ",7,nan"), "line 3: Nres_mean \"nan"},
+        {"a foreign protocol", "protocol," + head + "carrier-pigeon," + row,
+         "line 2: protocol \"carrier-pigeon\" is not known"},
+    };
+    for (const Case& c : cases) {
+        try {
+            readText(c.text);
+            ADD_FAILURE() << c.name << ": read";
+        } catch (const SeriesCsvError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << c.name << ": " << e.what();
+        }
+    }
+}
+
+} // namespace
+} // namespace ulvamir
