@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ProtocolRegistry.h"
 #include "SeriesCsv.h"
 #include "SeriesOutput.h"
 #include "SeriesRunner.h"
@@ -26,6 +27,7 @@ std::vector<PointResult> readText(const std::string& text) {
 const std::string& seriesCsv() {
     static const std::string text = [] {
         SeriesPlan plan;
+        plan.protocols = {&ProtocolRegistry::standard(), ProtocolRegistry::find("go-back-n")};
         plan.p = {99, 999, 40000};
         plan.h = {1, 3};
         plan.N = {0, 500};
@@ -39,22 +41,33 @@ const std::string& seriesCsv() {
 TEST(SeriesCsvTest, ReadBackWritesTheSameBytes) {
     const std::string& text = seriesCsv();
     const std::vector<PointResult> points = readText(text);
-    ASSERT_EQ(points.size(), 12u);
+    ASSERT_EQ(points.size(), 24u);
+    EXPECT_EQ(points[12].point.protocol->id, "go-back-n");
     EXPECT_EQ(points[5].index, 5);
     EXPECT_EQ(csvOf(points), text);
 
-    // Windows line ends, a byte order mark, the columns in another order with one more, and
-    // a protocol column: the same points.
+    // Windows line ends, a byte order mark, and the columns in another order with one more:
+    // the same points.
     std::istringstream lines(text);
     std::string line, moved = "\xEF\xBB\xBF";
     bool header = true;
     while (std::getline(lines, line)) {
         const auto comma = line.find(',');
         moved += line.substr(comma + 1) + ',' + line.substr(0, comma) + ',' +
-                 (header ? "protocol,note" : "blocking,") + "\r\n";
+                 (header ? "note" : "") + "\r\n";
         header = false;
     }
     EXPECT_EQ(csvOf(readText(moved)), text);
+
+    // Without the protocol column (a file of an earlier version): the simulator's protocol.
+    std::istringstream rows(text);
+    std::string older, blocking;
+    for (bool first = true; std::getline(rows, line); first = false)
+        if (first || line.ends_with(",blocking")) {
+            blocking += line + '\n';
+            older += line.substr(0, line.rfind(',')) + '\n';
+        }
+    EXPECT_EQ(csvOf(readText(older)), blocking);
 }
 
 TEST(SeriesCsvTest, TheFirstProblemIsNamed) {
@@ -79,13 +92,13 @@ TEST(SeriesCsvTest, TheFirstProblemIsNamed) {
          "no column runs in the header"},
         {"a column twice", "k,k\n", "column k is in the header twice"},
         {"header only", head, "the file has a header and no point"},
-        {"a short line", head + "5,99,3\n", "line 2: 3 fields where the header has 17"},
+        {"a short line", head + "5,99,3\n", "line 2: 3 fields where the header has 18"},
         {"k not a number", head + "x" + row.substr(1), "line 2: k \"x\" is not a number"},
         {"k outside", replaced("5,", "4,"), "line 3: k 4 is outside 5..50"},
         {"runs 0", head + row.substr(0, row.find(",7,") - 1) + "0" + row.substr(row.find(",7,")),
          "line 2: runs 0 is outside 1..1000000"},
         {"a mean that is no number", replaced(",7,", ",7,nan"), "line 3: Nres_mean \"nan"},
-        {"a foreign protocol", "protocol," + head + "carrier-pigeon," + row,
+        {"a foreign protocol", head + row.substr(0, row.rfind(',') + 1) + "carrier-pigeon\n",
          "line 2: protocol \"carrier-pigeon\" is not known"},
     };
     for (const Case& c : cases) {
