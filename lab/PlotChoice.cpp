@@ -52,6 +52,8 @@ QString PlotChoice::name(Parameter parameter) {
         return QStringLiteral("k");
     case Parameter::N:
         return QStringLiteral("N");
+    case Parameter::Protocol:
+        return QStringLiteral("protocol");
     }
     return {};
 }
@@ -73,7 +75,7 @@ std::optional<PlotChoice::Measure> PlotChoice::measureNamed(const QString& text)
 }
 
 std::optional<PlotChoice::Parameter> PlotChoice::parameterNamed(const QString& text) {
-    return named(kParameters, text);
+    return named(kGroups, text);
 }
 
 std::optional<PlotChoice::Scale> PlotChoice::scaleNamed(const QString& text) {
@@ -89,7 +91,7 @@ std::optional<PlotChoice> PlotChoice::fromPlotName(const QString& text) {
     if (colon < 0)
         return std::nullopt;
     const auto measure = measureNamed(text.left(colon));
-    const auto x = parameterNamed(text.mid(colon + 1));
+    const auto x = named(kParameters, text.mid(colon + 1));
     if (!measure || !x)
         return std::nullopt;
     PlotChoice choice;
@@ -120,6 +122,8 @@ QString PlotChoice::title(Parameter parameter) {
         return tr("Длина поля данных k");
     case Parameter::N:
         return tr("Блоков N");
+    case Parameter::Protocol:
+        return tr("Протокол");
     }
     return {};
 }

@@ -9,20 +9,23 @@
 // are what the window shows.
 struct PlotChoice {
     enum class Measure { Rate, Throughput, Steps };
-    enum class Parameter { P, H, K, N };
+    // Protocol only groups curves; the x axis takes the four numeric parameters.
+    enum class Parameter { P, H, K, N, Protocol };
     enum class Scale { Auto, Linear, Log };
 
     static constexpr std::array<Measure, 3> kMeasures{Measure::Rate, Measure::Throughput,
                                                       Measure::Steps};
     static constexpr std::array<Parameter, 4> kParameters{Parameter::P, Parameter::H, Parameter::K,
                                                           Parameter::N};
+    static constexpr std::array<Parameter, 5> kGroups{Parameter::P, Parameter::H, Parameter::K,
+                                                      Parameter::N, Parameter::Protocol};
     static constexpr std::array<Scale, 3> kScales{Scale::Auto, Scale::Linear, Scale::Log};
 
     Measure measure = Measure::Rate;
     Parameter x = Parameter::P;
     // The parameter whose values the curves' colours follow; none: the first of p, h, k, N
     // (x excepted) that takes several values. Every other parameter that varies splits the
-    // curves too, told apart by marker shape and line style.
+    // curves too, told apart by marker shape and line style; each protocol has its own.
     std::optional<Parameter> group;
     // Auto: logarithmic where the values span more than a decade, else linear.
     Scale xScale = Scale::Auto;
@@ -34,7 +37,7 @@ struct PlotChoice {
     static PlotChoice ratePlot();
     static PlotChoice throughputPlot();
 
-    // "rate", "throughput", "steps"; "p", "h", "k", "N"; "auto", "linear", "log".
+    // "rate", "throughput", "steps"; "p", "h", "k", "N", "protocol"; "auto", "linear", "log".
     static QString name(Measure measure);
     static QString name(Parameter parameter);
     static QString name(Scale scale);
@@ -42,7 +45,7 @@ struct PlotChoice {
     static std::optional<Parameter> parameterNamed(const QString& name);
     static std::optional<Scale> scaleNamed(const QString& name);
 
-    // "rate:p" and back; nothing when either half is not a name above.
+    // "rate:p" and back; nothing when either half is not a name above or x is "protocol".
     QString plotName() const;
     static std::optional<PlotChoice> fromPlotName(const QString& text);
 

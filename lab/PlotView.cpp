@@ -52,10 +52,12 @@ PlotView::PlotView(const PlotChoice& choice, QWidget* parent) : QWidget(parent) 
     x_ = box(QStringLiteral("x"));
     group_ = box(QStringLiteral("group"));
     group_->addItem(tr("авто"), QString());
-    for (const Parameter parameter : PlotChoice::kParameters) {
+    for (const Parameter parameter : PlotChoice::kParameters)
         x_->addItem(PlotChoice::title(parameter), PlotChoice::name(parameter));
-        group_->addItem(PlotChoice::name(parameter), PlotChoice::name(parameter));
-    }
+    for (const Parameter parameter : PlotChoice::kGroups)
+        group_->addItem(parameter == Parameter::Protocol ? tr("протокол")
+                                                         : PlotChoice::name(parameter),
+                        PlotChoice::name(parameter));
     xScale_ = box(QStringLiteral("xScale"));
     yScale_ = box(QStringLiteral("yScale"));
     for (const Scale scale : PlotChoice::kScales) {

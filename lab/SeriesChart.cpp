@@ -15,6 +15,7 @@
 #include <tuple>
 
 #include "ChartStyle.h"
+#include "ProtocolRegistry.h"
 #include "Theory.h"
 
 using ulvamir::PointResult;
@@ -34,8 +35,18 @@ constexpr std::size_t kMaxBars = 600;
 // most this far apart, else at the measured values.
 constexpr std::int32_t kDenseSpan = 400;
 
-constexpr std::size_t kParameterCount = PlotChoice::kParameters.size();
-using Key = std::array<std::int32_t, kParameterCount>; // p, h, k, N
+constexpr std::size_t kParameterCount = PlotChoice::kGroups.size();
+using Key = std::array<std::int32_t, kParameterCount>; // p, h, k, N, protocol
+
+// A protocol's place in the registry, its value as a parameter.
+std::int32_t protocolIndex(const ulvamir::Protocol* protocol) {
+    const auto all = ulvamir::ProtocolRegistry::all();
+    return static_cast<std::int32_t>(std::find(all.begin(), all.end(), protocol) - all.begin());
+}
+
+const ulvamir::Protocol& protocolAt(std::int32_t index) {
+    return *ulvamir::ProtocolRegistry::all()[static_cast<std::size_t>(index)];
+}
 
 std::size_t slot(Parameter parameter) {
     return static_cast<std::size_t>(parameter);
@@ -51,6 +62,8 @@ std::int32_t valueOf(const SeriesPoint& point, Parameter parameter) {
         return point.k;
     case Parameter::N:
         return point.N;
+    case Parameter::Protocol:
+        return protocolIndex(point.protocol);
     }
     return 0;
 }
@@ -94,8 +107,11 @@ double xValueOf(Parameter parameter, std::int32_t value) {
     return parameter == Parameter::P ? SeriesChart::errorChance(value) : double(value);
 }
 
-// "p = 99 (10<sup>−2</sup>)", "h = 3".
+// "p = 99 (10<sup>−2</sup>)", "h = 3", "Возврат на N".
 QString parameterHtml(Parameter parameter, std::int32_t value) {
+    if (parameter == Parameter::Protocol)
+        return QString::fromUtf8(protocolAt(value).nameRu.data(),
+                                 static_cast<qsizetype>(protocolAt(value).nameRu.size()));
     QString text = PlotChoice::name(parameter) + QStringLiteral(" = ") + QString::number(value);
     if (parameter == Parameter::P)
         if (const auto figure = Theory::bitErrorFigure(value))
@@ -421,7 +437,7 @@ void SeriesChart::rebuild() {
             continue;
         for (const PointResult& r : *series_[s].points) {
             Key key{};
-            for (const Parameter parameter : PlotChoice::kParameters) {
+            for (const Parameter parameter : PlotChoice::kGroups) {
                 values[slot(parameter)].insert(valueOf(r.point, parameter));
                 if (parameter != xParameter)
                     key[slot(parameter)] = valueOf(r.point, parameter);
@@ -449,7 +465,9 @@ void SeriesChart::rebuild() {
         if (!group && parameter != xParameter && values[slot(parameter)].size() > 1)
             group = parameter;
 
-    // Colour by the group's value, marker shape and line style by the rest.
+    // Colour by the group's value, marker shape and line style by the protocol and the rest.
+    const std::size_t protocols = values[slot(Parameter::Protocol)].size();
+    const bool styleByProtocol = protocols > 1 && group != Parameter::Protocol;
     std::vector<Curve> curves;
     std::map<std::pair<std::size_t, Key>, std::size_t> others;
     for (auto& [where, points] : grouped) {
@@ -465,10 +483,18 @@ void SeriesChart::rebuild() {
                 std::distance(groupValues.begin(), groupValues.find(curve.key[slot(*group)])));
             rest[slot(*group)] = 0;
         }
+        std::size_t protocol = 0;
+        if (styleByProtocol) {
+            const auto& protocolValues = values[slot(Parameter::Protocol)];
+            protocol = static_cast<std::size_t>(std::distance(
+                protocolValues.begin(), protocolValues.find(curve.key[slot(Parameter::Protocol)])));
+            rest[slot(Parameter::Protocol)] = 0;
+        }
         const std::size_t other =
             others.emplace(std::pair{curve.series, rest}, others.size()).first->second;
         curve.colour = group ? colour : other;
-        curve.style = (group ? other : 0) + curve.colour / ChartStyle::kColourCount;
+        curve.style = protocol + (styleByProtocol ? protocols : 1) * (group ? other : 0) +
+                      curve.colour / ChartStyle::kColourCount;
         curves.push_back(std::move(curve));
     }
     std::stable_sort(curves.begin(), curves.end(), [](const Curve& a, const Curve& b) {
@@ -527,7 +553,7 @@ void SeriesChart::rebuild() {
         QStringList parts;
         if (nameSeries)
             parts << series_[curve.series].name;
-        for (const Parameter parameter : PlotChoice::kParameters)
+        for (const Parameter parameter : PlotChoice::kGroups)
             if (parameter != xParameter && parameter != group && values[slot(parameter)].size() > 1)
                 parts << parameterHtml(parameter, curve.key[slot(parameter)]);
         if (group)
@@ -552,7 +578,7 @@ void SeriesChart::rebuild() {
         const std::int32_t to = valueOf(curve.points.back()->point, xParameter);
         const bool dense = xParameter != Parameter::P && to - from <= kDenseSpan;
         const auto theoryAt = [&](SeriesPoint at) {
-            const TheoryValues t = Theory::at(at.k, at.p, at.h, at.N);
+            const TheoryValues t = at.protocol->theory(at.k, at.p, at.h, at.N);
             const double tx = xAxis.at(xValueOf(xParameter, valueOf(at, xParameter)));
             const double ty = yAxis.at(theoryOf(t, at.N, measure));
             if (!std::isnan(tx) && !std::isnan(ty))
@@ -572,6 +598,7 @@ void SeriesChart::rebuild() {
                     at.N = v;
                     break;
                 case Parameter::P:
+                case Parameter::Protocol:
                     break;
                 }
                 theoryAt(at);
@@ -626,7 +653,7 @@ void SeriesChart::rebuild() {
         }
         for (QAbstractSeries* series : parts3) {
             series->setProperty("series", static_cast<int>(curve.series));
-            for (const Parameter parameter : PlotChoice::kParameters)
+            for (const Parameter parameter : PlotChoice::kGroups)
                 if (parameter != xParameter)
                     series->setProperty(PlotChoice::name(parameter).toLatin1().constData(),
                                         curve.key[slot(parameter)]);
@@ -643,9 +670,11 @@ void SeriesChart::rebuild() {
 
     // The caption: what every point drawn shares.
     QStringList fixed;
-    for (const Parameter parameter : {Parameter::K, Parameter::N, Parameter::P, Parameter::H})
+    for (const Parameter parameter :
+         {Parameter::Protocol, Parameter::K, Parameter::N, Parameter::P, Parameter::H})
         if (parameter != xParameter && values[slot(parameter)].size() == 1)
-            fixed << parameterHtml(parameter, *values[slot(parameter)].begin());
+            fixed << (parameter == Parameter::Protocol ? tr("протокол: %1") : QStringLiteral("%1"))
+                         .arg(parameterHtml(parameter, *values[slot(parameter)].begin()));
     const auto joined = [](const auto& set) {
         QStringList texts;
         for (const auto value : set)

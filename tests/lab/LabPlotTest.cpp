@@ -16,6 +16,7 @@
 #include "ChartStyle.h"
 #include "PlotChoice.h"
 #include "PlotView.h"
+#include "ProtocolRegistry.h"
 #include "SeriesChart.h"
 
 using ulvamir::PointResult;
@@ -83,6 +84,8 @@ std::int32_t valueOf(const PointResult& r, Parameter parameter) {
         return r.point.k;
     case Parameter::N:
         return r.point.N;
+    case Parameter::Protocol:
+        break;
     }
     return -1;
 }
@@ -121,6 +124,7 @@ private slots:
     void axesStopWhereTheMeasureStops();
     void whatALogAxisCannotShowIsMarkedAtItsEdge();
     void curvesPastTenColoursDifferInShapeAndStyle();
+    void protocolsHaveALineStyleEach();
     void theControlsRedrawAtOnce();
     void tooltipStaysWhileThePointerRests();
 };
@@ -427,6 +431,55 @@ void LabPlotTest::curvesPastTenColoursDifferInShapeAndStyle() {
     }
     QCOMPARE(markers.size(), std::size_t(14));
     QCOMPARE(lines.size(), std::size_t(14));
+}
+
+// Protocols are one more dimension: one curve per protocol, each with its own line style and
+// marker in the colour of its h, its name in the legend, and its own theory.
+void LabPlotTest::protocolsHaveALineStyleEach() {
+    const auto all = ulvamir::ProtocolRegistry::all();
+    QVERIFY(all.size() >= 2);
+    std::vector<PointResult> points;
+    for (const ulvamir::Protocol* protocol : all)
+        for (const int h : {1, 3})
+            for (const int p : {99, 999}) {
+                PointResult r = point(5, p, h, 1000, {40 / h, 50 / h});
+                r.point.protocol = protocol;
+                r.summarize();
+                points.push_back(r);
+            }
+    SeriesChart chart(choice(Measure::Throughput, Parameter::P, Scale::Linear, Scale::Linear));
+    chart.setPoints(points);
+    const auto theory = ofRole(chart, "theory");
+    QCOMPARE(theory.size(), all.size() * 2);
+    std::map<int, std::set<int>> stylesByColour;
+    std::map<int, std::set<QRgb>> coloursByProtocol;
+    for (QAbstractSeries* series : theory) {
+        const auto* line = static_cast<QLineSeries*>(series);
+        const int protocol = series->property("protocol").toInt();
+        const ulvamir::Protocol& which = *all[static_cast<std::size_t>(protocol)];
+        QVERIFY2(series->name().contains(
+                     QString::fromUtf8(which.nameRu.data(), qsizetype(which.nameRu.size()))),
+                 qPrintable(series->name()));
+        stylesByColour[int(line->pen().color().rgb())].insert(int(line->pen().style()));
+        coloursByProtocol[protocol].insert(line->pen().color().rgb());
+        // The protocol's own theory, at p = 99 (the larger chance, so the right end).
+        const int h = series->property("h").toInt();
+        QVERIFY(near(line->points().last().y(), which.theory(5, 99, h, 1000).throughput));
+    }
+    for (const auto& [colour, styles] : stylesByColour)
+        QCOMPARE(styles.size(), all.size());
+    for (const auto& [protocol, colours] : coloursByProtocol)
+        QCOMPARE(colours.size(), std::size_t(2)); // h = 1 and h = 3
+    PlotChoice byProtocol = chart.choice();
+    byProtocol.group = Parameter::Protocol;
+    chart.setChoice(byProtocol);
+    std::set<QRgb> colours;
+    for (QAbstractSeries* series : ofRole(chart, "theory"))
+        colours.insert(static_cast<QLineSeries*>(series)->pen().color().rgb());
+    QCOMPARE(colours.size(), all.size());
+    QVERIFY(!PlotChoice::fromPlotName(QStringLiteral("rate:protocol")));
+    QCOMPARE(PlotChoice::parameterNamed(QStringLiteral("protocol")),
+             std::optional<Parameter>(Parameter::Protocol));
 }
 
 // Each control redraws the plot at once, and a choice set from outside shows in them.
