@@ -18,7 +18,7 @@ cd "$(dirname "$0")/.."
 
 source tools/x11-capture.sh
 
-# The lab window's image, docs/images/lab.png: taken by the lab's own screenshot script
+# The lab's images, docs/images/lab.png, lab-compare.png and protocols.png: the window's taken by the lab's own screenshot script
 # (tools/screenshot-lab.sh, a small preset series in the window) when the lab program is
 # built; skipped, with a note, until then.
 docs_lab_image() {
@@ -31,7 +31,11 @@ docs_lab_image() {
     bash tools/screenshot-lab.sh "$lab" "$work/lab"
     cp "$work/lab/lab.png" docs/images/lab.png
     cp "$work/lab/lab-compare.png" docs/images/lab-compare.png
-    echo "docs/images/lab.png docs/images/lab-compare.png"
+    # The four protocols on one channel, as the lab exports a figure (no window shown).
+    QT_QPA_PLATFORM=offscreen "$lab" --protocol blocking,stop-and-wait,go-back-n,selective-repeat \
+      --h 3 --runs 20 --run --plot throughput:p --export-plot "$work/lab/protocols.png" --quit
+    cp "$work/lab/protocols.png" docs/images/protocols.png
+    echo "docs/images/lab.png docs/images/lab-compare.png docs/images/protocols.png"
   fi
 }
 
