@@ -468,6 +468,16 @@ void SeriesChart::rebuild() {
     // Colour by the group's value, marker shape and line style by the protocol and the rest.
     const std::size_t protocols = values[slot(Parameter::Protocol)].size();
     const bool styleByProtocol = protocols > 1 && group != Parameter::Protocol;
+    // A value's place among the sorted values of its parameter, found by binary search, so
+    // that a series of very many points and curves is not walked once per curve.
+    std::array<std::vector<std::int32_t>, kParameterCount> sorted;
+    for (std::size_t i = 0; i < kParameterCount; ++i)
+        sorted[i].assign(values[i].begin(), values[i].end());
+    const auto placeOf = [&sorted](Parameter parameter, std::int32_t value) {
+        const std::vector<std::int32_t>& list = sorted[slot(parameter)];
+        return static_cast<std::size_t>(std::lower_bound(list.begin(), list.end(), value) -
+                                        list.begin());
+    };
     std::vector<Curve> curves;
     std::map<std::pair<std::size_t, Key>, std::size_t> others;
     for (auto& [where, points] : grouped) {
@@ -478,16 +488,12 @@ void SeriesChart::rebuild() {
         Key rest = curve.key;
         std::size_t colour = 0;
         if (group) {
-            const auto& groupValues = values[slot(*group)];
-            colour = static_cast<std::size_t>(
-                std::distance(groupValues.begin(), groupValues.find(curve.key[slot(*group)])));
+            colour = placeOf(*group, curve.key[slot(*group)]);
             rest[slot(*group)] = 0;
         }
         std::size_t protocol = 0;
         if (styleByProtocol) {
-            const auto& protocolValues = values[slot(Parameter::Protocol)];
-            protocol = static_cast<std::size_t>(std::distance(
-                protocolValues.begin(), protocolValues.find(curve.key[slot(Parameter::Protocol)])));
+            protocol = placeOf(Parameter::Protocol, curve.key[slot(Parameter::Protocol)]);
             rest[slot(Parameter::Protocol)] = 0;
         }
         const std::size_t other =
