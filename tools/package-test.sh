@@ -105,7 +105,7 @@ series=$root/usr/bin/ulvamir-series
 grep -qF "$version" "$root/version.txt" || fail "ulvamir-series --version does not say $version"
 "$series" --k 5 --N 100 --p 99 --h 3 --runs 1 --seed 1 --jobs 1 --format csv >"$root/point.csv"
 cat "$root/point.csv"
-# One header, one row: the required columns, then the theory's extra ones. With one run the spread is 0, Nres lies in 0..N - h, and a run that
+# One header, one row: the required columns, the theory's extra ones, then the protocol. With one run the spread is 0, Nres lies in 0..N - h, and a run that
 # ends by itself takes N steps plus h + 1 for every re-request.
 awk -F, '
     NR == 1 { header = $0 }
@@ -114,7 +114,7 @@ awk -F, '
         prefix = "k,p,h,N,runs,seed,Nres_mean,Nres_sd,Nres_ci95,steps_mean,throughput_mean," \
                  "Nres_theory,throughput_theory"
         if (NR != 2) { print "expected a header and one row, got " NR " lines"; exit 1 }
-        if (header != prefix ",steps_theory,q,P,bit_error_rate") {
+        if (header != prefix ",steps_theory,q,P,bit_error_rate,protocol") {
             print "unexpected header: " header; exit 1
         }
         if (row[1] != 5 || row[2] != 99 || row[3] != 3 || row[4] != 100 || row[5] != 1 ||
@@ -137,6 +137,7 @@ awk -F, '
             row[17] != 0.01) {
             print "q, P or bit_error_rate out of range"; exit 1
         }
+        if (row[18] != "blocking") { print "protocol " row[18] " is not the default"; exit 1 }
     }' "$root/point.csv" || fail "the one-point series from the package is wrong"
 
 # The unpacked windows start (offscreen, with a scratch home for their settings) and keep
