@@ -155,9 +155,10 @@ TEST(SeriesRunner, CancelFlagOfTheConvenienceCall) {
 
 TEST(SeriesRunner, AFailingWorkerEndsTheSeriesWithItsMessage) {
     // The hook throws on one run of point 5; the other workers stop, the process goes on,
-    // and the points finished before are handed out in point order. With one worker every
-    // point before 5 has finished; with several, a point still running when the failure
-    // comes may be left unfinished, so only finished points before 5, in order, are certain.
+    // and the points that did finish are handed out in point order. With one worker these
+    // are exactly the points before 5. With several, a point still running when the failure
+    // comes may be left unfinished while a later one has finished, so only this is certain:
+    // point 5 is never among them, and they come in increasing order.
     for (const unsigned jobs : {1u, 3u}) {
         SCOPED_TRACE(jobs);
         SeriesPlan plan;
@@ -175,16 +176,17 @@ TEST(SeriesRunner, AFailingWorkerEndsTheSeriesWithItsMessage) {
         EXPECT_TRUE(runner.cancelled());
         EXPECT_EQ(runner.failure(), "the series failed: no memory left");
         const std::vector<PointResult> results = runner.results();
-        if (jobs == 1)
+        if (jobs == 1) {
             EXPECT_EQ(results.size(), 5u);
-        else
-            EXPECT_LE(results.size(), 5u);
+        }
         for (std::size_t i = 0; i < results.size(); ++i) {
-            EXPECT_LT(results[i].index, 5);
-            if (jobs == 1)
+            EXPECT_NE(results[i].index, 5);
+            if (jobs == 1) {
                 EXPECT_EQ(results[i].index, static_cast<std::int64_t>(i));
-            if (i > 0)
+            }
+            if (i > 0) {
                 EXPECT_LT(results[i - 1].index, results[i].index);
+            }
         }
     }
 }
