@@ -15,13 +15,13 @@
 //    read with acquire, so a reader that sees any store of a change also sees the counter made odd
 //    before it, and reads again. Half the counter is the version the views report; a new Storage
 //    carries the counter on, so versions keep growing across resets.
-//  - A reader reads again at once while the counter moves on: the writer is running, and a
-//    read fits into one of its pauses (at the latest the display's publication, about every
-//    millisecond of a long run). Only a counter that stays odd for a millisecond, a change
-//    whose writer has been preempted, makes the reader let other threads run. (A yield gives
-//    the rest of the reader's time slice to any other runnable thread; yielding after every
-//    failed read, hundreds of times a read against a fast run, stalled the window for 100 ms
-//    and more on a loaded machine.)
+//  - A failed read is tried again after a microsecond's pause, spinning: a reader that reads
+//    again at once takes the counter's and the rows' cache lines from the writer at each of
+//    its changes, slows it and finds nearly every change in progress (reads against a fast
+//    run took 4 to 12 ms so), and one that yields gives the rest of its time slice to any
+//    other runnable thread (hundreds of yields a read stalled the window for 100 ms and more
+//    on a loaded machine). Only a counter that stays odd for a millisecond, a change whose
+//    writer has been preempted, makes the reader yield.
 //  - After a reset the memory of a large former Storage is handed back to the system at once
 //    (the allocator would otherwise keep the freed pages for later allocations).
 #include "Repeaters.h"
@@ -43,6 +43,16 @@ constexpr std::size_t kGiveBackBytes = std::size_t{4} << 20;
 // How long a change may stay in progress before a reader lets other threads run: longer than
 // a change takes even when its first store into a chunk faults a page in.
 constexpr std::chrono::microseconds kStallBeforeYield{1000};
+// How long a reader leaves the counter and the rows alone between two reads.
+constexpr std::chrono::microseconds kRetryGap{1};
+
+// Tells the processor that this thread is spinning (it then runs its sibling thread and
+// spends less power).
+inline void pauseBriefly() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
 
 void giveFreeMemoryBack() {
 #if defined(__GLIBC__)
@@ -138,15 +148,17 @@ void Repeaters::read(Station station, std::int32_t first, std::int32_t count, Ro
                 out.view.version = before / 2;
                 return;
             }
-            continue; // the writer is running: a later read fits between two of its changes
         }
         const auto now = std::chrono::steady_clock::now();
-        if (before != stalled) {
+        if (before % 2 != 0 && before != stalled) {
             stalled = before;
             stalledSince = now;
-        } else if (now - stalledSince >= kStallBeforeYield) {
+        } else if (before % 2 != 0 && now - stalledSince >= kStallBeforeYield) {
             std::this_thread::yield(); // the writer was preempted in the middle of a change
+            continue;
         }
+        while (std::chrono::steady_clock::now() - now < kRetryGap)
+            pauseBriefly();
     }
 }
 
