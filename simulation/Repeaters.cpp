@@ -8,18 +8,26 @@
 //  - Within a Storage the rows are never moved (StorageRepeater keeps them in chunks), and
 //    every cell is an atomic byte, so a read is always defined.
 //  - A sequence counter (a sequence lock) makes a reader's rows consistent: the writer makes
-//    it odd before a change (one push or one rotation of both repeaters, a few stores) and
-//    even again after it; a reader notes it before reading and checks it after, and reads
-//    again when it was odd or has moved. The writer never waits; a reader waits at most for
-//    one change in progress. The rows are stored with release and read with acquire, so a
-//    reader that sees any store of a change also sees the counter made odd before it, and
-//    reads again. Half the counter is the version the views report; a new Storage carries
-//    the counter on, so versions keep growing across resets.
+//    it odd before a change (one push or one rotation of both repeaters, a few stores: the
+//    chunk a push writes into is made before) and even again after it; a reader notes it before
+//    reading and checks it after, and reads again when it was odd or has moved. The writer never
+//    waits; a reader waits at most for one change in progress. The rows are stored with release and
+//    read with acquire, so a reader that sees any store of a change also sees the counter made odd
+//    before it, and reads again. Half the counter is the version the views report; a new Storage
+//    carries the counter on, so versions keep growing across resets.
+//  - A reader reads again at once while the counter moves on: the writer is running, and a
+//    read fits into one of its pauses (at the latest the display's publication, about every
+//    millisecond of a long run). Only a counter that stays odd for a millisecond, a change
+//    whose writer has been preempted, makes the reader let other threads run. (A yield gives
+//    the rest of the reader's time slice to any other runnable thread; yielding after every
+//    failed read, hundreds of times a read against a fast run, stalled the window for 100 ms
+//    and more on a loaded machine.)
 //  - After a reset the memory of a large former Storage is handed back to the system at once
 //    (the allocator would otherwise keep the freed pages for later allocations).
 #include "Repeaters.h"
 
 #include <algorithm>
+#include <chrono>
 #include <thread>
 
 #if defined(__GLIBC__)
@@ -32,8 +40,9 @@ namespace {
 
 // Freeing at least this much row storage hands free memory back to the system.
 constexpr std::size_t kGiveBackBytes = std::size_t{4} << 20;
-// Reads tried at once before a reader lets the writer's thread run.
-constexpr int kSpinsBeforeYield = 16;
+// How long a change may stay in progress before a reader lets other threads run: longer than
+// a change takes even when its first store into a chunk faults a page in.
+constexpr std::chrono::microseconds kStallBeforeYield{1000};
 
 void giveFreeMemoryBack() {
 #if defined(__GLIBC__)
@@ -79,6 +88,8 @@ void Repeaters::reset(std::int32_t rows, std::int32_t fieldLength) {
 
 void Repeaters::push(char16_t a, char16_t b) {
     Storage& s = *storage_;
+    s.repeaters[0].preparePush();
+    s.repeaters[1].preparePush();
     const std::uint64_t sequence = s.sequence.load(std::memory_order_relaxed);
     s.sequence.store(sequence + 1, std::memory_order_relaxed);
     s.repeaters[0].push(a);
@@ -116,7 +127,10 @@ void Repeaters::read(Station station, std::int32_t first, std::int32_t count, Ro
     out.first = static_cast<std::int32_t>(from);
     out.fieldLength = s->fieldLength;
     out.letters.resize(static_cast<std::size_t>(to - from));
-    for (int tries = 1;; ++tries) {
+    // The change in progress when the reads began to find the same odd counter, and since when.
+    std::uint64_t stalled = 0;
+    std::chrono::steady_clock::time_point stalledSince;
+    for (;;) {
         const std::uint64_t before = s->sequence.load(std::memory_order_acquire);
         if (before % 2 == 0) {
             repeater.cells(out.first, static_cast<std::int32_t>(to - from), out.letters.data());
@@ -124,9 +138,15 @@ void Repeaters::read(Station station, std::int32_t first, std::int32_t count, Ro
                 out.view.version = before / 2;
                 return;
             }
+            continue; // the writer is running: a later read fits between two of its changes
         }
-        if (tries >= kSpinsBeforeYield)
-            std::this_thread::yield();
+        const auto now = std::chrono::steady_clock::now();
+        if (before != stalled) {
+            stalled = before;
+            stalledSince = now;
+        } else if (now - stalledSince >= kStallBeforeYield) {
+            std::this_thread::yield(); // the writer was preempted in the middle of a change
+        }
     }
 }
 

@@ -87,63 +87,41 @@ bool SharedDisplay::publish(bool wait) {
     return true;
 }
 
-SharedDisplay::Snapshot SharedDisplay::takeChanges() {
-    Snapshot s;
-    // The new log lines are copied out under the mutex in their flat form, into buffers kept
-    // from one refresh to the next (a saturated log brings a whole capacity of lines each
-    // time, and fresh memory for it would cost a page fault per page); making strings of
-    // them waits until the mutex is let go.
-    std::lock_guard reading(readerMutex_);
-    {
-        std::lock_guard lock(mutex_);
-        for (int i = 0; i < 2; ++i) {
-            for (int row = 0; row < kTimelineRows; ++row)
-                s.timeline[i][row] = shown_.timeline[i][row].str();
-            s.info[i] = shown_.info[i].str();
-        }
-        s.statusColour = shown_.statusColour;
-        s.statusText = shown_.statusText.str();
-        s.progressMax = shown_.progressMax;
-        s.progressPosition = shown_.progressPosition;
-        for (int i = 0; i < 2; ++i) {
-            ShownLog& log = shownLogs_[i];
-            LogDelta& delta = s.logs[i];
-            delta.cleared = log.cleared;
-            log.cleared = false;
-            // Lines older than the newest capacity are gone; a view that keeps the newest
-            // capacity lines would have dropped them anyway.
-            std::uint64_t from = std::max(log.taken, log.ring.oldest());
-            if (from > log.taken)
-                delta.cleared = true;
-            std::vector<char16_t>& chars = takenChars_[i];
-            std::vector<std::size_t>& ends = takenEnds_[i];
-            chars.clear();
-            ends.clear();
-            std::size_t size = 0;
-            for (std::uint64_t n = from; n < log.ring.total(); ++n)
-                size += log.ring.line(n).size();
-            chars.reserve(size);
-            ends.reserve(static_cast<std::size_t>(log.ring.total() - from));
-            for (; from < log.ring.total(); ++from) {
-                const std::u16string_view line = log.ring.line(from);
-                chars.insert(chars.end(), line.begin(), line.end());
-                ends.push_back(chars.size());
-            }
-            log.taken = log.ring.total();
-        }
-        s.timerEnabled = timerEnabled_;
-        timerEnabled_ = false;
-        notified_ = false;
-    }
+void SharedDisplay::takeChanges(Snapshot& s) {
+    // Everything is copied under the mutex in the form it is kept in, into the caller's
+    // storage: the strings and line buffers of the previous refresh are rewritten in place.
+    std::lock_guard lock(mutex_);
     for (int i = 0; i < 2; ++i) {
-        s.logs[i].lines.reserve(takenEnds_[i].size());
-        std::size_t begin = 0;
-        for (const std::size_t end : takenEnds_[i]) {
-            s.logs[i].lines.emplace_back(takenChars_[i].data() + begin, end - begin);
-            begin = end;
-        }
+        for (int row = 0; row < kTimelineRows; ++row)
+            s.timeline[i][row].assign(shown_.timeline[i][row].view());
+        s.info[i].assign(shown_.info[i].view());
     }
-    return s;
+    s.statusColour = shown_.statusColour;
+    s.statusText.assign(shown_.statusText.view());
+    s.progressMax = shown_.progressMax;
+    s.progressPosition = shown_.progressPosition;
+    for (int i = 0; i < 2; ++i) {
+        ShownLog& log = shownLogs_[i];
+        LogDelta& delta = s.logs[i];
+        delta.cleared = log.cleared;
+        log.cleared = false;
+        // Lines older than the newest capacity are gone; a view that keeps the newest
+        // capacity lines would have dropped them anyway.
+        std::uint64_t from = std::max(log.taken, log.ring.oldest());
+        if (from > log.taken)
+            delta.cleared = true;
+        delta.lines.clear();
+        std::size_t size = 0;
+        for (std::uint64_t n = from; n < log.ring.total(); ++n)
+            size += log.ring.line(n).size();
+        delta.lines.reserve(static_cast<std::size_t>(log.ring.total() - from), size);
+        for (; from < log.ring.total(); ++from)
+            delta.lines.append(log.ring.line(from));
+        log.taken = log.ring.total();
+    }
+    s.timerEnabled = timerEnabled_;
+    timerEnabled_ = false;
+    notified_ = false;
 }
 
 } // namespace ulvamir

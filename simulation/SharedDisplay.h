@@ -8,9 +8,9 @@
 #include <functional>
 #include <mutex>
 #include <string>
-#include <vector>
 
 #include "DisplaySurface.h"
+#include "LineBatch.h"
 #include "LogRing.h"
 #include "ShortText.h"
 
@@ -80,8 +80,8 @@ public:
 
     // What the reader takes at each refresh.
     struct LogDelta {
-        bool cleared = false;              // drop every line shown so far, then append
-        std::vector<std::u16string> lines; // new lines, oldest first (at most the capacity)
+        bool cleared = false; // drop every line shown so far, then append
+        LineBatch lines;      // new lines, oldest first (at most the capacity)
     };
     struct Snapshot {
         std::array<std::array<std::u16string, kTimelineRows>, 2> timeline;
@@ -93,9 +93,16 @@ public:
         std::array<LogDelta, 2> logs;
         bool timerEnabled = false; // an enable not yet taken
     };
-    // Copies the shown state and the new log lines, consumes a pending timer enable, and
-    // rearms the change notifier.
-    Snapshot takeChanges();
+    // Copies the shown state and the new log lines into into, consumes a pending timer
+    // enable, and rearms the change notifier. A reader that passes the same snapshot at every
+    // refresh reuses its storage: a saturated log brings a whole capacity of lines each time,
+    // and fresh memory for them would cost a page fault per page.
+    void takeChanges(Snapshot& into);
+    Snapshot takeChanges() {
+        Snapshot s;
+        takeChanges(s);
+        return s;
+    }
 
 protected:
     void beginBatch() override { inBatch_ = true; }
@@ -154,11 +161,6 @@ private:
     Frame shown_;
     std::array<ShownLog, 2> shownLogs_;
     bool timerEnabled_ = false;
-
-    // The reader's side: the new log lines as last taken, flat, kept for their storage.
-    std::mutex readerMutex_;
-    std::array<std::vector<char16_t>, 2> takenChars_;
-    std::array<std::vector<std::size_t>, 2> takenEnds_;
 };
 
 } // namespace ulvamir

@@ -60,7 +60,7 @@ void StorageRepeater::shiftUp() {
     }
 }
 
-void StorageRepeater::push(char16_t letter) {
+StorageRepeater::Cell* StorageRepeater::nextChunk() {
     // After the shift the last row is the slot that was row 0: the ring's start before it.
     std::atomic<Cell*>& entry = chunks_[startChunk_];
     Cell* chunk = entry.load(std::memory_order_relaxed);
@@ -69,7 +69,15 @@ void StorageRepeater::push(char16_t letter) {
         entry.store(chunk, std::memory_order_release);
         allocatedChunks_.fetch_add(1, std::memory_order_relaxed);
     }
-    chunk[startOffset_].store(static_cast<std::uint8_t>(letter), std::memory_order_release);
+    return chunk;
+}
+
+void StorageRepeater::preparePush() {
+    nextChunk();
+}
+
+void StorageRepeater::push(char16_t letter) {
+    nextChunk()[startOffset_].store(static_cast<std::uint8_t>(letter), std::memory_order_release);
     shiftUp();
 }
 

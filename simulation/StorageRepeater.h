@@ -42,6 +42,10 @@ public:
     // Shifts every row up and writes letter (a Latin-1 letter, not 0) into the last row; the
     // oldest entry is dropped.
     void push(char16_t letter);
+    // Makes the chunk the next push writes into, if it is not made yet: a writer that readers
+    // may be waiting for calls it before the change, so that the change itself allocates
+    // nothing and faults no page in.
+    void preparePush();
     // A pop (take row 0 out, shift every row up, empty the last row) followed by writing the
     // popped entry into the last row, in one shift: row 0 becomes the last row. Returns its
     // letter.
@@ -57,6 +61,8 @@ private:
     using Cell = std::atomic<std::uint8_t>;
 
     char16_t cellAtSlot(std::size_t slot) const;
+    // The chunk holding the slot the next push writes, made if needed.
+    Cell* nextChunk();
     // The ring advances by one slot; the slot that was row 0 is now the last row.
     void shiftUp();
 

@@ -9,6 +9,12 @@
 
 namespace {
 
+// A text as a QString sharing its characters: valid while the text is.
+QString borrowed(std::u16string_view text) {
+    return QString::fromRawData(reinterpret_cast<const QChar*>(text.data()),
+                                static_cast<qsizetype>(text.size()));
+}
+
 // Lays out one log line in screen lines of the given width, each lineSpacing apart.
 int layOut(QTextLayout& layout, int width, qreal lineSpacing) {
     QTextOption option;
@@ -46,32 +52,43 @@ int LogView::firstVisibleLine() const {
     return verticalScrollBar()->value();
 }
 
-void LogView::appendLine(const QString& line) {
-    const bool follow = atEnd();
-    const bool full = lines_.size() == lines_.capacity();
+void LogView::reserveLineLength(std::size_t length) {
+    if (length > lines_.stride())
+        lines_.widen(length, lines_.storageFor(length));
+}
+
+QString LogView::line(int i) const {
+    const std::u16string_view kept = text(i);
+    return QString(reinterpret_cast<const QChar*>(kept.data()),
+                   static_cast<qsizetype>(kept.size()));
+}
+
+void LogView::keep(std::u16string_view line) {
     if (!wordWrap_)
         widest_ = std::max(widest_, advance(line));
     lines_.append(line);
+}
+
+void LogView::appendLine(const QString& line) {
+    const bool follow = atEnd();
+    const bool full = static_cast<std::size_t>(lineCount()) == lines_.capacity();
+    keep(std::u16string_view(QStringView(line).utf16(), static_cast<std::size_t>(line.size())));
     updateScrollBars(follow);
     if (full && !follow)
         verticalScrollBar()->setValue(verticalScrollBar()->value() - 1);
     viewport()->update();
 }
 
-void LogView::appendLines(const std::vector<std::u16string>& lines) {
+void LogView::appendLines(const ulvamir::LineBatch& lines) {
     if (lines.empty())
         return;
     const bool follow = atEnd();
     // Only the newest capacity lines can stay.
     const std::size_t from =
         lines.size() > lines_.capacity() ? lines.size() - lines_.capacity() : 0;
-    const std::size_t kept = lines_.size();
-    for (std::size_t i = from; i < lines.size(); ++i) {
-        QString text = QString::fromStdU16String(lines[i]);
-        if (!wordWrap_)
-            widest_ = std::max(widest_, advance(text));
-        lines_.append(std::move(text));
-    }
+    const auto kept = static_cast<std::size_t>(lineCount());
+    for (std::size_t i = from; i < lines.size(); ++i)
+        keep(lines.line(i));
     const std::size_t added = lines.size() - from;
     const std::size_t dropped =
         kept + added > lines_.capacity() ? kept + added - lines_.capacity() : 0;
@@ -91,14 +108,14 @@ void LogView::clear() {
     viewport()->update();
 }
 
-int LogView::advance(const QString& text) {
-    const auto known = widths_.constFind(text);
-    if (known != widths_.constEnd())
-        return *known;
+int LogView::advance(std::u16string_view text) {
+    const auto known = widths_.find(text);
+    if (known != widths_.end())
+        return known->second;
     if (widths_.size() >= kMaxRememberedWidths)
         widths_.clear();
-    const int width = fontMetrics().horizontalAdvance(text);
-    widths_.insert(text, width);
+    const int width = fontMetrics().horizontalAdvance(borrowed(text));
+    widths_.emplace(text, width);
     return width;
 }
 
@@ -106,10 +123,10 @@ int LogView::textWidth() const {
     return std::max(1, viewport()->width() - 2 * kMargin);
 }
 
-int LogView::screenLines(const QString& text) const {
+int LogView::screenLines(int i) const {
     if (!wordWrap_)
         return 1;
-    QTextLayout layout(text, font());
+    QTextLayout layout(line(i), font());
     return layOut(layout, textWidth(), fontMetrics().lineSpacing());
 }
 
@@ -125,7 +142,7 @@ void LogView::updateScrollBars(bool follow) {
     int fit = 0;
     int used = 0;
     while (fit < count) {
-        used += screenLines(lines_.line(static_cast<std::size_t>(count - 1 - fit))) * spacing;
+        used += screenLines(count - 1 - fit) * spacing;
         if (used > height && fit > 0)
             break;
         ++fit;
@@ -156,7 +173,7 @@ void LogView::paintEvent(QPaintEvent*) {
     const int x = kMargin - (wordWrap_ ? 0 : horizontalScrollBar()->value());
     int y = kMargin / 2;
     for (int i = firstVisibleLine(); i < lineCount() && y < bottom; ++i) {
-        const QString& text = lines_.line(static_cast<std::size_t>(i));
+        const QString text = line(i);
         if (!wordWrap_) {
             painter.drawText(x, y + metrics.ascent(), text);
             y += spacing;
@@ -181,8 +198,8 @@ void LogView::changeEvent(QEvent* event) {
         widest_ = 0;
         widths_.clear();
         if (!wordWrap_)
-            for (std::size_t i = 0; i < lines_.size(); ++i)
-                widest_ = std::max(widest_, advance(lines_.line(i)));
+            for (int i = 0; i < lineCount(); ++i)
+                widest_ = std::max(widest_, advance(text(i)));
         updateScrollBars(atEnd());
         viewport()->update();
     }

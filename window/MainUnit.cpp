@@ -170,6 +170,15 @@ void TMainForm::setUpDisplay() {
     display_.setChangeNotifier([this] {
         QMetaObject::invokeMethod(this, &TMainForm::scheduleRefresh, Qt::QueuedConnection);
     });
+    // A log line is a data field, at most kMaxK characters. The logs' storage is made here at
+    // its largest, while the window is idle: an experiment run fills both logs before the
+    // first refresh, which would otherwise fault in megabytes of fresh memory at once.
+    const std::size_t capacity = display_.logCapacity();
+    const auto longest = static_cast<std::size_t>(ulvamir::RunParameters::kMaxK);
+    for (ulvamir::SharedDisplay::LogDelta& log : changes_.logs)
+        log.lines.reserve(capacity, capacity * longest);
+    for (LogView* log : {Aget, Bget})
+        log->reserveLineLength(longest);
     refreshDisplay();
 }
 
@@ -344,7 +353,8 @@ void TMainForm::applyProgress(std::int32_t maximum, std::int32_t position) {
 void TMainForm::refreshDisplay() {
     refreshTimer_.stop();
     sinceRefresh_.start();
-    ulvamir::SharedDisplay::Snapshot changes = display_.takeChanges();
+    display_.takeChanges(changes_);
+    const ulvamir::SharedDisplay::Snapshot& changes = changes_;
 
     const std::array<QTableWidget*, 2> timelines{AGrid, BGrid};
     const std::array<QLineEdit*, 2> infos{Ainf, Binf};

@@ -114,6 +114,8 @@ private:
     void showBox(std::unique_ptr<QMessageBox> box);
 
     ulvamir::SharedDisplay display_;
+    // What the last refresh took from the display; its storage serves the next one.
+    ulvamir::SharedDisplay::Snapshot changes_;
     // Declared after the display it writes to, so that its worker ends first.
     std::unique_ptr<RunControl> runControl_;
     QPointer<TStopForm> results_;

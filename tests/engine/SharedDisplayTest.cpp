@@ -20,6 +20,13 @@ namespace {
 
 using Lines = std::vector<std::u16string>;
 
+Lines linesOf(const LineBatch& batch) {
+    Lines lines;
+    for (std::size_t i = 0; i < batch.size(); ++i)
+        lines.emplace_back(batch.line(i));
+    return lines;
+}
+
 TEST(SharedDisplay, TakeChangesGivesTheLatestStateAndNotifiesOncePerRefresh) {
     SharedDisplay display;
     int notified = 0;
@@ -57,30 +64,33 @@ TEST(SharedDisplay, LogsDeliverNewLinesOnceAndKeepOnlyTheNewestCapacity) {
     display.appendLog(Station::A, u"1");
     display.appendLog(Station::A, u"2");
     display.appendLog(Station::B, u"b");
-    SharedDisplay::Snapshot s = display.takeChanges();
+    // One snapshot serves every refresh, as in the window: each one replaces what the
+    // previous one brought.
+    SharedDisplay::Snapshot s;
+    display.takeChanges(s);
     EXPECT_FALSE(s.logs[0].cleared);
-    EXPECT_EQ(s.logs[0].lines, (Lines{u"1", u"2"}));
-    EXPECT_EQ(s.logs[1].lines, (Lines{u"b"}));
+    EXPECT_EQ(linesOf(s.logs[0].lines), (Lines{u"1", u"2"}));
+    EXPECT_EQ(linesOf(s.logs[1].lines), (Lines{u"b"}));
 
     display.appendLog(Station::A, u"3");
-    s = display.takeChanges();
+    display.takeChanges(s);
     EXPECT_FALSE(s.logs[0].cleared);
-    EXPECT_EQ(s.logs[0].lines, (Lines{u"3"}));
+    EXPECT_EQ(linesOf(s.logs[0].lines), (Lines{u"3"}));
     EXPECT_TRUE(s.logs[1].lines.empty());
 
     // Six more lines than the reader took: the older ones are gone, so the reader starts over.
     for (const char16_t* line : {u"4", u"5", u"6", u"7", u"8", u"9"})
         display.appendLog(Station::A, line);
-    s = display.takeChanges();
+    display.takeChanges(s);
     EXPECT_TRUE(s.logs[0].cleared);
-    EXPECT_EQ(s.logs[0].lines, (Lines{u"6", u"7", u"8", u"9"}));
+    EXPECT_EQ(linesOf(s.logs[0].lines), (Lines{u"6", u"7", u"8", u"9"}));
 
     display.clearLog(Station::A);
     display.appendLog(Station::A, u"x");
-    s = display.takeChanges();
+    display.takeChanges(s);
     EXPECT_TRUE(s.logs[0].cleared);
-    EXPECT_EQ(s.logs[0].lines, (Lines{u"x"}));
-    s = display.takeChanges();
+    EXPECT_EQ(linesOf(s.logs[0].lines), (Lines{u"x"}));
+    display.takeChanges(s);
     EXPECT_FALSE(s.logs[0].cleared);
     EXPECT_TRUE(s.logs[0].lines.empty());
 
@@ -88,8 +98,8 @@ TEST(SharedDisplay, LogsDeliverNewLinesOnceAndKeepOnlyTheNewestCapacity) {
     // their text.
     for (const char16_t* line : {u"c", u"a much longer line", u"dd"})
         display.appendLog(Station::B, line);
-    s = display.takeChanges();
-    EXPECT_EQ(s.logs[1].lines, (Lines{u"c", u"a much longer line", u"dd"}));
+    display.takeChanges(s);
+    EXPECT_EQ(linesOf(s.logs[1].lines), (Lines{u"c", u"a much longer line", u"dd"}));
 }
 
 TEST(SharedDisplay, TimerEnableIsTakenOnce) {
@@ -178,13 +188,15 @@ TEST(SharedDisplay, ReaderDuringARunSeesWholeStepsAndEveryLogLine) {
     std::array<Lines, 2> shown;
     int torn = 0, snapshots = 0;
     std::thread reader([&] {
+        SharedDisplay::Snapshot s; // reused, as the window reuses its own
         auto take = [&] {
-            SharedDisplay::Snapshot s = display.takeChanges();
+            display.takeChanges(s);
             ++snapshots;
             for (int i = 0; i < 2; ++i) {
                 if (s.logs[i].cleared)
                     shown[i].clear();
-                shown[i].insert(shown[i].end(), s.logs[i].lines.begin(), s.logs[i].lines.end());
+                const Lines lines = linesOf(s.logs[i].lines);
+                shown[i].insert(shown[i].end(), lines.begin(), lines.end());
             }
             if (s.progressPosition > 0 &&
                 s.info[0] !=

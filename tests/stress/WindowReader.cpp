@@ -54,7 +54,7 @@ void WindowReader::fault(std::string what) {
 
 void WindowReader::refresh() {
     ++refreshes_;
-    last_ = display_.takeChanges();
+    display_.takeChanges(last_);
     timerSeen_ = timerSeen_ || last_.timerEnabled;
     takeLog(Station::A, last_.logs[0]);
     takeLog(Station::B, last_.logs[1]);
@@ -99,7 +99,8 @@ void WindowReader::takeLog(Station station, const SharedDisplay::LogDelta& delta
     // A station logs what its partner sent, every data field once and in order.
     const char16_t first = alphabetOf(partnerOf(station));
     const std::string where = std::string("log of ") + nameOf(station);
-    for (const std::u16string& line : delta.lines) {
+    for (std::size_t i = 0; i < delta.lines.size(); ++i) {
+        const std::u16string_view line = delta.lines.line(i);
         checkDataField(line, first, where.c_str());
         if (line.empty())
             continue;
@@ -109,7 +110,7 @@ void WindowReader::takeLog(Station station, const SharedDisplay::LogDelta& delta
                   "', expected letter " + std::to_string(log.nextLetter));
         log.nextLetter = (letter + 1) % 26;
         ++log.lines;
-        log.view.push_back(line);
+        log.view.emplace_back(line);
         if (log.view.size() > display_.logCapacity())
             log.view.pop_front();
     }

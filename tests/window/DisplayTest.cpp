@@ -6,7 +6,6 @@
 #include <memory>
 #include <thread>
 
-#include "LogLines.h"
 #include "MainUnit.h"
 
 using ulvamir::Station;
@@ -54,8 +53,6 @@ private slots:
     void logKeepsTheNewestLines_data();
     void logKeepsTheNewestLines();
     void logViewFollowsTheEnd();
-    void logLinesRing_data();
-    void logLinesRing();
     void workerWritesArriveInOrder();
     void writesCoalesceIntoOneRefresh();
 
@@ -359,31 +356,6 @@ void DisplayTest::logViewFollowsTheEnd() {
     // A wrapped view fits fewer log lines in the same height.
     QVERIFY(form->Bget->verticalScrollBar()->pageStep() <
             form->Aget->verticalScrollBar()->pageStep());
-}
-
-void DisplayTest::logLinesRing_data() {
-    QTest::addColumn<int>("capacity");
-    QTest::addColumn<int>("appended");
-    QTest::newRow("empty") << 3 << 0;
-    QTest::newRow("below the capacity") << 3 << 2;
-    QTest::newRow("at the capacity") << 3 << 3;
-    QTest::newRow("wrapped once") << 3 << 4;
-    QTest::newRow("wrapped many times") << 3 << 3 * 7 + 2;
-    QTest::newRow("capacity one") << 1 << 5;
-}
-
-void DisplayTest::logLinesRing() {
-    QFETCH(int, capacity);
-    QFETCH(int, appended);
-    LogLines lines(static_cast<std::size_t>(capacity));
-    for (int i = 0; i < appended; ++i)
-        lines.append(QString::number(i));
-    const int kept = std::min(capacity, appended);
-    QCOMPARE(static_cast<int>(lines.size()), kept);
-    for (int i = 0; i < kept; ++i)
-        QCOMPARE(lines.line(static_cast<std::size_t>(i)), QString::number(appended - kept + i));
-    lines.clear();
-    QVERIFY(lines.empty());
 }
 
 void DisplayTest::workerWritesArriveInOrder() {

@@ -60,9 +60,9 @@ void LogViewWidthTest::rangeFollowsTheWidestLine() {
     const qsizetype half = lines.size() / 2;
     for (qsizetype i = 0; i < half; ++i)
         view.appendLine(lines[i]);
-    std::vector<std::u16string> batch;
+    ulvamir::LineBatch batch;
     for (qsizetype i = half; i < lines.size(); ++i)
-        batch.push_back(lines[i].toStdU16String());
+        batch.append(lines[i].toStdU16String());
     view.appendLines(batch);
     if (pixelSize > 0) {
         QFont font = view.font();
