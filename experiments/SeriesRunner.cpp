@@ -44,6 +44,7 @@ struct SeriesRunner::Impl {
     unsigned jobs = 1;
     std::function<void()> notify;
     std::function<void(std::int64_t, std::int64_t)> hook;
+    std::function<void(PointResult&&)> sink;
     bool keep = true;
     bool paced = false;
 
@@ -74,6 +75,7 @@ struct SeriesRunner::Impl {
     void handOut(Slot& slot);
     void finishPoint(std::int64_t point);
     void fail(const std::string& message);
+    void failLocked(const std::string& message);
     void workerReturned();
     void work();
     void runs();
@@ -95,10 +97,18 @@ void SeriesRunner::Impl::prepare(std::int64_t point) {
 
 // Moves a finished slot's point to the reader (under mutex).
 void SeriesRunner::Impl::handOut(Slot& slot) {
+    slot.finished = false;
     if (keep)
         kept.push_back(slot.result);
-    ready.push_back(std::move(slot.result));
-    slot.finished = false;
+    if (!sink) {
+        ready.push_back(std::move(slot.result));
+        return;
+    }
+    try {
+        sink(std::move(slot.result));
+    } catch (const std::exception& e) {
+        failLocked(std::string("the series failed: ") + e.what());
+    }
 }
 
 void SeriesRunner::Impl::finishPoint(std::int64_t point) {
@@ -129,6 +139,10 @@ void SeriesRunner::Impl::finishPoint(std::int64_t point) {
 
 void SeriesRunner::Impl::fail(const std::string& message) {
     std::lock_guard lock(mutex);
+    failLocked(message);
+}
+
+void SeriesRunner::Impl::failLocked(const std::string& message) {
     if (!failed)
         failed = message;
     cancelFlag.store(true);
@@ -231,6 +245,10 @@ SeriesRunner::~SeriesRunner() {
 
 void SeriesRunner::setNotifier(std::function<void()> notify) {
     impl_->notify = std::move(notify);
+}
+
+void SeriesRunner::setSink(std::function<void(PointResult&&)> sink) {
+    impl_->sink = std::move(sink);
 }
 
 void SeriesRunner::setKeepResults(bool keep) {

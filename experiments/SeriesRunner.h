@@ -53,6 +53,12 @@ public:
     // Whether results() keeps every point (default true). A reader that takes the points as
     // they come turns it off so that nothing is held twice. Set before start().
     void setKeepResults(bool keep);
+    // Hands each point, as it would go to takeFinished(), to sink instead: in point order, on
+    // the worker that finishes it, under the runner's lock (so calls never overlap; the
+    // sink must only store the point, for example in a PointStore a window reads). A window
+    // then never falls behind by holding points of its own to take: however long it is busy,
+    // each point is held once. What the sink throws fails the series. Set before start().
+    void setSink(std::function<void(PointResult&&)> sink);
     // Whether workers also wait for the reader (default false): the points finished but not
     // yet taken then count against kWindow, so memory stays bounded however slowly the reader
     // takes them. For a reader that only writes them out; a window must leave it off, since

@@ -44,7 +44,11 @@ using ulvamir::PointResult;
 
 namespace {
 
+// Finished points are taken every 100 ms, and sooner when the runner says points are
+// ready, but not more often than every 20 ms: points may finish a hundred thousand a second,
+// and a poll for each would keep the window from doing anything else.
 constexpr int kPollMs = 100;
+constexpr qint64 kQuickestPollMs = 20;
 // While points come in, the plots are redrawn at most every 250 ms, and at most a fifth of
 // the time, so that a series of very many points keeps the window responsive.
 constexpr qint64 kChartsMs = 250;
@@ -201,6 +205,9 @@ LabWindow::LabWindow(QWidget* parent) : QMainWindow(parent) {
         updateActions();
     });
     connect(series_, &SeriesList::currentChanged, this, &LabWindow::showCurrentSeries);
+    connect(series_, &SeriesList::pointsAboutToBeInserted, model_,
+            &ResultsModel::pointsAboutToBeInserted);
+    connect(series_, &SeriesList::pointsInserted, model_, &ResultsModel::pointsInserted);
     pollTimer_.setInterval(kPollMs);
     connect(&pollTimer_, &QTimer::timeout, this, &LabWindow::poll);
 
@@ -217,7 +224,7 @@ LabWindow::~LabWindow() {
     runner_.reset();
 }
 
-const std::vector<PointResult>& LabWindow::points() const {
+ulvamir::PointStore::Range LabWindow::points() const {
     return model_->points();
 }
 
@@ -228,22 +235,30 @@ bool LabWindow::start() {
     QSettings settings;
     form_->save(settings);
 
+    std::shared_ptr<ulvamir::PointStore> store;
     try {
         runner_ = std::make_unique<ulvamir::SeriesRunner>(options->plan, options->jobs);
-        runner_->setKeepResults(false); // the table keeps the points
+        store = std::make_shared<ulvamir::PointStore>(
+            static_cast<std::size_t>(options->plan.pointCount()));
+        runner_->setKeepResults(false); // the series' store keeps the points
+        runner_->setSink([store](PointResult&& point) {
+            point.perRun = std::vector<ulvamir::RunCounts>(); // the plots and the table need only
+                                                              // the statistics
+            store->push(std::move(point));
+        });
         if (prepareRunner_)
             prepareRunner_(*runner_);
     } catch (const std::exception& error) {
         // The form checks by the same rules, so this is not expected; say why and keep the
         // last series' points.
         status_->setText(tr("Серия не запущена: %1").arg(QString::fromLocal8Bit(error.what())));
+        runner_.reset();
         return false;
     }
     failure_.clear();
     // The new series joins the list and the table; the earlier ones stay in the list.
-    running_ = series_->add(SeriesList::nameOf(options->plan));
+    running_ = series_->add(SeriesList::nameOf(options->plan), store);
     series_->setBusy(running_);
-    model_->reserve(static_cast<std::size_t>(options->plan.pointCount()));
     chartsDirty_ = true;
     updateCharts();
     // Called on a worker: schedules one call on this thread unless one is already waiting.
@@ -254,12 +269,14 @@ bool LabWindow::start() {
                 this,
                 [this, pending] {
                     pending->store(false);
-                    poll();
+                    if (runner_ && (runner_->done() || sincePoll_.elapsed() >= kQuickestPollMs))
+                        poll();
                 },
                 Qt::QueuedConnection);
     });
     elapsed_.start();
     sinceCharts_.start();
+    sincePoll_.start();
     runner_->start();
     pollTimer_.start();
 
@@ -286,16 +303,14 @@ void LabWindow::cancel() {
 void LabWindow::poll() {
     if (!runner_)
         return;
+    sincePoll_.start();
     const bool done = runner_->done(); // before taking, so nothing finished is left behind
-    // In batches, so that a point is held once by the runner or by the table, however many
-    // wait. The list keeps each point too, without its per-run counts.
-    constexpr std::size_t kBatch = 1 << 15;
-    for (std::vector<PointResult> fresh; !(fresh = runner_->takeFinished(kBatch)).empty();) {
-        series_->addPoints(running_, fresh);
-        if (series_->current() == running_)
-            model_->add(std::move(fresh));
+    // The runner has stored the finished points in the series' store already; the list, the
+    // table and the plots take in those that came since the last poll.
+    const std::size_t before = series_->points(running_).size();
+    series_->pointsArrived(running_);
+    if (series_->points(running_).size() != before)
         chartsDirty_ = true;
-    }
     const auto progress = runner_->progress();
     const double fraction =
         progress.blocksTotal > 0
@@ -324,6 +339,7 @@ void LabWindow::finishSeries() {
     const auto progress = runner_->progress();
     runner_.reset();
     const int ran = running_;
+    series_->pointsArrived(ran); // every point is stored once every worker has returned
     running_ = -1;
     series_->setBusy(-1);
     if (series_->points(ran).empty())
@@ -407,8 +423,7 @@ std::vector<ShownSeries> LabWindow::shownSeries() const {
 }
 
 void LabWindow::showCurrentSeries(int id) {
-    model_->clear();
-    model_->add(series_->points(id));
+    model_->show(id, series_->store(id), series_->points(id).size());
     updateActions();
 }
 

@@ -52,7 +52,7 @@ public:
     bool running() const { return runner_ != nullptr; }
 
     // The finished points of the series the table shows (the current one), in point order.
-    const std::vector<ulvamir::PointResult>& points() const;
+    ulvamir::PointStore::Range points() const;
     // Why the last series failed (a worker's error), empty when it did not.
     const QString& seriesFailure() const { return failure_; }
     // Called with each new runner before it starts; tests use it to make a worker fail.
@@ -132,6 +132,7 @@ private:
     QTimer pollTimer_;
     QElapsedTimer elapsed_;
     QElapsedTimer sinceCharts_;
+    QElapsedTimer sincePoll_;
     qint64 chartsCost_ = 0; // ms the last redraw of the plots took
     bool chartsDirty_ = false;
 };

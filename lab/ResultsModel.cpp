@@ -44,7 +44,7 @@ QString fourDigits(double value) {
 ResultsModel::ResultsModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 int ResultsModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(points_.size());
+    return parent.isValid() ? 0 : static_cast<int>(rows_);
 }
 
 int ResultsModel::columnCount(const QModelIndex& parent) const {
@@ -93,7 +93,7 @@ QString ResultsModel::offTheoryNote(const PointResult& r) {
 QVariant ResultsModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
-    const PointResult& r = points_[static_cast<std::size_t>(index.row())];
+    const PointResult& r = (*store_)[static_cast<std::size_t>(index.row())];
     const bool marked = (index.column() == Nres || index.column() == Ratio) && offTheory(r);
     if (marked && role == Qt::BackgroundRole)
         return QColor(0xff, 0xe0, 0xb2);
@@ -236,37 +236,30 @@ QVariant ResultsModel::headerData(int section, Qt::Orientation orientation, int 
     return {};
 }
 
-void ResultsModel::clear() {
+void ResultsModel::show(int id, std::shared_ptr<const ulvamir::PointStore> store,
+                        std::size_t rows) {
     beginResetModel();
-    std::vector<PointResult>().swap(points_); // the memory of a big series goes back
+    id_ = id;
+    store_ = std::move(store);
+    rows_ = store_ ? std::min(rows, store_->size()) : 0;
+    inserting_ = false;
     endResetModel();
 }
 
-void ResultsModel::reserve(std::size_t points) {
-    points_.reserve(points);
+void ResultsModel::pointsAboutToBeInserted(int id, int first, int count) {
+    if (id != id_ || !store_ || count <= 0 || static_cast<std::size_t>(first) != rows_)
+        return;
+    beginInsertRows({}, first, first + count - 1);
+    rowsAfterInsertion_ = rows_ + static_cast<std::size_t>(count);
+    inserting_ = true;
 }
 
-void ResultsModel::add(std::vector<PointResult> batch) {
-    std::stable_sort(batch.begin(), batch.end(),
-                     [](const PointResult& a, const PointResult& b) { return a.index < b.index; });
-    // Points mostly finish in point order: a batch that goes after every row is one insert.
-    if (!batch.empty() && (points_.empty() || points_.back().index < batch.front().index)) {
-        const int first = rowCount();
-        beginInsertRows({}, first, first + static_cast<int>(batch.size()) - 1);
-        points_.insert(points_.end(), std::make_move_iterator(batch.begin()),
-                       std::make_move_iterator(batch.end()));
-        endInsertRows();
+void ResultsModel::pointsInserted(int id) {
+    if (id != id_ || !inserting_)
         return;
-    }
-    for (PointResult& point : batch) {
-        const auto at = std::upper_bound(
-            points_.begin(), points_.end(), point.index,
-            [](std::int64_t index, const PointResult& other) { return index < other.index; });
-        const int row = static_cast<int>(at - points_.begin());
-        beginInsertRows({}, row, row);
-        points_.insert(at, std::move(point));
-        endInsertRows();
-    }
+    inserting_ = false;
+    rows_ = rowsAfterInsertion_;
+    endInsertRows();
 }
 
 QString ResultsModel::tabSeparated(const std::vector<int>& rows) const {
@@ -286,7 +279,9 @@ QString ResultsModel::tabSeparated(const std::vector<int>& rows) const {
         return std::isnan(value) ? QString() : locale.toString(value, 'g', 12);
     };
     for (const int row : order) {
-        const PointResult& r = points_.at(static_cast<std::size_t>(row));
+        if (row < 0 || static_cast<std::size_t>(row) >= rows_)
+            continue;
+        const PointResult& r = (*store_)[static_cast<std::size_t>(row)];
         const auto figure = ulvamir::Theory::bitErrorFigure(r.point.p);
         lines << QStringList{QString::number(r.point.k),
                              QString::number(r.point.p),

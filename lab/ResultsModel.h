@@ -2,19 +2,21 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <memory>
 #include <vector>
 
+#include "PointStore.h"
 #include "SeriesResult.h"
 
-// Rows are kept in the series' point order as points finish; a sort proxy reorders them for
-// the view. Qt::DisplayRole gives the texts, Qt::UserRole the numbers to sort by. A point off
-// theory is marked in its Nres and ratio cells: a tint, a sign after the ratio, and a tooltip
-// explaining it.
+// The model shows one series' points, in the series' point order, as the series list holds
+// them (SeriesList): it keeps no copy, and follows the list's announcements of new rows. A
+// sort proxy reorders them for the view. Qt::DisplayRole gives the texts, Qt::UserRole the
+// numbers to sort by. A point off theory is marked in its Nres and ratio cells: a tint, a
+// sign after the ratio, and a tooltip explaining it.
 //
-// Memory: a row is one PointResult, sizeof(PointResult) bytes (160 with 64-bit GCC when this
-// was written), plus its per-run counts, 24 bytes a run and the allocator's few bytes of
-// overhead; a series has at most SeriesPlan::kMaxTotalRuns runs, so the counts of all rows
-// together stay under 24 MB. reserve() with the series' size avoids growing the list by copies.
+// Memory: a point the lab keeps is one PointResult without its per-run counts in its series'
+// PointStore, sizeof(PointResult) bytes (176 with 64-bit GCC when this was written), once for
+// the runner, the list, the table and the plots together.
 class ResultsModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -42,11 +44,16 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 
-    void clear(); // also gives the rows' memory back
-    void reserve(std::size_t points);
-    // Adds finished points, each at its place in point order.
-    void add(std::vector<ulvamir::PointResult> points);
-    const std::vector<ulvamir::PointResult>& points() const { return points_; }
+    // Shows the first `rows` points of series id (none: nullptr), sharing their store.
+    void show(int id, std::shared_ptr<const ulvamir::PointStore> store, std::size_t rows);
+    void clear() { show(-1, nullptr, 0); }
+    int shownId() const { return id_; }
+    ulvamir::PointStore::Range points() const { return {store_.get(), rows_}; }
+
+    // The series list's announcements of rows it inserts into series id; the model passes
+    // on those of the series it shows.
+    void pointsAboutToBeInserted(int id, int first, int count);
+    void pointsInserted(int id);
 
     // The measured re-request rate Nres/N of a point (0 when N = 0) and the ratio of the
     // measured to the expected Nres (none when theory expects no re-requests).
@@ -66,5 +73,9 @@ public:
     QString tabSeparated(const std::vector<int>& rows = {}) const;
 
 private:
-    std::vector<ulvamir::PointResult> points_;
+    int id_ = -1;
+    bool inserting_ = false; // between the two announcements of an insertion
+    std::shared_ptr<const ulvamir::PointStore> store_;
+    std::size_t rows_ = 0;               // rows shown
+    std::size_t rowsAfterInsertion_ = 0; // between the two announcements of an insertion
 };

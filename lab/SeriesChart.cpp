@@ -276,7 +276,7 @@ QCategoryAxis* categoryAxis(const AxisMap& axis, const std::vector<Tick>& ticks,
 
 // The labels of p's axis: as many as fit without crowding (about fourteen across), the
 // offered powers of ten first, then the other offered figures, then the other p values.
-std::vector<Tick> errorChanceTicks(const AxisMap& axis, const std::set<std::int32_t>& ps) {
+std::vector<Tick> errorChanceTicks(const AxisMap& axis, const std::vector<std::int32_t>& ps) {
     const double gap = std::max(axis.log ? 0.14 : 0.0, (axis.hi - axis.lo) * 0.07);
     std::map<double, QString> labels;
     const auto place = [&](double at, const QString& label) {
@@ -360,11 +360,20 @@ QString pointTip(const QString& name, const PointResult& r, Parameter x) {
            note;
 }
 
+// A point of a shown series: the series' place among them and the point's in the series.
+// A plot may draw a million points, and may have as many curves as points (x = h while p
+// takes a million values), so members and curves are kept small (32-bit places: a series
+// holds at most SeriesPlan::kMaxTotalRuns points) and a curve's points are gathered only when
+// it is drawn.
+struct Member {
+    std::uint32_t series = 0;
+    std::uint32_t index = 0;
+};
+
+// A curve: the members [begin, end) of one series and one key, in point order.
 struct Curve {
-    std::size_t series = 0;
-    Key key{};
-    std::vector<const PointResult*> points;
-    std::size_t colour = 0, style = 0;
+    std::uint32_t begin = 0, end = 0;
+    std::uint32_t colour = 0, style = 0;
 };
 
 } // namespace
@@ -381,11 +390,14 @@ void SeriesChart::setChoice(const PlotChoice& choice) {
 }
 
 void SeriesChart::setPoints(const std::vector<PointResult>& points) {
-    setSeries({ShownSeries{QString(), &points}});
+    auto copy = std::make_shared<const ulvamir::PointStore>(points);
+    setSeries({ShownSeries{QString(), copy->points()}});
+    copied_ = std::move(copy);
 }
 
 void SeriesChart::setSeries(const std::vector<ShownSeries>& series) {
     series_ = series;
+    copied_.reset();
     rebuild();
 }
 
@@ -425,36 +437,71 @@ void SeriesChart::rebuild() {
     const Parameter xParameter = choice_.x;
     const double ceiling = ceilingOf(measure);
 
-    // The curves: one per series and values of the parameters other than x.
-    std::array<std::set<std::int32_t>, kParameterCount> values;
-    std::map<std::pair<std::size_t, Key>, std::vector<const PointResult*>> grouped;
+    // The curves: one per series and values of the parameters other than x. The values each
+    // parameter takes, gathered in vectors, then sorted without repeats (a set would keep a
+    // node of its own for each of a million p values).
+    std::array<std::vector<std::int32_t>, kParameterCount> values;
+    const auto keyOf = [xParameter](const SeriesPoint& point) {
+        Key key{};
+        for (const Parameter parameter : PlotChoice::kGroups)
+            if (parameter != xParameter)
+                key[slot(parameter)] = valueOf(point, parameter);
+        return key;
+    };
+    std::size_t total = 0;
+    for (const ShownSeries& shown : series_)
+        total += shown.points.size();
+    std::vector<Member> members;
+    members.reserve(total);
     std::set<std::int64_t> runs;
     std::set<std::uint32_t> seeds;
     Extent xs, ys;
-    std::size_t pointCount = 0;
     for (std::size_t s = 0; s < series_.size(); ++s) {
-        if (!series_[s].points)
-            continue;
-        for (const PointResult& r : *series_[s].points) {
-            Key key{};
+        const ulvamir::PointStore::Range& points = series_[s].points;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const PointResult& r = points[i];
             for (const Parameter parameter : PlotChoice::kGroups) {
-                values[slot(parameter)].insert(valueOf(r.point, parameter));
-                if (parameter != xParameter)
-                    key[slot(parameter)] = valueOf(r.point, parameter);
+                std::vector<std::int32_t>& seen = values[slot(parameter)];
+                const std::int32_t value = valueOf(r.point, parameter);
+                if (seen.empty() || seen.back() != value)
+                    seen.push_back(value);
             }
-            grouped[{s, key}].push_back(&r);
+            members.push_back({static_cast<std::uint32_t>(s), static_cast<std::uint32_t>(i)});
             runs.insert(r.runs);
             seeds.insert(r.seed);
             xs.add(xValueOf(xParameter, valueOf(r.point, xParameter)));
             const Measured m = measuredOf(r, measure);
             ys.add(m.mean);
             ys.add(m.theory);
-            ++pointCount;
         }
+    }
+    const std::size_t pointCount = members.size();
+    const auto pointOf = [this](const Member& m) -> const PointResult& {
+        return series_[m.series].points[m.index];
+    };
+    // Members of one curve side by side, in point order within it. Points in a series' order
+    // often are so already (every point on one curve, or the curves' parameter varying
+    // slowest), and then need no sorting.
+    const auto curveOrder = [&](const Member& a, const Member& b) {
+        if (a.series != b.series)
+            return a.series < b.series;
+        return keyOf(pointOf(a).point) < keyOf(pointOf(b).point);
+    };
+    if (!std::is_sorted(members.begin(), members.end(), curveOrder))
+        std::stable_sort(members.begin(), members.end(), curveOrder);
+    const auto sameCurve = [&](const Member& a, const Member& b) {
+        return a.series == b.series && keyOf(pointOf(a).point) == keyOf(pointOf(b).point);
+    };
+    std::size_t curveCount = members.empty() ? 0 : 1;
+    for (std::size_t i = 1; i < members.size(); ++i)
+        curveCount += !sameCurve(members[i - 1], members[i]);
+    for (std::vector<std::int32_t>& list : values) {
+        std::sort(list.begin(), list.end());
+        list.erase(std::unique(list.begin(), list.end()), list.end());
     }
     std::size_t namedSeries = 0;
     for (const ShownSeries& s : series_)
-        namedSeries += s.points && !s.points->empty();
+        namedSeries += !s.points.empty();
     const bool nameSeries = namedSeries > 1;
 
     // The group: the chosen parameter, else the first that varies.
@@ -470,38 +517,41 @@ void SeriesChart::rebuild() {
     const bool styleByProtocol = protocols > 1 && group != Parameter::Protocol;
     // A value's place among the sorted values of its parameter, found by binary search, so
     // that a series of very many points and curves is not walked once per curve.
-    std::array<std::vector<std::int32_t>, kParameterCount> sorted;
-    for (std::size_t i = 0; i < kParameterCount; ++i)
-        sorted[i].assign(values[i].begin(), values[i].end());
-    const auto placeOf = [&sorted](Parameter parameter, std::int32_t value) {
-        const std::vector<std::int32_t>& list = sorted[slot(parameter)];
+    const auto placeOf = [&values](Parameter parameter, std::int32_t value) {
+        const std::vector<std::int32_t>& list = values[slot(parameter)];
         return static_cast<std::size_t>(std::lower_bound(list.begin(), list.end(), value) -
                                         list.begin());
     };
     std::vector<Curve> curves;
+    curves.reserve(curveCount);
     std::map<std::pair<std::size_t, Key>, std::size_t> others;
-    for (auto& [where, points] : grouped) {
+    for (std::size_t begin = 0, end = 0; begin < members.size(); begin = end) {
+        const std::size_t series = members[begin].series;
+        const Key key = keyOf(pointOf(members[begin]).point);
+        for (end = begin + 1; end < members.size() && sameCurve(members[begin], members[end]);
+             ++end) {
+        }
         Curve curve;
-        curve.series = where.first;
-        curve.key = where.second;
-        curve.points = std::move(points);
-        Key rest = curve.key;
+        curve.begin = static_cast<std::uint32_t>(begin);
+        curve.end = static_cast<std::uint32_t>(end);
+        Key rest = key;
         std::size_t colour = 0;
         if (group) {
-            colour = placeOf(*group, curve.key[slot(*group)]);
+            colour = placeOf(*group, key[slot(*group)]);
             rest[slot(*group)] = 0;
         }
         std::size_t protocol = 0;
         if (styleByProtocol) {
-            protocol = placeOf(Parameter::Protocol, curve.key[slot(Parameter::Protocol)]);
+            protocol = placeOf(Parameter::Protocol, key[slot(Parameter::Protocol)]);
             rest[slot(Parameter::Protocol)] = 0;
         }
         const std::size_t other =
-            others.emplace(std::pair{curve.series, rest}, others.size()).first->second;
-        curve.colour = group ? colour : other;
-        curve.style = protocol + (styleByProtocol ? protocols : 1) * (group ? other : 0) +
-                      curve.colour / ChartStyle::kColourCount;
-        curves.push_back(std::move(curve));
+            others.emplace(std::pair{series, rest}, others.size()).first->second;
+        curve.colour = static_cast<std::uint32_t>(group ? colour : other);
+        curve.style = static_cast<std::uint32_t>(
+            protocol + (styleByProtocol ? protocols : 1) * (group ? other : 0) +
+            curve.colour / ChartStyle::kColourCount);
+        curves.push_back(curve);
     }
     std::stable_sort(curves.begin(), curves.end(), [](const Curve& a, const Curve& b) {
         return std::tie(a.colour, a.style) < std::tie(b.colour, b.style);
@@ -528,7 +578,7 @@ void SeriesChart::rebuild() {
     AxisMap yAxis =
         logY_ ? logRange(ys, ceiling, yEdge) : linearRange(ys, 0.0, ceiling, fromZero, true, 0.0);
 
-    const std::set<std::int32_t>& ps = values[slot(Parameter::P)];
+    const std::vector<std::int32_t>& ps = values[slot(Parameter::P)];
     auto* x = categoryAxis(xAxis,
                            xParameter == Parameter::P ? errorChanceTicks(xAxis, ps)
                            : logX_                    ? logTicks(xAxis)
@@ -547,27 +597,45 @@ void SeriesChart::rebuild() {
     bool thinned = false, edgeMarks = false;
     const double cap = (xAxis.hi - xAxis.lo) * 0.012;
     for (const std::size_t index : shown) {
-        Curve& curve = curves[index];
-        std::stable_sort(curve.points.begin(), curve.points.end(),
-                         [xParameter](const PointResult* a, const PointResult* b) {
-                             return xValueOf(xParameter, valueOf(a->point, xParameter)) <
-                                    xValueOf(xParameter, valueOf(b->point, xParameter));
-                         });
-        if (ChartStyle::thin(curve.points))
+        const Curve& curve = curves[index];
+        const std::size_t seriesIndex = members[curve.begin].series;
+        const Key key = keyOf(pointOf(members[curve.begin]).point);
+        // The curve's points along x, at most ChartStyle::kMaxPoints of them: points already
+        // in x order are thinned without gathering them all first.
+        const auto xLess = [xParameter](const PointResult* a, const PointResult* b) {
+            return xValueOf(xParameter, valueOf(a->point, xParameter)) <
+                   xValueOf(xParameter, valueOf(b->point, xParameter));
+        };
+        const std::size_t count = curve.end - curve.begin;
+        bool inOrder = true;
+        for (std::size_t i = curve.begin + 1; i < curve.end && inOrder; ++i)
+            inOrder = !xLess(&pointOf(members[i]), &pointOf(members[i - 1]));
+        std::vector<const PointResult*> points;
+        if (inOrder && count > ChartStyle::kMaxPoints) {
+            for (const std::size_t i : ChartStyle::spread(count, ChartStyle::kMaxPoints))
+                points.push_back(&pointOf(members[curve.begin + i]));
             thinned = true;
+        } else {
+            points.reserve(count);
+            for (std::size_t i = curve.begin; i < curve.end; ++i)
+                points.push_back(&pointOf(members[i]));
+            std::stable_sort(points.begin(), points.end(), xLess);
+            if (ChartStyle::thin(points))
+                thinned = true;
+        }
 
         QStringList parts;
         if (nameSeries)
-            parts << series_[curve.series].name;
+            parts << series_[seriesIndex].name;
         for (const Parameter parameter : PlotChoice::kGroups)
             if (parameter != xParameter && parameter != group && values[slot(parameter)].size() > 1)
-                parts << parameterHtml(parameter, curve.key[slot(parameter)]);
+                parts << parameterHtml(parameter, key[slot(parameter)]);
         if (group)
-            parts << parameterHtml(*group, curve.key[slot(*group)]);
+            parts << parameterHtml(*group, key[slot(*group)]);
         if (parts.isEmpty())
             for (const Parameter parameter : PlotChoice::kParameters)
                 if (parameter != xParameter && parts.isEmpty())
-                    parts << parameterHtml(parameter, curve.key[slot(parameter)]);
+                    parts << parameterHtml(parameter, key[slot(parameter)]);
         const QString name = parts.join(QStringLiteral(", "));
         const QColor colour = ChartStyle::colour(static_cast<int>(curve.colour));
         const int style = static_cast<int>(curve.style);
@@ -579,9 +647,9 @@ void SeriesChart::rebuild() {
 
         // Theory at every whole x between the curve's ends when they are near, else at the
         // measured points; what the axis cannot show is left out of the line.
-        const PointResult& first = *curve.points.front();
+        const PointResult& first = *points.front();
         const std::int32_t from = valueOf(first.point, xParameter);
-        const std::int32_t to = valueOf(curve.points.back()->point, xParameter);
+        const std::int32_t to = valueOf(points.back()->point, xParameter);
         const bool dense = xParameter != Parameter::P && to - from <= kDenseSpan;
         const auto theoryAt = [&](SeriesPoint at) {
             const TheoryValues t = at.protocol->theory(at.k, at.p, at.h, at.N);
@@ -610,11 +678,11 @@ void SeriesChart::rebuild() {
                 theoryAt(at);
             }
         } else {
-            for (const PointResult* r : curve.points)
+            for (const PointResult* r : points)
                 theoryAt(r->point);
         }
 
-        for (const PointResult* r : curve.points) {
+        for (const PointResult* r : points) {
             const Measured m = measuredOf(*r, measure);
             const std::int32_t xv = valueOf(r->point, xParameter);
             const double xc = xAxis.at(xValueOf(xParameter, xv));
@@ -658,11 +726,11 @@ void SeriesChart::rebuild() {
             edgeMarks = true;
         }
         for (QAbstractSeries* series : parts3) {
-            series->setProperty("series", static_cast<int>(curve.series));
+            series->setProperty("series", static_cast<int>(seriesIndex));
             for (const Parameter parameter : PlotChoice::kGroups)
                 if (parameter != xParameter)
                     series->setProperty(PlotChoice::name(parameter).toLatin1().constData(),
-                                        curve.key[slot(parameter)]);
+                                        key[slot(parameter)]);
         }
     }
     if (edgeMarks)

@@ -4,15 +4,18 @@
 #include <QChart>
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "PlotChoice.h"
+#include "PointStore.h"
 #include "SeriesResult.h"
 
 // One series of points as a plot draws it; name is empty when the plot shows one series.
+// The points are read from their store, which must stay while the plot may draw them.
 struct ShownSeries {
     QString name;
-    const std::vector<ulvamir::PointResult>* points = nullptr;
+    ulvamir::PointStore::Range points{nullptr, 0};
 };
 
 // Measured means are points with their 95% interval as bars (up to 600 bars), theory a line
@@ -32,9 +35,7 @@ public:
 
     const PlotChoice& choice() const { return choice_; }
     void setChoice(const PlotChoice& choice);
-    // One series, drawn without a name of its own. The chart keeps pointers to the points,
-    // which must stay until the next setPoints or setSeries: a later setChoice draws them
-    // anew.
+    // One series, drawn without a name of its own, from a copy of the points the chart keeps.
     void setPoints(const std::vector<ulvamir::PointResult>& points);
     void setSeries(const std::vector<ShownSeries>& series);
 
@@ -59,6 +60,7 @@ private:
 
     PlotChoice choice_;
     std::vector<ShownSeries> series_;
+    std::shared_ptr<const ulvamir::PointStore> copied_; // the points of setPoints
     bool logX_ = false, logY_ = false;
     QString caption_;
 };

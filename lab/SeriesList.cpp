@@ -90,10 +90,28 @@ QListWidgetItem* SeriesList::item(int id) const {
 }
 
 int SeriesList::add(const QString& name, std::vector<PointResult> points, const QString& toolTip) {
+    for (PointResult& point : points)
+        point.perRun = std::vector<ulvamir::RunCounts>();
+    auto store = std::make_shared<ulvamir::PointStore>(std::move(points));
+    const std::size_t count = store->size();
+    const int id = addEntry(name, std::move(store), count, toolTip);
+    emit shownChanged();
+    return id;
+}
+
+int SeriesList::add(const QString& name, std::shared_ptr<ulvamir::PointStore> store) {
+    const int id = addEntry(name, std::move(store), 0, QString());
+    emit shownChanged();
+    return id;
+}
+
+int SeriesList::addEntry(const QString& name, std::shared_ptr<ulvamir::PointStore> store,
+                         std::size_t count, const QString& toolTip) {
     auto e = std::make_unique<Entry>();
     e->id = nextId_++;
     e->name = name;
-    e->points = std::move(points);
+    e->store = std::move(store);
+    e->count = count;
     const int id = e->id;
     entries_.push_back(std::move(e));
     {
@@ -106,24 +124,19 @@ int SeriesList::add(const QString& name, std::vector<PointResult> points, const 
         line->setToolTip(toolTip.isEmpty() ? name : toolTip);
     }
     setCurrent(id);
-    emit shownChanged();
     return id;
 }
 
-void SeriesList::addPoints(int id, const std::vector<PointResult>& points) {
+void SeriesList::pointsArrived(int id) {
     Entry* e = entry(id);
-    if (!e || points.empty())
+    if (!e)
         return;
-    std::vector<PointResult>& all = e->points;
-    const auto middle = static_cast<std::ptrdiff_t>(all.size());
-    all.insert(all.end(), points.begin(), points.end());
-    for (auto it = all.begin() + middle; it != all.end(); ++it)
-        it->perRun = {}; // the plots and the table need only the statistics
-    const auto byIndex = [](const PointResult& a, const PointResult& b) {
-        return a.index < b.index;
-    };
-    std::stable_sort(all.begin() + middle, all.end(), byIndex);
-    std::inplace_merge(all.begin(), all.begin() + middle, all.end(), byIndex);
+    const std::size_t now = e->store->size();
+    if (now <= e->count)
+        return;
+    emit pointsAboutToBeInserted(id, static_cast<int>(e->count), static_cast<int>(now - e->count));
+    e->count = now;
+    emit pointsInserted(id);
 }
 
 void SeriesList::remove(int id) {
@@ -186,17 +199,22 @@ bool SeriesList::isShown(int id) const {
     return line && line->checkState() == Qt::Checked;
 }
 
-const std::vector<PointResult>& SeriesList::points(int id) const {
-    static const std::vector<PointResult> none;
+ulvamir::PointStore::Range SeriesList::points(int id) const {
     const Entry* e = entry(id);
-    return e ? e->points : none;
+    return e ? ulvamir::PointStore::Range(e->store.get(), e->count)
+             : ulvamir::PointStore::Range(nullptr, 0);
+}
+
+std::shared_ptr<const ulvamir::PointStore> SeriesList::store(int id) const {
+    const Entry* e = entry(id);
+    return e ? e->store : nullptr;
 }
 
 std::vector<ShownSeries> SeriesList::shown() const {
     std::vector<ShownSeries> result;
     for (const int id : ids())
         if (isShown(id))
-            result.push_back(ShownSeries{name(id), &entry(id)->points});
+            result.push_back(ShownSeries{name(id), points(id)});
     if (result.size() == 1)
         result.front().name.clear();
     return result;

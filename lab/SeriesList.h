@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "PointStore.h"
 #include "SeriesChart.h"
 #include "SeriesPlan.h"
 #include "SeriesResult.h"
@@ -21,12 +22,17 @@ class SeriesList : public QWidget {
 public:
     explicit SeriesList(QWidget* parent = nullptr);
 
-    // Adds a series at the end, shown and current; returns its id (never reused).
+    // Adds a series at the end, shown and current; returns its id (never reused). Its points
+    // are kept without their per-run counts (the plots and the table need only the
+    // statistics).
     int add(const QString& name, std::vector<ulvamir::PointResult> points = {},
             const QString& toolTip = {});
-    // Adds finished points to a series, each at its place in point order, without their
-    // per-run counts (the plots and the table need only the statistics).
-    void addPoints(int id, const std::vector<ulvamir::PointResult>& points);
+    // Adds a series whose points are still coming into the store (a running series: its
+    // runner stores them); the list shows those it was told of by pointsArrived.
+    int add(const QString& name, std::shared_ptr<ulvamir::PointStore> store);
+    // Takes in the points stored since the last call; the new rows are announced before and
+    // after, as a table model announces its rows.
+    void pointsArrived(int id);
     void remove(int id);
     void rename(int id, const QString& name);
     void setShown(int id, bool shown);
@@ -39,7 +45,11 @@ public:
     void setCurrent(int id);
     QString name(int id) const;
     bool isShown(int id) const;
-    const std::vector<ulvamir::PointResult>& points(int id) const;
+    // The points the list has taken in, in point order (none for an unknown id).
+    ulvamir::PointStore::Range points(int id) const;
+    // Their store, shared: it stays valid for the holder after the series is removed. The
+    // one copy of a series' points is its store; the table and the plots read it.
+    std::shared_ptr<const ulvamir::PointStore> store(int id) const;
     // The shown series for the plots, in the list's order; named when more than one is shown.
     std::vector<ShownSeries> shown() const;
 
@@ -55,14 +65,21 @@ signals:
     void shownChanged();
     // Another series became current (-1: none is left).
     void currentChanged(int id);
+    // Points of series id are about to take the rows first … first + count - 1 of its point
+    // list; pointsInserted follows once they are there.
+    void pointsAboutToBeInserted(int id, int first, int count);
+    void pointsInserted(int id);
 
 private:
     struct Entry {
         int id = 0;
         QString name;
-        std::vector<ulvamir::PointResult> points;
+        std::shared_ptr<ulvamir::PointStore> store;
+        std::size_t count = 0; // points taken in
     };
     Entry* entry(int id) const;
+    int addEntry(const QString& name, std::shared_ptr<ulvamir::PointStore> store, std::size_t count,
+                 const QString& toolTip);
     QListWidgetItem* item(int id) const;
     void updateButtons();
 

@@ -15,11 +15,18 @@ std::int32_t HitRule::countFor(std::int32_t p) {
 }
 
 HitRule::HitRule(std::int32_t p) {
-    for (int r = 0; r < RandomSource::kRange; ++r)
-        if (hits(r, p)) {
-            bits_[static_cast<unsigned>(r) >> 6] |= std::uint64_t{1} << (r & 63);
+    // Span by span, as countFor counts: in the span starting at `start` the values from
+    // start + max(0, p - 7) to start + p hit. Testing every value with a 64-bit remainder
+    // cost more than a short display-free run, which makes a table for its own p.
+    const std::int64_t span = std::int64_t{p} + 1;
+    const std::int64_t firstHit = std::max<std::int64_t>(0, std::int64_t{p} - 7);
+    for (std::int64_t start = 0; start + firstHit < RandomSource::kRange; start += span) {
+        const std::int64_t last = std::min<std::int64_t>(start + p, RandomSource::kRange - 1);
+        for (std::int64_t r = start + firstHit; r <= last; ++r) {
+            bits_[static_cast<std::size_t>(r >> 6)] |= std::uint64_t{1} << (r & 63);
             ++count_;
         }
+    }
 }
 
 } // namespace ulvamir

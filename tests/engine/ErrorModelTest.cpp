@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "ErrorModel.h"
+#include "HitRule.h"
 #include "RandomSource.h"
 
 namespace ulvamir {
@@ -54,6 +56,27 @@ TEST(ErrorModel, HitCounts) {
         {5, 32768}, {7, 32768},  {8, 29127}, {32774, 1}, {32775, 0},  {2147483647, 0}};
     for (const auto& [p, hits] : cases)
         EXPECT_EQ(ErrorModel(p).hitCount(), hits) << "p = " << p;
+}
+
+TEST(HitRule, TheTableHoldsExactlyTheValuesTheRuleHits) {
+    // The table is made span by span; every value of the generator's range is checked
+    // against the rule itself, for every p up to a few spans beyond the range and for the
+    // largest ones.
+    std::vector<std::int32_t> ps;
+    for (std::int32_t p = 0; p <= 33000; p += (p < 300 ? 1 : 97))
+        ps.push_back(p);
+    for (const std::int32_t p : {32766, 32767, 32768, 32774, 32775, 65535, 2147483647})
+        ps.push_back(p);
+    for (const std::int32_t p : ps) {
+        const HitRule rule(p);
+        int count = 0;
+        for (int r = 0; r < RandomSource::kRange; ++r) {
+            ASSERT_EQ(rule.hit(r), HitRule::hits(r, p)) << "p = " << p << ", r = " << r;
+            count += HitRule::hits(r, p);
+        }
+        ASSERT_EQ(rule.count(), count) << "p = " << p;
+        ASSERT_EQ(HitRule::countFor(p), count) << "p = " << p;
+    }
 }
 
 TEST(ErrorModel, SingleTestHitsWhenRemainderReachesPMinus7) {

@@ -3,12 +3,14 @@
 
 #include <atomic>
 #include <chrono>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
 
 #include "CountingRun.h"
+#include "PointStore.h"
 #include "SeriesOutput.h"
 #include "SeriesRunner.h"
 
@@ -217,6 +219,76 @@ TEST(SeriesRunner, PacedByASlowReaderTheWorkersStayWithinTheWindow) {
     }
     EXPECT_EQ(taken, plan.pointCount());
     EXPECT_TRUE(runner.results().empty()); // not kept
+}
+
+TEST(SeriesRunner, ASinkGetsEveryPointInOrderWhileAReaderReadsTheStore) {
+    // Points go straight into a store while another thread reads what is published: each
+    // point it sees is complete and in its place, and at the end the store holds the
+    // runner's own results.
+    const SeriesPlan plan = smallGrid();
+    const std::vector<PointResult> want = SeriesRunner::run(plan, 1);
+    PointStore store(static_cast<std::size_t>(plan.pointCount()));
+    SeriesRunner runner(plan, 3);
+    runner.setKeepResults(false);
+    runner.setSink([&store](PointResult&& point) { store.push(std::move(point)); });
+    runner.start();
+    std::size_t checked = 0;
+    while (checked < want.size()) {
+        const std::size_t published = store.size();
+        for (; checked < published; ++checked) {
+            ASSERT_EQ(store[checked].index, static_cast<std::int64_t>(checked));
+            ASSERT_EQ(store[checked].Nres, want[checked].Nres);
+            ASSERT_EQ(store[checked].perRun, want[checked].perRun);
+        }
+        if (runner.done() && store.size() == checked)
+            break;
+    }
+    runner.wait();
+    EXPECT_EQ(checked, want.size());
+    EXPECT_FALSE(runner.failure());
+    EXPECT_TRUE(runner.takeFinished().empty()); // nothing held twice
+    const PointStore::Range all = store.points();
+    EXPECT_EQ(all.size(), want.size());
+    EXPECT_EQ(std::distance(all.begin(), all.end()), static_cast<std::ptrdiff_t>(want.size()));
+}
+
+TEST(SeriesRunner, ASinkThatThrowsEndsTheSeriesWithItsMessage) {
+    // A store too small for the series: the point that does not fit fails the series, the
+    // points before it stay, and the process goes on.
+    SeriesPlan plan;
+    plan.p = {99, 199, 499, 999, 1999};
+    plan.N = {100};
+    plan.runs = 2;
+    PointStore store(3);
+    SeriesRunner runner(plan, 2);
+    runner.setSink([&store](PointResult&& point) { store.push(std::move(point)); });
+    runner.start();
+    runner.wait();
+    EXPECT_TRUE(runner.cancelled());
+    EXPECT_EQ(runner.failure(), "the series failed: more points than the series holds");
+    ASSERT_EQ(store.size(), 3u);
+    for (std::size_t i = 0; i < store.size(); ++i)
+        EXPECT_EQ(store[i].index, static_cast<std::int64_t>(i));
+}
+
+TEST(PointStore, PointsStayInPlaceAcrossChunks) {
+    // More points than one chunk holds, and a last chunk only partly needed: every point is
+    // where it was put, and its address does not change as the store grows.
+    const std::size_t count = 2 * PointStore::kChunk + 5;
+    PointStore store(count);
+    std::vector<const PointResult*> addresses;
+    for (std::size_t i = 0; i < count; ++i) {
+        PointResult point;
+        point.index = static_cast<std::int64_t>(i) * 3;
+        store.push(std::move(point));
+        addresses.push_back(&store[i]);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        EXPECT_EQ(&store[i], addresses[i]);
+        EXPECT_EQ(store[i].index, static_cast<std::int64_t>(i) * 3);
+    }
+    EXPECT_THROW(store.push(PointResult{}), std::length_error);
+    EXPECT_EQ(store.size(), count);
 }
 
 } // namespace

@@ -169,7 +169,8 @@ void LabExportTest::plotsAreWrittenAtTheStatedSize() {
 void LabExportTest::failedWriteNamesThePathAndKeepsEverything() {
     LabWindow window;
     QVERIFY(runSeries(window, QStringLiteral("99"), QStringLiteral("1,3"), QStringLiteral("300")));
-    const auto before = window.model()->points();
+    const std::vector<ulvamir::PointResult> before(window.model()->points().begin(),
+                                                   window.model()->points().end());
     QTemporaryDir dir;
     const QString good = dir.filePath(QStringLiteral("kept.csv"));
     QCOMPARE(window.saveCsv(good), QString());
@@ -194,8 +195,10 @@ void LabExportTest::failedWriteNamesThePathAndKeepsEverything() {
     // The window still has every point, the good file is as it was, and nothing half-written
     // was left behind.
     QCOMPARE(window.model()->points().size(), before.size());
-    for (std::size_t i = 0; i < before.size(); ++i)
-        QCOMPARE(window.model()->points()[i].perRun, before[i].perRun);
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        QCOMPARE(window.model()->points()[i].point, before[i].point);
+        QCOMPARE(window.model()->points()[i].Nres, before[i].Nres);
+    }
     QCOMPARE(contents(good), written);
     QCOMPARE(
         QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot),

@@ -367,7 +367,8 @@ void LabPlotTest::whatALogAxisCannotShowIsMarkedAtItsEdge() {
     view.resize(900, 600);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
-    view.setSeries({ShownSeries{QString(), &points}});
+    const ulvamir::PointStore store(points);
+    view.setSeries({ShownSeries{QString(), store.points()}});
     const auto legend = [&] {
         QStringList labels;
         for (QLegendMarker* marker : view.chart()->legend()->markers())
@@ -486,7 +487,8 @@ void LabPlotTest::protocolsHaveALineStyleEach() {
 void LabPlotTest::theControlsRedrawAtOnce() {
     const std::vector<PointResult> points = grid();
     PlotView view(PlotChoice::ratePlot());
-    view.setSeries({ShownSeries{QString(), &points}});
+    const ulvamir::PointStore store(points);
+    view.setSeries({ShownSeries{QString(), store.points()}});
     QSignalSpy changed(&view, &PlotView::choiceChanged);
     view.measureBox()->setCurrentIndex(view.measureBox()->findData(QStringLiteral("steps")));
     view.xBox()->setCurrentIndex(view.xBox()->findData(QStringLiteral("N")));
@@ -513,7 +515,8 @@ void LabPlotTest::tooltipStaysWhileThePointerRests() {
     view.resize(900, 600);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
-    view.setSeries({ShownSeries{QString(), &points}});
+    const ulvamir::PointStore store(points);
+    view.setSeries({ShownSeries{QString(), store.points()}});
     QTest::qWait(100); // the chart lays itself out again
     // The last curve's, which no other curve's marker covers.
     auto* series = static_cast<QScatterSeries*>(ofRole(*view.chart(), "measured").back());

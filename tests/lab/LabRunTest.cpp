@@ -24,6 +24,7 @@
 #include "ResultsModel.h"
 #include "SeriesChart.h"
 #include "SeriesForm.h"
+#include "SeriesList.h"
 #include "SeriesRunner.h"
 #include "Theory.h"
 
@@ -69,6 +70,7 @@ private slots:
     void initTestCase();
     void tableAndPlotsShowTheRunnersResults();
     void cancelKeepsTheFinishedPoints();
+    void theTableFollowsTheRunningSeriesShownAgain();
     void longCurvesAreThinnedEvenly();
 
 private:
@@ -117,9 +119,11 @@ void LabRunTest::tableAndPlotsShowTheRunnersResults() {
         const PointResult& got = model.points()[static_cast<std::size_t>(row)];
         const PointResult& w = want[static_cast<std::size_t>(row)];
         QCOMPARE(got.point, w.point);
-        QCOMPARE(got.perRun, w.perRun);
+        QCOMPARE(got.seed, w.seed);
         QCOMPARE(got.Nres, w.Nres);
+        QCOMPARE(got.stepsMean, w.stepsMean);
         QCOMPARE(got.throughputMean, w.throughputMean);
+        QVERIFY(got.perRun.empty()); // the window keeps the statistics, not every run
         const auto cell = [&](int column, int role) {
             return model.data(model.index(row, column), role);
         };
@@ -295,8 +299,10 @@ void LabRunTest::cancelKeepsTheFinishedPoints() {
         alone.runs = 1;
         alone.seed = 7;
         const auto want = SeriesRunner::run(alone, 1);
-        QCOMPARE(got.perRun, want.at(0).perRun);
-        QVERIFY(!got.perRun.at(0).cancelled);
+        QVERIFY(!want.at(0).perRun.at(0).cancelled);
+        // A run cut short by the cancel would have fewer steps than the run alone.
+        QCOMPARE(got.Nres, want.at(0).Nres);
+        QCOMPARE(got.stepsMean, want.at(0).stepsMean);
     }
     QCOMPARE(window.model()->rowCount(), static_cast<int>(points.size()));
     QCOMPARE(seriesOf<QScatterSeries>(window.chart(LabWindow::ThroughputPlot), "measured")
@@ -313,6 +319,55 @@ void LabRunTest::cancelKeepsTheFinishedPoints() {
 
 // A curve of more points than a plot shows keeps an even spread of them, its first and last
 // included, and the title says the points were thinned; the table is not concerned.
+// The running series stores its points once; the table shows another series meanwhile,
+// untouched by the points coming in, and shows the running one again with every point.
+void LabRunTest::theTableFollowsTheRunningSeriesShownAgain() {
+    LabWindow window;
+    window.show();
+    QSignalSpy finished(&window, &LabWindow::seriesFinished);
+    fill(*window.form(), "5", "300", "99", "1:3", "2", "1", "1");
+    QVERIFY(window.start());
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
+    SeriesList& list = *window.seriesList();
+    const int earlier = list.current();
+
+    // Forty points of a few hundredths of a second each on one thread.
+    fill(*window.form(), "5", "3000000", "99", "1:40", "1", "7", "1");
+    QVERIFY(window.start());
+    const int running = list.current();
+    QVERIFY(running != earlier);
+    QTRY_VERIFY_WITH_TIMEOUT(window.model()->rowCount() >= 1, 60000);
+    list.setCurrent(earlier);
+    QCOMPARE(window.model()->rowCount(), 3);
+    const std::size_t seen = list.points(running).size();
+    QTRY_VERIFY_WITH_TIMEOUT(list.points(running).size() > seen || finished.count() == 2, 60000);
+    QCOMPARE(window.model()->rowCount(), 3);
+    QCOMPARE(window.model()->points()[2].point.h, 3);
+
+    list.setCurrent(running);
+    QCOMPARE(static_cast<std::size_t>(window.model()->rowCount()), list.points(running).size());
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, 60000);
+    SeriesPlan plan;
+    plan.k = {5};
+    plan.N = {3000000};
+    plan.p = {99};
+    plan.h.clear();
+    for (int h = 1; h <= 40; ++h)
+        plan.h.push_back(h);
+    plan.runs = 1;
+    plan.seed = 7;
+    const std::vector<PointResult> want = SeriesRunner::run(plan, 2);
+    QCOMPARE(window.model()->rowCount(), 40);
+    for (int row = 0; row < 40; ++row) {
+        const PointResult& got = window.model()->points()[static_cast<std::size_t>(row)];
+        QCOMPARE(got.index, static_cast<std::int64_t>(row));
+        QCOMPARE(got.point, want[static_cast<std::size_t>(row)].point);
+        QCOMPARE(got.Nres, want[static_cast<std::size_t>(row)].Nres);
+        QCOMPARE(window.model()->data(window.model()->index(row, ResultsModel::H), Qt::UserRole),
+                 QVariant(row + 1));
+    }
+}
+
 void LabRunTest::longCurvesAreThinnedEvenly() {
     const int count = static_cast<int>(ChartStyle::kMaxPoints) + 101;
     std::vector<PointResult> points;

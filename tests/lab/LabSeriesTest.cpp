@@ -115,7 +115,7 @@ void LabSeriesTest::savedCsvOpensBackAndForeignFilesChangeNothing() {
     runSeries(window, QStringLiteral("499,4999"), QStringLiteral("2"));
     const QString path = dir_.filePath(QStringLiteral("урок 1.csv"));
     QVERIFY(window.saveCsv(path).isEmpty());
-    const std::vector<PointResult> ran = window.points();
+    const std::vector<PointResult> ran(window.points().begin(), window.points().end());
 
     QVERIFY(window.openCsv(path).isEmpty());
     SeriesList& list = *window.seriesList();
@@ -188,7 +188,7 @@ void LabSeriesTest::pointsOffTheoryAreMarked() {
         point.Nres.ci95 = c.ci95;
         QCOMPARE(ResultsModel::offTheory(point), c.marked);
         ResultsModel model;
-        model.add({point});
+        model.show(1, std::make_shared<const ulvamir::PointStore>(std::vector{point}), 1);
         const QModelIndex ratio = model.index(0, ResultsModel::Ratio);
         QCOMPARE(model.data(ratio).toString().endsWith(QStringLiteral("⚠")), c.marked);
         QCOMPARE(model.data(ratio, Qt::BackgroundRole).isValid(), c.marked);
