@@ -134,7 +134,7 @@ const std::vector<std::string>& SeriesCsv::columns() {
     return names;
 }
 
-std::vector<PointResult> SeriesCsv::readFile(const std::string& path) {
+std::ifstream SeriesCsv::open(const std::string& path) {
     const auto cannot = [](int error) {
         CsvProblem problem = problemOf(Kind::CannotRead, 0, {}, std::strerror(error));
         problem.error = error;
@@ -147,10 +147,40 @@ std::vector<PointResult> SeriesCsv::readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         cannot(errno != 0 ? errno : EIO);
+    return in;
+}
+
+std::vector<PointResult> SeriesCsv::readFile(const std::string& path) {
+    std::ifstream in = open(path);
     return read(in);
 }
 
+std::shared_ptr<PointStore> SeriesCsv::readFileIntoStore(const std::string& path) {
+    std::ifstream in = open(path);
+    in.seekg(0, std::ios::end);
+    const std::streamoff bytes = in.tellg();
+    in.seekg(0, std::ios::beg);
+    std::shared_ptr<PointStore> store;
+    read(
+        in,
+        [&](std::size_t columns) {
+            const std::size_t leastPerLine = std::max<std::size_t>(columns, 2) - 1;
+            store = std::make_shared<PointStore>(
+                static_cast<std::size_t>(std::max<std::streamoff>(bytes, 0)) / leastPerLine + 1);
+        },
+        [&](PointResult&& point) { store->push(std::move(point)); });
+    return store;
+}
+
 std::vector<PointResult> SeriesCsv::read(std::istream& in) {
+    std::vector<PointResult> points;
+    read(
+        in, [](std::size_t) {}, [&](PointResult&& point) { points.push_back(std::move(point)); });
+    return points;
+}
+
+void SeriesCsv::read(std::istream& in, const std::function<void(std::size_t columns)>& start,
+                     const std::function<void(PointResult&&)>& add) {
     std::string line;
     if (!std::getline(in, line))
         fail(problemOf(Kind::Empty));
@@ -172,8 +202,9 @@ std::vector<PointResult> SeriesCsv::read(std::istream& in) {
         if (!at.count(column))
             fail(problemOf(Kind::MissingColumn, 1, column));
     const bool hasProtocol = at.count(kProtocolColumn) != 0;
+    start(header.size());
 
-    std::vector<PointResult> points;
+    std::int64_t points = 0;
     std::int64_t number = 1;
     while (std::getline(in, line)) {
         ++number;
@@ -197,7 +228,7 @@ std::vector<PointResult> SeriesCsv::read(std::istream& in) {
         }
         PointResult r;
         r.point.protocol = protocol;
-        r.index = static_cast<std::int64_t>(points.size());
+        r.index = points;
         r.point.k = static_cast<std::int32_t>(row.whole("k", O::kMinK, O::kMaxK));
         r.point.p = static_cast<std::int32_t>(row.whole("p", 0, O::kMaxInt));
         r.point.h = static_cast<std::int32_t>(row.whole("h", 1, O::kMaxH));
@@ -210,11 +241,11 @@ std::vector<PointResult> SeriesCsv::read(std::istream& in) {
         r.stepsMean = row.real("steps_mean");
         r.throughputMean = row.real("throughput_mean");
         r.theory = protocol->theory(r.point.k, r.point.p, r.point.h, r.point.N);
-        points.push_back(std::move(r));
+        add(std::move(r));
+        ++points;
     }
-    if (points.empty())
+    if (points == 0)
         fail(problemOf(Kind::NoPoints, 2));
-    return points;
 }
 
 } // namespace ulvamir

@@ -2,11 +2,15 @@
 #pragma once
 
 #include <cstdint>
+#include <fstream>
+#include <functional>
 #include <istream>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "PointStore.h"
 #include "SeriesResult.h"
 
 namespace ulvamir {
@@ -57,6 +61,17 @@ public:
     static std::vector<PointResult> read(std::istream& in);
     // The same from the file at path (a folder or an unreadable file is CannotRead).
     static std::vector<PointResult> readFile(const std::string& path);
+    // The same into a store made for at most as many points as the file can hold (a line of
+    // C fields takes at least C - 1 commas and its end; the store's chunks are made only as
+    // points come),
+    // so that a big file's points are held once, as the lab holds a series.
+    static std::shared_ptr<PointStore> readFileIntoStore(const std::string& path);
+
+private:
+    // Reads the header, calls start with its number of columns, then add with each point.
+    static void read(std::istream& in, const std::function<void(std::size_t columns)>& start,
+                     const std::function<void(PointResult&&)>& add);
+    static std::ifstream open(const std::string& path);
 };
 
 } // namespace ulvamir

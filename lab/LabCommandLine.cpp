@@ -137,7 +137,7 @@ bool LabCommandLine::parse(int argc, const char* const* argv) {
         if (path.empty())
             return refuse("--open: the file name is empty");
         try {
-            opened_.push_back({path, ulvamir::SeriesCsv::readFile(path)});
+            opened_.push_back({path, ulvamir::SeriesCsv::readFileIntoStore(path)});
         } catch (const ulvamir::SeriesCsvError& e) {
             opened_.clear();
             return refuse("--open: " + path + ": " + e.what());

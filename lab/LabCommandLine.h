@@ -2,11 +2,13 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "PlotChoice.h"
+#include "PointStore.h"
 #include "SeriesOptions.h"
 #include "SeriesResult.h"
 
@@ -43,7 +45,7 @@ public:
     // The series of --open, in the order given: the path and the points read from it.
     struct Opened {
         std::string path;
-        std::vector<ulvamir::PointResult> points;
+        std::shared_ptr<ulvamir::PointStore> points;
     };
     const std::vector<Opened>& opened() const { return opened_; }
     // The first plot's choice from --plot, --scale-x and --scale-y; none when none was given.

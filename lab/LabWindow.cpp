@@ -432,8 +432,13 @@ int LabWindow::addSeries(const QString& name, std::vector<PointResult> points,
     return series_->add(name, std::move(points), toolTip);
 }
 
+int LabWindow::addSeries(const QString& name, std::shared_ptr<ulvamir::PointStore> points,
+                         const QString& toolTip) {
+    return series_->add(name, std::move(points), toolTip);
+}
+
 QString LabWindow::openCsv(const QString& path) {
-    std::vector<PointResult> points;
+    std::shared_ptr<ulvamir::PointStore> points;
     const QString problem = ProblemText::readCsv(path, points);
     if (!problem.isEmpty())
         return problem;

@@ -66,6 +66,8 @@ public:
     // Adds a finished series (opened from a file) to the list and makes it current.
     int addSeries(const QString& name, std::vector<ulvamir::PointResult> points,
                   const QString& toolTip = {});
+    int addSeries(const QString& name, std::shared_ptr<ulvamir::PointStore> points,
+                  const QString& toolTip = {});
     // Opens a csv written by the lab or by ulvamir-series --format csv as a series. Returns
     // the reason of a refusal (naming the file and its first problem), empty on success; a
     // refused file changes nothing.

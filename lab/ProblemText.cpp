@@ -191,9 +191,9 @@ QString ProblemText::russian(const QString& path, const ulvamir::CsvProblem& pro
     return tr("Файл %1 не открыт как серия: %2").arg(path, what);
 }
 
-QString ProblemText::readCsv(const QString& path, std::vector<ulvamir::PointResult>& points) {
+QString ProblemText::readCsv(const QString& path, std::shared_ptr<ulvamir::PointStore>& points) {
     try {
-        points = ulvamir::SeriesCsv::readFile(QFile::encodeName(path).toStdString());
+        points = ulvamir::SeriesCsv::readFileIntoStore(QFile::encodeName(path).toStdString());
     } catch (const ulvamir::SeriesCsvError& error) {
         return russian(path, error.problem());
     }

@@ -99,8 +99,10 @@ int SeriesList::add(const QString& name, std::vector<PointResult> points, const 
     return id;
 }
 
-int SeriesList::add(const QString& name, std::shared_ptr<ulvamir::PointStore> store) {
-    const int id = addEntry(name, std::move(store), 0, QString());
+int SeriesList::add(const QString& name, std::shared_ptr<ulvamir::PointStore> store,
+                    const QString& toolTip) {
+    const std::size_t count = store->size();
+    const int id = addEntry(name, std::move(store), count, toolTip);
     emit shownChanged();
     return id;
 }

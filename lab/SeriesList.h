@@ -27,9 +27,11 @@ public:
     // statistics).
     int add(const QString& name, std::vector<ulvamir::PointResult> points = {},
             const QString& toolTip = {});
-    // Adds a series whose points are still coming into the store (a running series: its
-    // runner stores them); the list shows those it was told of by pointsArrived.
-    int add(const QString& name, std::shared_ptr<ulvamir::PointStore> store);
+    // Adds a series whose points are in a store (opened from a file), or still coming into it
+    // (a running series: its runner stores them; the list takes in those that come when told
+    // by pointsArrived).
+    int add(const QString& name, std::shared_ptr<ulvamir::PointStore> store,
+            const QString& toolTip = {});
     // Takes in the points stored since the last call; the new rows are announced before and
     // after, as a table model announces its rows.
     void pointsArrived(int id);

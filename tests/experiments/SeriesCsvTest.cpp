@@ -1,8 +1,11 @@
 // A series' csv read back: the same csv out again, and the first problem of a foreign file.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "ProtocolRegistry.h"
@@ -68,6 +71,34 @@ TEST(SeriesCsvTest, ReadBackWritesTheSameBytes) {
             older += line.substr(0, line.rfind(',')) + '\n';
         }
     EXPECT_EQ(csvOf(readText(older)), blocking);
+}
+
+TEST(SeriesCsvTest, AFileReadIntoAStoreHoldsTheSamePoints) {
+    // The store is made for as many points as the file can hold; its points are those read
+    // the usual way, and a foreign file is refused the same way.
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() /
+        ("ulvamir-csv-store-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         "-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string good = (dir / "good.csv").string();
+    const std::string bad = (dir / "bad.csv").string();
+    std::ofstream(good, std::ios::binary) << seriesCsv();
+    std::ofstream(bad, std::ios::binary) << "k,p\n5,99\n";
+    const std::shared_ptr<PointStore> store = SeriesCsv::readFileIntoStore(good);
+    const std::vector<PointResult> want = readText(seriesCsv());
+    ASSERT_EQ(store->size(), want.size());
+    EXPECT_GE(store->capacity(), want.size());
+    const PointStore::Range all = store->points();
+    EXPECT_EQ(csvOf(std::vector<PointResult>(all.begin(), all.end())), seriesCsv());
+    try {
+        SeriesCsv::readFileIntoStore(bad);
+        ADD_FAILURE() << "a file without the columns was read";
+    } catch (const SeriesCsvError& error) {
+        EXPECT_EQ(error.problem().kind, CsvProblem::Kind::MissingColumn);
+    }
+    EXPECT_THROW(SeriesCsv::readFileIntoStore((dir / "none.csv").string()), SeriesCsvError);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(SeriesCsvTest, TheFirstProblemIsNamed) {
