@@ -92,28 +92,16 @@ QListWidgetItem* SeriesList::item(int id) const {
 int SeriesList::add(const QString& name, std::vector<PointResult> points, const QString& toolTip) {
     for (PointResult& point : points)
         point.perRun = std::vector<ulvamir::RunCounts>();
-    auto store = std::make_shared<ulvamir::PointStore>(std::move(points));
-    const std::size_t count = store->size();
-    const int id = addEntry(name, std::move(store), count, toolTip);
-    emit shownChanged();
-    return id;
+    return add(name, std::make_shared<ulvamir::PointStore>(std::move(points)), toolTip);
 }
 
 int SeriesList::add(const QString& name, std::shared_ptr<ulvamir::PointStore> store,
                     const QString& toolTip) {
-    const std::size_t count = store->size();
-    const int id = addEntry(name, std::move(store), count, toolTip);
-    emit shownChanged();
-    return id;
-}
-
-int SeriesList::addEntry(const QString& name, std::shared_ptr<ulvamir::PointStore> store,
-                         std::size_t count, const QString& toolTip) {
     auto e = std::make_unique<Entry>();
     e->id = nextId_++;
     e->name = name;
+    e->count = store->size();
     e->store = std::move(store);
-    e->count = count;
     const int id = e->id;
     entries_.push_back(std::move(e));
     {
@@ -126,6 +114,7 @@ int SeriesList::addEntry(const QString& name, std::shared_ptr<ulvamir::PointStor
         line->setToolTip(toolTip.isEmpty() ? name : toolTip);
     }
     setCurrent(id);
+    emit shownChanged();
     return id;
 }
 

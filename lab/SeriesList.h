@@ -80,8 +80,6 @@ private:
         std::size_t count = 0; // points taken in
     };
     Entry* entry(int id) const;
-    int addEntry(const QString& name, std::shared_ptr<ulvamir::PointStore> store, std::size_t count,
-                 const QString& toolTip);
     QListWidgetItem* item(int id) const;
     void updateButtons();
 
