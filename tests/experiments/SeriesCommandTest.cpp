@@ -99,6 +99,28 @@ protected:
 
     Outcome run(const std::vector<std::string>& args) { return finish(spawn(args)); }
 
+    // Waits until the running process pid catches SIGINT and SIGTERM, as the kernel shows in
+    // its status (SigCgt, a hexadecimal mask, bit n - 1 for signal n); false when the
+    // process ends first or does not within a generous limit.
+    static bool catchesInterrupts(pid_t pid) {
+        const std::uint64_t wanted = (1ull << (SIGINT - 1)) | (1ull << (SIGTERM - 1));
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < limit) {
+            std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+            std::string line;
+            while (std::getline(status, line))
+                if (line.rfind("SigCgt:", 0) == 0 &&
+                    (std::stoull(line.substr(7), nullptr, 16) & wanted) == wanted)
+                    return true;
+            siginfo_t ended{};
+            if (::waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+                ended.si_pid == pid)
+                return false; // ended, left for finish() to reap
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+
     // The files in the scratch folder other than the captured streams.
     std::vector<std::string> files() const {
         std::vector<std::string> names;
@@ -259,9 +281,8 @@ TEST_F(SeriesCommandTest, AnInterruptWritesNothingAndKeepsTheOldFile) {
             // A series far too long to end by itself: 2e9 blocks of 110 draws per run.
             const pid_t pid = spawn({"--N", "2000000000", "--k", "50", "--p", "32774", "--runs",
                                      "4", "--format", "csv", "--output", target.string()});
-            // Long enough for the command to have its handlers in place, also in the
-            // sanitizer builds.
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            // Once the command catches both signals (its handlers are in place).
+            ASSERT_TRUE(catchesInterrupts(pid)) << "the command never caught SIGINT and SIGTERM";
             ::kill(pid, signal);
             const Outcome o = finish(pid);
             EXPECT_EQ(o.status, 130) << "signal " << signal;
