@@ -43,7 +43,7 @@ static_assert(std::atomic<int>::is_always_lock_free);
 // stops the series, removes its temporary file and exits with 128 + the signal's number. (A
 // fault's signal is left to AtomicFile's handler, which removes the file and lets it end the
 // process.)
-extern "C" void onEndingSignal(int signal) {
+extern "C" void ulvamirSeriesAskedToEnd(int signal) {
     int none = 0;
     interrupted.compare_exchange_strong(none, signal);
 }
@@ -51,7 +51,7 @@ extern "C" void onEndingSignal(int signal) {
 void catchSignals() {
     ulvamir::AtomicFile::removeTemporariesOnSignals();
     struct sigaction ending {};
-    ending.sa_handler = onEndingSignal;
+    ending.sa_handler = ulvamirSeriesAskedToEnd;
     sigemptyset(&ending.sa_mask);
     for (const int signal : ulvamir::AtomicFile::endingSignals()) {
         struct sigaction earlier {};

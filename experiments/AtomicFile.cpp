@@ -17,13 +17,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <iterator>
 #include <array>
 #include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "PathText.h"
 
@@ -129,8 +129,8 @@ int standardStream(const std::string& path) {
 // What a path really leads to.
 struct Target {
     enum Kind { Replace, Direct, Stream } kind = Replace;
-    std::string path; // Replace, Direct: the final target, links followed
-    int fd = -1;      // Stream
+    std::string path;      // Replace, Direct: the final target, links followed
+    int fd = -1;           // Stream
     bool truncate = false; // Direct through a /proc link: opened as the shell's ">" opens it
 };
 
@@ -407,7 +407,7 @@ namespace {
 const int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 struct sigaction earlierAction[NSIG];
 
-extern "C" void onEndingSignal(int signal, siginfo_t* info, void*) {
+extern "C" void ulvamirRemoveTemporariesOnSignal(int signal, siginfo_t* info, void*) {
     AtomicFile::removeTemporaries();
     ::sigaction(signal, &earlierAction[signal], nullptr);
     // A real fault happens again when the handler returns, now meeting the earlier action;
@@ -421,7 +421,7 @@ extern "C" void onEndingSignal(int signal, siginfo_t* info, void*) {
 } // namespace
 
 std::vector<int> AtomicFile::endingSignals() {
-    std::vector<int> signals = {SIGHUP,  SIGINT,    SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM,
+    std::vector<int> signals = {SIGHUP,    SIGINT,  SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2,  SIGALRM,
                                 SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGXCPU, SIGSTKFLT};
     for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal)
         signals.push_back(signal);
@@ -433,7 +433,7 @@ void AtomicFile::removeTemporariesOnSignals() {
         std::vector<int> signals = endingSignals();
         signals.insert(signals.end(), std::begin(kFaultSignals), std::end(kFaultSignals));
         struct sigaction action {};
-        action.sa_sigaction = onEndingSignal;
+        action.sa_sigaction = ulvamirRemoveTemporariesOnSignal;
         action.sa_flags = SA_SIGINFO | SA_NODEFER;
         sigemptyset(&action.sa_mask);
         for (const int signal : signals) {

@@ -59,7 +59,7 @@ public:
     // Removes the temporary file (a direct target keeps what was written); never throws.
     void abandon() noexcept;
 
-    bool direct() const; // written directly: a FIFO, a device or a stream
+    bool direct() const;   // written directly: a FIFO, a device or a stream
     bool terminal() const; // written to a terminal
     // The folder the file is written in ("./" for a bare name); empty when written directly.
     std::string folder() const;

@@ -1,4 +1,5 @@
-// How a file name is shown in a message: the user's bytes, with what would upset a terminal escaped.
+// How a file name is shown in a message: the user's bytes, with what would upset a terminal
+// escaped.
 #include "PathText.h"
 
 namespace ulvamir {
@@ -59,11 +60,20 @@ std::string PathText::shown(std::string_view path) {
         }
         if (c < 0x80) {
             switch (c) {
-            case '\n': out += "\\n"; break;
-            case '\t': out += "\\t"; break;
-            case '\r': out += "\\r"; break;
-            case 0x1B: out += "\\e"; break;
-            default: escapeByte(c, out);
+            case '\n':
+                out += "\\n";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case 0x1B:
+                out += "\\e";
+                break;
+            default:
+                escapeByte(c, out);
             }
             ++at;
             continue;

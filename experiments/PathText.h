@@ -1,4 +1,5 @@
-// How a file name is shown in a message: the user's bytes, with what would upset a terminal escaped.
+// How a file name is shown in a message: the user's bytes, with what would upset a terminal
+// escaped.
 #pragma once
 
 #include <string>

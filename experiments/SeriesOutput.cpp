@@ -165,10 +165,11 @@ void pointJsonText(const PointResult& r, bool perRun, bool first, const SeriesOu
         ": ";
     for (std::size_t i = 0; i < r.perRun.size(); ++i) {
         const RunCounts& c = r.perRun[i];
-        text += (i == 0 ? "\n        {\n          \"seed\": " : ",\n        {\n          \"seed\": ") +
-                std::to_string(seedOf(r, i)) + ",\n" + repeats + std::to_string(c.Nres) +
-                ",\n          \"Nsent\": " + std::to_string(c.Nsent) +
-                ",\n          \"steps\": " + std::to_string(c.steps) + "\n        }";
+        text +=
+            (i == 0 ? "\n        {\n          \"seed\": " : ",\n        {\n          \"seed\": ") +
+            std::to_string(seedOf(r, i)) + ",\n" + repeats + std::to_string(c.Nres) +
+            ",\n          \"Nsent\": " + std::to_string(c.Nsent) +
+            ",\n          \"steps\": " + std::to_string(c.steps) + "\n        }";
         if (text.size() >= kChunk) {
             sink(text);
             text.clear();
@@ -397,7 +398,8 @@ void SeriesOutput::spill() {
         spillFolders_.push_back("/tmp");
     }
     while (true) {
-        if (spill_ != nullptr && std::fwrite(rows_.data(), 1, rows_.size(), spill_) == rows_.size() &&
+        if (spill_ != nullptr &&
+            std::fwrite(rows_.data(), 1, rows_.size(), spill_) == rows_.size() &&
             std::fflush(spill_) == 0) {
             spilled_ += static_cast<std::int64_t>(rows_.size());
             rows_.clear();

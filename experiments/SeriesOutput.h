@@ -83,11 +83,11 @@ private:
     std::vector<std::size_t> widths_;
     std::string rows_;
     std::FILE* spill_ = nullptr;
-    std::int64_t spilled_ = 0;               // bytes in spill_
-    std::string spoolFolder_;                // from setSpoolFolder
-    std::string spillFolder_;                // the folder of spill_
-    std::vector<std::string> spillFolders_;  // the folders still to try
-    std::string spillErrors_;                // why the folders tried failed
+    std::int64_t spilled_ = 0;              // bytes in spill_
+    std::string spoolFolder_;               // from setSpoolFolder
+    std::string spillFolder_;               // the folder of spill_
+    std::vector<std::string> spillFolders_; // the folders still to try
+    std::string spillErrors_;               // why the folders tried failed
 };
 
 } // namespace ulvamir

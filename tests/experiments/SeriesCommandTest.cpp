@@ -172,8 +172,9 @@ TEST_F(SeriesCommandTest, BadInputNamesTheOptionAndTheRule) {
         {{"--N", "1:10:-1000000000000000000000"},
          "--N: range 1:10:-1000000000000000000000 has step -1000000000000000000000; the step "
          "must be positive"},
-        {{"--h", "1:10:10000001"}, "--h: range 1:10:10000001 has step 10000001; the step must "
-                                   "be 1..10000000"},
+        {{"--h", "1:10:10000001"},
+         "--h: range 1:10:10000001 has step 10000001; the step must "
+         "be 1..10000000"},
         {{"--per-run=banana"}, "--per-run: takes no value, but \"banana\" was given"},
         {{"--per-run="}, "--per-run: takes no value, but \"\" was given"},
         {{"--", "--k", "5"}, "--k: unexpected argument; ulvamir-series takes options only"},
@@ -488,8 +489,8 @@ TEST_F(SeriesCommandTest, RunningOutOfMemoryEndsWithStatusOneAndNoTemporaryFile)
 TEST_F(SeriesCommandTest, AnotherProcesssDescriptorIsWrittenThroughItsLink) {
     // A file that has lost its name, and a pipe: open here, written by the command as
     // /proc/PID/fd/N, as the shell's ">" would; no file named after the link's target appears.
-    const std::vector<std::string> series = {"--N", "500", "--p", "99,999", "--runs", "3",
-                                             "--format", "csv"};
+    const std::vector<std::string> series = {"--N",    "500", "--p",      "99,999",
+                                             "--runs", "3",   "--format", "csv"};
     const Outcome printed = run(series);
     ASSERT_EQ(printed.status, 0) << printed.err;
     const auto through = [&](int fd) {
@@ -530,8 +531,8 @@ TEST_F(SeriesCommandTest, AReplacedFileKeepsItsOwnerOrTheCommandSaysSo) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "giving a file to another user needs the superuser";
     const fs::path target = dir_ / "series.csv";
-    const std::vector<std::string> args = {"--N", "10", "--p", "99", "--runs", "1", "--format",
-                                           "csv", "--output", target.string()};
+    const std::vector<std::string> args = {"--N", "10",       "--p", "99",       "--runs",
+                                           "1",   "--format", "csv", "--output", target.string()};
     std::ofstream(target) << "old contents\n";
     ASSERT_EQ(::chown(target.c_str(), 1000, 1000), 0);
     ASSERT_EQ(::chmod(target.c_str(), 0664), 0);
@@ -595,8 +596,8 @@ TEST_F(SeriesCommandTest, RowsReachATerminalAsTheyAreWritten) {
     const std::string terminal = ::ptsname(master);
     for (const char* format : {"csv", "json"}) {
         SCOPED_TRACE(format);
-        const pid_t pid = spawn({"--N", "10,2000000000", "--k", "50", "--p", "32774", "--runs",
-                                 "2", "--jobs", "1", "--format", format},
+        const pid_t pid = spawn({"--N", "10,2000000000", "--k", "50", "--p", "32774", "--runs", "2",
+                                 "--jobs", "1", "--format", format},
                                 [&terminal] {
                                     const int fd = ::open(terminal.c_str(), O_RDWR);
                                     ::dup2(fd, STDOUT_FILENO);

@@ -330,9 +330,8 @@ void LabProgramTest::pathsStayTheBytesGiven() {
     const std::string folder = QFile::encodeName(out_.path()).toStdString() + "/";
     const std::string table = folder + "x\xff.csv", picture = folder + "x\xfe.svg";
     const std::string again = folder + "y\xfd.csv", missing = folder + "z\xfc.csv";
-    const std::vector<std::string> lookAlikes{folder + "x\xef\xbf\xbd.csv",
-                                              folder + "x\xef\xbf\xbd.svg",
-                                              folder + "y\xef\xbf\xbd.csv"};
+    const std::vector<std::string> lookAlikes{
+        folder + "x\xef\xbf\xbd.csv", folder + "x\xef\xbf\xbd.svg", folder + "y\xef\xbf\xbd.csv"};
     for (const std::string& path : lookAlikes) {
         QFile file;
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
