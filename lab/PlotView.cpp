@@ -119,7 +119,8 @@ void PlotView::setSeries(const std::vector<ShownSeries>& series) {
 }
 
 QString PlotView::tabTitle() const {
-    return tr("%1 в зависимости от %2").arg(shortTitle(choice().measure), PlotChoice::name(choice().x));
+    return tr("%1 в зависимости от %2")
+        .arg(shortTitle(choice().measure), PlotChoice::name(choice().x));
 }
 
 void PlotView::showChoice() {
