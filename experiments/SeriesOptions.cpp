@@ -411,7 +411,26 @@ void SeriesOptions::finish() {
     unsigned parsedJobs = std::max(1u, std::thread::hardware_concurrency());
     if (given("--jobs"))
         parsedJobs = static_cast<unsigned>(number("--jobs", jobs_, 1, kMaxJobs));
-    checkTotal(parsed);
+    try {
+        checkTotal(parsed);
+    } catch (const SeriesOptionError& e) {
+        // A series too large is told under the option given that makes it largest: --runs
+        // only when it was given and gives more than any list.
+        OptionProblem problem = e.problem();
+        std::size_t largest = given("--runs") ? static_cast<std::size_t>(parsed.runs) : 0;
+        const std::pair<const char*, std::size_t> lists[] = {
+            {"--protocol", parsed.protocols.size()},
+            {"--k", parsed.k.size()},
+            {"--N", parsed.N.size()},
+            {"--p", parsed.p.size()},
+            {"--h", parsed.h.size()}};
+        for (const auto& [option, size] : lists)
+            if (given(option) && size > largest) {
+                problem.option = option;
+                largest = size;
+            }
+        throw SeriesOptionError(std::move(problem));
+    }
     checkProtocols(parsed);
     plan = std::move(parsed);
     jobs = parsedJobs;
