@@ -543,7 +543,26 @@ void SeriesOptions::finish() {
     for (const SeriesOption& option : kTable)
         if (given(std::string(option.name)))
             parsed.set(option, texts_.find(option.name)->second);
-    checkTotal(parsed.plan);
+    try {
+        checkTotal(parsed.plan);
+    } catch (const SeriesOptionError& e) {
+        // A series too large is told under the option given that makes it largest: --runs
+        // only when it was given and gives more than any list.
+        OptionProblem problem = e.problem();
+        std::size_t largest = given("--runs") ? static_cast<std::size_t>(parsed.plan.runs) : 0;
+        for (const SeriesOption& option : kTable) {
+            if (option.kind == OptionKind::Number || !given(std::string(option.name)))
+                continue;
+            const std::size_t size = option.kind == OptionKind::Protocols
+                                         ? parsed.plan.protocols.size()
+                                         : (parsed.plan.*option.list).size();
+            if (size > largest) {
+                problem.option = option.name;
+                largest = size;
+            }
+        }
+        throw SeriesOptionError(std::move(problem));
+    }
     checkProtocols(parsed.plan);
     plan = std::move(parsed.plan);
     jobs = parsed.jobs;

@@ -202,6 +202,16 @@ TEST_F(SeriesCommandTest, BadInputNamesTheOptionAndTheRule) {
         {{"--format="}, "--format: a value is missing"},
         {{"--output="}, "--output: a value is missing"},
         {{"--output", ""}, "--output: the file name is empty"},
+        // A series too large is told under the option given that makes it largest.
+        {{"--p", "1:1000", "--h", "1:1000000"},
+         "--h: the series would have 1000000000 points x 10 runs = 10000000000 runs, more than "
+         "the 1000000 allowed"},
+        {{"--p", "1:1000", "--runs", "2000"},
+         "--runs: the series would have 1000 points x 2000 runs = 2000000 runs, more than "
+         "the 1000000 allowed"},
+        {{"--p", "1:2000", "--runs", "1000"},
+         "--p: the series would have 2000 points x 1000 runs = 2000000 runs, more than "
+         "the 1000000 allowed"},
     };
     for (const BadInput& c : cases) {
         const Outcome o = run(c.args);
