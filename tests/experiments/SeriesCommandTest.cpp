@@ -119,6 +119,10 @@ struct BadInput {
 };
 
 TEST_F(SeriesCommandTest, BadInputNamesTheOptionAndTheRule) {
+    // 237 x 41 x 22709 x 102929 x 812179 = 2^64 + 107 points, which 64 bits count as 107.
+    std::string protocols237 = "blocking";
+    for (int i = 1; i < 237; ++i)
+        protocols237 += ",blocking";
     const std::vector<BadInput> cases = {
         {{"--k", "4"}, "--k: 4 is outside 5..50"},
         {{"--k", "51"}, "--k: 51 is outside 5..50"},
@@ -167,6 +171,10 @@ TEST_F(SeriesCommandTest, BadInputNamesTheOptionAndTheRule) {
           "2147483647", "--runs", "1"},
          "--N: with stop-and-wait at k = 50, p = 99, h = 10000000, N = 2147483647 a run would "
          "take about 2.1e+18 steps, more than the 1e+18 allowed"},
+        {{"--protocol", protocols237, "--k", "5:45", "--h", "1:22709", "--N", "0:102928", "--p",
+          "0:812178", "--runs", "1"},
+         "--runs: the series would have 18446744073709551723 points x 1 run = "
+         "18446744073709551723 runs, more than the 1000000 allowed"},
         {{"--format", "csv", "--format", "json"}, "--format: given more than once"},
         {{"--output", "a.csv", "--output=b.csv"}, "--output: given more than once"},
         {{"--per-run", "--per-run"}, "--per-run: given more than once"},
