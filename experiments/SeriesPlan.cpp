@@ -5,6 +5,8 @@
 #include <initializer_list>
 #include <limits>
 
+#include "Theory.h"
+
 namespace ulvamir {
 
 namespace {
@@ -109,6 +111,15 @@ std::string SeriesPlan::totalRunsText() const {
 
 std::uint32_t SeriesPlan::seedOfRun(std::int64_t i) const {
     return seed + static_cast<std::uint32_t>(static_cast<std::uint64_t>(i));
+}
+
+std::vector<std::int32_t> SeriesPlan::lowBitValues() const {
+    std::vector<std::int32_t> values;
+    for (const std::int32_t value : p)
+        if (Theory::lowBits(value) != 0 &&
+            std::find(values.begin(), values.end(), value) == values.end())
+            values.push_back(value);
+    return values;
 }
 
 } // namespace ulvamir

@@ -43,6 +43,9 @@ struct SeriesPlan {
     std::string pointCountText() const;
     std::string totalRunsText() const;
     std::uint32_t seedOfRun(std::int64_t i) const;
+    // The values of p whose hits follow the generator's low bits (Theory::lowBits), in list
+    // order without repeats: their points are marked wherever results are shown.
+    std::vector<std::int32_t> lowBitValues() const;
 };
 
 } // namespace ulvamir
