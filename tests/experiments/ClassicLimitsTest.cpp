@@ -163,7 +163,7 @@ TEST(ClassicLimits, RetriesCaughtInAGeneratorCycleEndTheSeries) {
     plan.p = {99, 15};
     plan.h = {1023};
     plan.N = {10000};
-    plan.runs = 2;
+    plan.runs = 1; // one failing run: which of several fails first is up to the threads
     plan.seed = 1;
     try {
         SeriesRunner::run(plan, 2);

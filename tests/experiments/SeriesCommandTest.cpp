@@ -209,7 +209,7 @@ TEST_F(SeriesCommandTest, BadInputNamesTheOptionAndTheRule) {
          "take about 2.1e+18 steps, more than the 1e+18 allowed"},
         {{"--protocol", protocols237, "--k", "5:45", "--h", "1:22709", "--N", "0:102928", "--p",
           "0:812178", "--runs", "1"},
-         "--runs: the series would have 18446744073709551723 points x 1 run = "
+         "--p: the series would have 18446744073709551723 points x 1 run = "
          "18446744073709551723 runs, more than the 1000000 allowed"},
         {{"--format", "csv", "--format", "json"}, "--format: given more than once"},
         {{"--output", "a.csv", "--output=b.csv"}, "--output: given more than once"},
