@@ -511,7 +511,7 @@ void LabWindow::saveSetupDialog() {
     if (!error.isEmpty())
         showWriteError(error);
     else
-        status_->setText(tr("Опыт сохранён: %1").arg(path));
+        status_->setText(tr("Опыт сохранён: %1").arg(FilePath(path).shown()));
 }
 
 void LabWindow::loadSetupDialog() {
@@ -533,7 +533,7 @@ void LabWindow::openCsvDialog() {
             QMessageBox::warning(this, tr("Серия не открыта"), problem);
             return;
         }
-        status_->setText(tr("Серия открыта: %1").arg(path));
+        status_->setText(tr("Серия открыта: %1").arg(FilePath(path).shown()));
     }
 }
 
@@ -560,7 +560,7 @@ void LabWindow::saveCsvAs() {
     if (!error.isEmpty())
         showWriteError(error);
     else
-        status_->setText(tr("Таблица сохранена: %1").arg(path));
+        status_->setText(tr("Таблица сохранена: %1").arg(FilePath(path).shown()));
 }
 
 void LabWindow::savePlotAs(int plot) {
@@ -582,7 +582,7 @@ void LabWindow::savePlotAs(int plot) {
     if (!error.isEmpty())
         showWriteError(error);
     else
-        status_->setText(tr("График сохранён: %1").arg(target));
+        status_->setText(tr("График сохранён: %1").arg(FilePath(target).shown()));
 }
 
 void LabWindow::showWriteError(const QString& reason) {
