@@ -454,8 +454,9 @@ QString LabWindow::openCsv(const FilePath& path) {
 QString LabWindow::saveSetup(const FilePath& path, const QString& name) const {
     LabSetup setup;
     setup.name = name;
-    for (const char* option : {"--k", "--N", "--p", "--h", "--runs", "--seed", "--jobs"})
-        setup.texts[option] = form_->optionText(option).toStdString();
+    for (const ulvamir::SeriesOption& option : ulvamir::SeriesOptions::table())
+        setup.texts[std::string(option.name)] =
+            form_->optionText(std::string(option.name)).toStdString();
     for (const PlotView* view : plots_)
         setup.plots.push_back(view->choice());
     try {
