@@ -384,16 +384,17 @@ void SeriesOutput::setSpoolFolder(std::string folder) {
     spoolFolder_ = std::move(folder);
 }
 
-// The rows go to the first folder that takes them: $TMPDIR, the output's folder, /tmp. When
-// one fails (missing, read-only, full), what it holds moves on to the next.
+// The rows go to the first folder that takes them: $TMPDIR (/tmp when unset), the output's
+// folder, /tmp. When one fails (missing, read-only, full), what it holds moves on to the next.
 void SeriesOutput::spill() {
     if (spillFolders_.empty() && spill_ == nullptr) {
         const char* env = std::getenv("TMPDIR");
-        if (env != nullptr && *env != '\0')
-            spillFolders_.push_back(env);
+        const bool set = env != nullptr && *env != '\0';
+        spillFolders_.push_back(set ? env : "/tmp");
         if (!spoolFolder_.empty())
             spillFolders_.push_back(spoolFolder_);
-        spillFolders_.push_back("/tmp");
+        if (set)
+            spillFolders_.push_back("/tmp");
     }
     while (true) {
         if (spill_ != nullptr &&

@@ -16,7 +16,7 @@ namespace ulvamir {
 struct SeriesPoint {
     std::int32_t k = RunDefaults::kK, p = RunDefaults::kP, h = RunDefaults::kH, N = RunDefaults::kN;
     const Protocol* protocol = &ProtocolRegistry::standard();
-    ProtocolValues values{};            // of the protocol's own parameters, if it has any
+    ProtocolValues values{};          // of the protocol's own parameters, if it has any
     RunParameters parameters() const; // {N, k, p, h}; throws ParameterError outside the limits
     TheoryValues theory() const;      // the protocol's, at every parameter of the point
     // The value of a protocol parameter at this point; none when its protocol has no such.
@@ -49,9 +49,19 @@ struct SeriesPlan {
     // given, duplicates kept).
     std::vector<SeriesPoint> points() const;
     SeriesPoint point(std::int64_t index) const; // points()[index], without building the list
+    // The points of every protocol (the product of the list sizes its points take), saturating
+    // at the int64 maximum (a plan that passed SeriesOptions::check has at most kMaxTotalRuns
+    // points and runs).
     std::int64_t pointCount() const;
-    std::int64_t totalRuns() const; // pointCount * runs
+    std::int64_t totalRuns() const; // pointCount * runs, saturating the same way
+    // The same two counts in decimal digits, exact however large the grid (its product of up
+    // to five list sizes may pass 2^64): for messages that refuse a grid.
+    std::string pointCountText() const;
+    std::string totalRunsText() const;
     std::uint32_t seedOfRun(std::int64_t i) const;
+    // The values of p whose hits follow the generator's low bits (Theory::lowBits), in list
+    // order without repeats: their points are marked wherever results are shown.
+    std::vector<std::int32_t> lowBitValues() const;
 };
 
 } // namespace ulvamir

@@ -76,13 +76,14 @@ const Protocol WindowedGoBackNRun::kProtocol{
     "<i>W</i> ≥ <i>h</i> + 1 — «Возврат на N»",
     make,
     WindowedGoBackNRun::theory,
-    ClassicRun::refusal,
+    ClassicRun::refusal<WindowedGoBackNRun::theory>,
     {&WindowedGoBackNRun::kWindow, 1},
     makeWith,
     theoryWith};
 
 WindowedGoBackNRun::WindowedGoBackNRun(const RunParameters& params, std::int32_t window)
-    : ClassicRun(params), window_(std::min<std::int64_t>(window, std::int64_t{params.h()} + 1)),
+    : ClassicRun(params, kProtocol),
+      window_(std::min<std::int64_t>(window, std::int64_t{params.h()} + 1)),
       wasted_(pass_.over(window_ - 1)) {}
 
 RunCounts WindowedGoBackNRun::run(std::uint32_t seed, const std::atomic<bool>* cancel,
@@ -92,7 +93,7 @@ RunCounts WindowedGoBackNRun::run(std::uint32_t seed, const std::atomic<bool>* c
     const std::int64_t w = window_;
     RunCounts counts;
     Watch watch{cancel, blocksDone};
-    std::int64_t delivered = 0, transmissions = 0, last = -1;
+    std::int64_t delivered = 0, transmissions = 0, last = -1, streak = 0;
     // through[j % w]: the step block j got through, for block j + w to wait for its answer.
     std::vector<std::int64_t> through(static_cast<std::size_t>(w), 0);
     std::uint32_t state = RandomSource::seededState(seed);
@@ -107,8 +108,13 @@ RunCounts WindowedGoBackNRun::run(std::uint32_t seed, const std::atomic<bool>* c
                 const bool hit = pass_.anyHit(state);
                 state = pass_.after(state);
                 ++transmissions;
-                if (!hit)
+                if (!hit) {
+                    streak = 0;
                     break;
+                }
+                // The same block again: its retries may have entered a cycle that always hits.
+                if (++streak == streakLimit_)
+                    endless(seed);
                 const std::int64_t sent = std::min(w - 1, N - 1 - delivered);
                 state = (sent == w - 1 ? wasted_ : pass_.over(sent)).apply(state);
                 transmissions += sent;
