@@ -181,7 +181,7 @@ TheoryValues WindowedGoBackNRun::theoryAt(std::int32_t k, std::int32_t p, std::i
     const double H = static_cast<double>(w - 1), last = n - 1.0;
     const double following =
         N == 0 ? 0.0 : (last <= H ? last * n / 2.0 : H * (H + 1.0) / 2.0 + H * (last - H));
-    v.Nres = v.P / clean * (n + following);
+    v.Nres = N == 0 ? 0.0 : v.P / clean * (n + following); // nothing sent, whatever P
     v.steps = expectedSteps(v.P, h, w, N);
     const double W = static_cast<double>(w);
     const double blocks = v.P > 0 ? (1.0 - std::pow(clean, W)) / v.P : W;
