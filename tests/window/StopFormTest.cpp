@@ -25,8 +25,9 @@ void StopFormTest::contents() {
     QCOMPARE(form.Label1->text(), QStringLiteral("Колличество переспросов"));
     QCOMPARE(form.Label2->text(), QStringLiteral("Всего переданно"));
     QCOMPARE(form.Button1->text(), QStringLiteral("OK"));
-    QVERIFY(!form.NresEdit->isReadOnly() && form.NresEdit->text().isEmpty());
-    QVERIFY(!form.NEdit->isReadOnly() && form.NEdit->text().isEmpty());
+    // The results are shown, not edited; they can be selected and copied.
+    QVERIFY(form.NresEdit->isReadOnly() && form.NresEdit->text().isEmpty());
+    QVERIFY(form.NEdit->isReadOnly() && form.NEdit->text().isEmpty());
     QCOMPARE(form.pos(), QPoint(TStopForm::kLeft, TStopForm::kTop));
     QCOMPARE(form.palette().color(QPalette::Window), form.palette().color(QPalette::Button));
     QCOMPARE(tabChain(form.Button1), (QStringList{"Button1", "NresEdit", "NEdit"}));
