@@ -237,21 +237,21 @@ QByteArray ChartExport::pdf(QChart* chart, const QString& caption, const QString
     return bytes;
 }
 
-std::optional<ChartExport::Format> ChartExport::formatOf(const QString& path) {
-    if (path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive))
+std::optional<ChartExport::Format> ChartExport::formatOf(const FilePath& path) {
+    if (path.endsWith(".png"))
         return Format::Png;
-    if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive))
+    if (path.endsWith(".svg"))
         return Format::Svg;
-    if (path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+    if (path.endsWith(".pdf"))
         return Format::Pdf;
     return std::nullopt;
 }
 
 QString ChartExport::save(const PlotChoice& choice, const std::vector<ShownSeries>& series,
-                          const QString& path) {
+                          const FilePath& path) {
     const auto format = formatOf(path);
     if (!format)
-        return QObject::tr("%1: рисунок сохраняется в файл .png, .svg или .pdf").arg(path);
+        return QObject::tr("%1: рисунок сохраняется в файл .png, .svg или .pdf").arg(path.shown());
     SeriesChart chart(choice);
     chart.setSeries(series);
     const QString title = PlotChoice::title(choice.measure);
@@ -259,7 +259,7 @@ QString ChartExport::save(const PlotChoice& choice, const std::vector<ShownSerie
                              : *format == Format::Svg ? svg(&chart, chart.caption(), title)
                                                       : pdf(&chart, chart.caption(), title);
     try {
-        ulvamir::AtomicFile::write(QFile::encodeName(path).toStdString(), bytes.toStdString());
+        ulvamir::AtomicFile::write(path.bytes(), bytes.toStdString());
     } catch (const std::exception& error) {
         return QString::fromLocal8Bit(error.what());
     }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "FilePath.h"
 #include "PlotChoice.h"
 #include "SeriesChart.h"
 
@@ -29,11 +30,11 @@ public:
     static QByteArray pdf(QChart* chart, const QString& caption, const QString& title);
 
     // By the file name's ending, in any case: ".png", ".svg", ".pdf"; nothing for another.
-    static std::optional<Format> formatOf(const QString& path);
+    static std::optional<Format> formatOf(const FilePath& path);
 
     // Draws the chosen plot of the series and writes it to path, whole or not at all, in the
     // format its ending names. Returns the reason of a failure (naming the path), empty on
     // success.
     static QString save(const PlotChoice& choice, const std::vector<ShownSeries>& series,
-                        const QString& path);
+                        const FilePath& path);
 };

@@ -5,6 +5,8 @@
 #include <QString>
 
 #include "ChartExport.h"
+#include "FilePath.h"
+#include "PathText.h"
 #include "SeriesCsv.h"
 
 namespace {
@@ -102,8 +104,9 @@ bool LabCommandLine::parse(int argc, const char* const* argv) {
     for (const char* name : {"--export-csv", "--export-plot"})
         if (app.get_option(name)->count() == 1 && app.get_option(name)->as<std::string>().empty())
             return refuse(std::string(name) + ": the file name is empty");
-    if (!exportPlot_.empty() && !ChartExport::formatOf(QString::fromLocal8Bit(exportPlot_)))
-        return refuse("--export-plot: " + exportPlot_ + " does not end in .png, .svg or .pdf");
+    if (!exportPlot_.empty() && !ChartExport::formatOf(FilePath(exportPlot_)))
+        return refuse("--export-plot: " + ulvamir::PathText::shown(exportPlot_) +
+                      " does not end in .png, .svg or .pdf");
     plot_.reset();
     if (app.get_option("--plot")->count() + app.get_option("--scale-x")->count() +
             app.get_option("--scale-y")->count() >
@@ -140,7 +143,7 @@ bool LabCommandLine::parse(int argc, const char* const* argv) {
             opened_.push_back({path, ulvamir::SeriesCsv::readFileIntoStore(path)});
         } catch (const ulvamir::SeriesCsvError& e) {
             opened_.clear();
-            return refuse("--open: " + path + ": " + e.what());
+            return refuse("--open: " + ulvamir::PathText::shown(path) + ": " + e.what());
         }
     }
     if (exports() && !run_ && openPaths.empty())

@@ -2,7 +2,6 @@
 #include "LabProgram.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QIcon>
 #include <QTimer>
 #include <cstdio>
@@ -43,6 +42,9 @@ int LabProgram::run(int argc, char** argv, const std::function<void(LabWindow&)>
     if (!proceed && (commandLine.status() == 0 || !hasQtOptions(argc, argv)))
         return printAndExit(commandLine);
 
+    // A signal that ends the program first removes the temporary file of a write under way.
+    ulvamir::AtomicFile::removeTemporariesOnSignals();
+
     // The files to write are tried before anything runs, so a path that cannot be written
     // ends the program at once rather than after a long series.
     if (proceed)
@@ -78,8 +80,8 @@ int LabProgram::run(int argc, char** argv, const std::function<void(LabWindow&)>
     if (commandLine.seriesGiven())
         window.form()->setFromOptions(commandLine.texts());
     for (const LabCommandLine::Opened& opened : commandLine.opened()) {
-        const QString path = QString::fromLocal8Bit(opened.path);
-        window.addSeries(QFileInfo(path).completeBaseName(), opened.points, path);
+        const FilePath path(opened.path);
+        window.addSeries(path.stem(), opened.points, path.shown());
     }
     if (commandLine.plot())
         window.setPlotChoice(LabWindow::RatePlot, *commandLine.plot());
@@ -110,10 +112,9 @@ int LabProgram::run(int argc, char** argv, const std::function<void(LabWindow&)>
                          window.seriesFailure().toLocal8Bit().constData());
         }
         if (!commandLine.exportCsv().empty())
-            report(window.saveCsv(QString::fromLocal8Bit(commandLine.exportCsv())));
+            report(window.saveCsv(FilePath(commandLine.exportCsv())));
         if (!commandLine.exportPlot().empty())
-            report(window.savePlot(LabWindow::RatePlot,
-                                   QString::fromLocal8Bit(commandLine.exportPlot())));
+            report(window.savePlot(LabWindow::RatePlot, FilePath(commandLine.exportPlot())));
         if (commandLine.quit())
             QCoreApplication::exit(status);
     };

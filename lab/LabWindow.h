@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "FilePath.h"
 #include "PlotChoice.h"
 #include "SeriesChart.h"
 #include "SeriesResult.h"
@@ -71,19 +72,19 @@ public:
     // Opens a csv written by the lab or by ulvamir-series --format csv as a series. Returns
     // the reason of a refusal (naming the file and its first problem), empty on success; a
     // refused file changes nothing.
-    QString openCsv(const QString& path);
+    QString openCsv(const FilePath& path);
 
     // Writes the form and the plots' choices as a named setup (JSON) to path; loads one
     // back, refusing a bad or foreign file (and while a series runs) with nothing changed.
     // Each returns the reason of a failure, empty on success.
-    QString saveSetup(const QString& path, const QString& name) const;
-    QString loadSetup(const QString& path);
+    QString saveSetup(const FilePath& path, const QString& name) const;
+    QString loadSetup(const FilePath& path);
 
     // Writes the table as csv (the bytes of ulvamir-series --format csv) or a plot as PNG,
     // SVG or PDF (by the ending) to path, whole or not at all. Returns the reason of a
     // failure (naming the path), empty on success.
-    QString saveCsv(const QString& path) const;
-    QString savePlot(int plot, const QString& path) const;
+    QString saveCsv(const FilePath& path) const;
+    QString savePlot(int plot, const FilePath& path) const;
     // The table as tab-separated text, in the order the table shows it, also put on the
     // clipboard.
     QString copyTable() const;

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "FilePath.h"
 #include "SeriesCsv.h"
 #include "SeriesOptions.h"
 
@@ -19,5 +20,5 @@ public:
     // «Файл a.csv не открыт как серия: строка 3: k «4» вне пределов 5..50».
     static QString russian(const QString& path, const ulvamir::CsvProblem& problem);
     // Reads the series csv at path into points; returns the refusal, empty on success.
-    static QString readCsv(const QString& path, std::shared_ptr<ulvamir::PointStore>& points);
+    static QString readCsv(const FilePath& path, std::shared_ptr<ulvamir::PointStore>& points);
 };
