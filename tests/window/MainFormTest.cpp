@@ -337,10 +337,14 @@ void MainFormTest::fieldsAndButtonsHaveRussianToolTips_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QStringList>("mentions"); // the limits a field's tooltip gives
     QTest::newRow("kEdit") << "kEdit" << QStringList{"5", "50"};
-    QTest::newRow("NEdit") << "NEdit" << QStringList{"0"};
+    QTest::newRow("NEdit") << "NEdit" << QStringList{"0", "2147483647"};
     QTest::newRow("hEdit") << "hEdit" << QStringList{"1", "10000000"};
-    QTest::newRow("pComboBox") << "pComboBox" << QStringList{"0"};
-    for (const char* name : {"DemoRB", "ExpRB", "Start", "Pause", "Stop"})
+    // p above 32774 never gives an error: said where p is chosen, and at the table that
+    // offers 49999 and 99999.
+    QTest::newRow("pComboBox") << "pComboBox" << QStringList{"0", "2147483647", "32774"};
+    QTest::newRow("PGrid") << "PGrid" << QStringList{"32774"};
+    for (const char* name : {"DemoRB", "ExpRB", "Start", "Pause", "Stop", "Ainf", "Binf", "AGrid",
+                             "BGrid", "Asaver", "Bsaver", "Aget", "Bget", "Progress"})
         QTest::newRow(name) << name << QStringList{};
 }
 
