@@ -212,6 +212,12 @@ int SeriesCommand::run(int argc, char** argv,
     // From here on every signal that would end the command first lets it remove its temporary
     // file; and running out of memory anywhere below ends it with status 1 and a message.
     catchSignals();
+    // The loop below sleeps until a point finishes, or 20 ms at most to look at the signals
+    // and redraw the progress. These outlive the runner, whose workers wake the loop to the
+    // end, also while stop() waits for them.
+    std::mutex wakeMutex;
+    std::condition_variable wake;
+    bool woken = false;
     std::optional<ulvamir::AtomicFile> file;
     std::optional<ulvamir::SeriesRunner> runner;
     bool showProgress = false;
@@ -247,11 +253,6 @@ int SeriesCommand::run(int argc, char** argv,
         if (toFile && !file->direct())
             writer.setSpoolFolder(file->folder());
 
-        // The loop below sleeps until a point finishes, or 20 ms at most to look at the
-        // signals and redraw the progress.
-        std::mutex wakeMutex;
-        std::condition_variable wake;
-        bool woken = false;
         runner.emplace(options.plan, options.jobs);
         runner->setKeepResults(false);
         runner->setPacedByReader(true);
@@ -318,6 +319,8 @@ int SeriesCommand::run(int argc, char** argv,
         return fail(e.what());
     } catch (const std::bad_alloc&) {
         return fail("out of memory");
+    } catch (const std::exception& e) {
+        return fail(e.what());
     }
     return 0;
 }

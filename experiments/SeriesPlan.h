@@ -11,7 +11,7 @@
 namespace ulvamir {
 
 struct SeriesPoint {
-    std::int32_t k = 5, p = 99, h = 3, N = 3000;
+    std::int32_t k = RunDefaults::kK, p = RunDefaults::kP, h = RunDefaults::kH, N = RunDefaults::kN;
     const Protocol* protocol = &ProtocolRegistry::standard();
     RunParameters parameters() const; // {N, k, p, h}; throws ParameterError outside the limits
     friend bool operator==(const SeriesPoint&, const SeriesPoint&) = default;
@@ -19,15 +19,16 @@ struct SeriesPoint {
 
 struct SeriesPlan {
     static constexpr auto kOfferedP = OfferedErrors::values();
-    std::vector<std::int32_t> k{5};
-    std::vector<std::int32_t> N{3000};
+    std::vector<std::int32_t> k{RunDefaults::kK};
+    std::vector<std::int32_t> N{RunDefaults::kN};
     std::vector<std::int32_t> p{kOfferedP.begin(), kOfferedP.end()}; // the offered values
-    std::vector<std::int32_t> h{3};
+    std::vector<std::int32_t> h{RunDefaults::kH};
     std::vector<const Protocol*> protocols{&ProtocolRegistry::standard()};
     std::int64_t runs = 10; // R >= 1
     std::uint32_t seed = 1; // run i (0-based) of every point uses seed + i (mod 2^32)
 
     static constexpr std::int64_t kMaxTotalRuns = 1000000;
+    static constexpr std::int64_t kMaxSeed = 4294967295; // seeds are 32-bit
 
     // Points in output order: protocol outermost, then k, then p, then h, then N innermost
     // (the order of the list values as given, duplicates kept).

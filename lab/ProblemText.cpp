@@ -7,6 +7,7 @@
 
 #include "Plural.h"
 #include "ProtocolRegistry.h"
+#include "SeriesOptions.h"
 
 using Kind = ulvamir::OptionProblem::Kind;
 
@@ -31,16 +32,9 @@ QString protocolName(const std::string& id) {
 } // namespace
 
 QString ProblemText::fieldName(const std::string& option) {
-    if (option == "--runs")
-        return tr("Прогонов на точку");
-    if (option == "--seed")
-        return tr("Первое зерно");
-    if (option == "--jobs")
-        return tr("Потоков");
-    if (option == "--protocol")
-        return tr("Протоколы");
-    if (option.rfind("--", 0) == 0)
-        return QString::fromStdString(option.substr(2)); // k, N, p, h
+    if (const ulvamir::SeriesOption* series = ulvamir::SeriesOptions::find(option))
+        return QString::fromUtf8(series->field.data(),
+                                 static_cast<qsizetype>(series->field.size()));
     return QString::fromStdString(option);
 }
 

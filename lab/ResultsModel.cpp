@@ -8,11 +8,16 @@
 #include <cmath>
 #include <limits>
 
+#include "SeriesColumns.h"
 #include "Theory.h"
 
 using ulvamir::PointResult;
 
 namespace {
+
+QString fromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 QString pText(std::int32_t p) {
     const auto figure = ulvamir::Theory::bitErrorFigure(p);
@@ -52,17 +57,19 @@ int ResultsModel::columnCount(const QModelIndex& parent) const {
 }
 
 double ResultsModel::requestRate(const PointResult& point) {
-    return point.point.N > 0 ? point.Nres.mean / point.point.N : 0.0;
+    static const ulvamir::SeriesColumn& column = ulvamir::SeriesColumns::named("request_rate");
+    return std::get<double>(column.value(point));
 }
 
 double ResultsModel::ratio(const PointResult& point) {
-    return point.theory.Nres > 0 ? point.Nres.mean / point.theory.Nres
-                                 : std::numeric_limits<double>::quiet_NaN();
+    static const ulvamir::SeriesColumn& column = ulvamir::SeriesColumns::named("ratio");
+    const ulvamir::SeriesValue value = column.value(point);
+    return std::holds_alternative<double>(value) ? std::get<double>(value)
+                                                 : std::numeric_limits<double>::quiet_NaN();
 }
 
 QString ResultsModel::protocolName(const PointResult& point) {
-    const std::string_view name = point.point.protocol->nameRu;
-    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    return fromUtf8(point.point.protocol->nameRu);
 }
 
 bool ResultsModel::offTheory(const PointResult& point) {
@@ -263,41 +270,51 @@ void ResultsModel::pointsInserted(int id) {
 }
 
 QString ResultsModel::tabSeparated(const std::vector<int>& rows) const {
+    // The columns of the table, by their names in the series' column table.
+    static const std::string_view kCopied[] = {"k",
+                                               "p",
+                                               "bit_error_figure",
+                                               "h",
+                                               "N",
+                                               "runs",
+                                               "Nres_mean",
+                                               "Nres_ci95",
+                                               "request_rate",
+                                               "throughput_mean",
+                                               "Nres_theory",
+                                               "throughput_theory",
+                                               "ratio",
+                                               "protocol"};
+    std::vector<const ulvamir::SeriesColumn*> columns;
+    QStringList header;
+    for (const std::string_view name : kCopied) {
+        columns.push_back(&ulvamir::SeriesColumns::named(name));
+        header << fromUtf8(columns.back()->heading);
+    }
     QStringList lines;
-    lines << QStringList{QStringLiteral("k"), QStringLiteral("p"), tr("ошибка бита"),
-                         QStringLiteral("h"), QStringLiteral("N"), tr("прогонов"),
-                         tr("Nres среднее"),  tr("Nres 95% ДИ"),   QStringLiteral("Nres/N"),
-                         tr("N/шаги"),        tr("Nres теория"),   tr("N/шаги теория"),
-                         tr("опыт/теория"),   tr("протокол")}
-                 .join(QLatin1Char('\t'));
+    lines << header.join(QLatin1Char('\t'));
     std::vector<int> order = rows;
     if (order.empty())
         for (int row = 0; row < rowCount(); ++row)
             order.push_back(row);
     const QLocale locale = plainLocale();
-    const auto real = [&](double value) {
-        return std::isnan(value) ? QString() : locale.toString(value, 'g', 12);
+    const auto text = [&](const ulvamir::SeriesValue& value) {
+        if (const auto* whole = std::get_if<std::int64_t>(&value))
+            return QString::number(*whole);
+        if (const auto* real = std::get_if<double>(&value))
+            return std::isnan(*real) ? QString() : locale.toString(*real, 'g', 12);
+        if (const auto* words = std::get_if<std::string>(&value))
+            return QString::fromStdString(*words);
+        return QString();
     };
     for (const int row : order) {
         if (row < 0 || static_cast<std::size_t>(row) >= rows_)
             continue;
         const PointResult& r = (*store_)[static_cast<std::size_t>(row)];
-        const auto figure = ulvamir::Theory::bitErrorFigure(r.point.p);
-        lines << QStringList{QString::number(r.point.k),
-                             QString::number(r.point.p),
-                             figure ? QString::fromStdString(*figure) : QString(),
-                             QString::number(r.point.h),
-                             QString::number(r.point.N),
-                             QString::number(r.runs),
-                             real(r.Nres.mean),
-                             real(r.Nres.ci95),
-                             real(requestRate(r)),
-                             real(r.throughputMean),
-                             real(r.theory.Nres),
-                             real(r.theory.throughput),
-                             real(ratio(r)),
-                             protocolName(r)}
-                     .join(QLatin1Char('\t'));
+        QStringList cells;
+        for (const ulvamir::SeriesColumn* column : columns)
+            cells << text(column->personValue(r));
+        lines << cells.join(QLatin1Char('\t'));
     }
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }

@@ -203,6 +203,15 @@ void LabSeriesTest::pointsOffTheoryAreMarked() {
     }
 }
 
+// Ticks exactly the protocols of these ids in the form.
+static void tickProtocols(SeriesForm& form, const QStringList& ids) {
+    QListWidget& list = *form.protocolList();
+    for (int i = 0; i < list.count(); ++i)
+        list.item(i)->setCheckState(ids.contains(list.item(i)->data(Qt::UserRole).toString())
+                                        ? Qt::Checked
+                                        : Qt::Unchecked);
+}
+
 void LabSeriesTest::setupsReproduceTheFormAndPlots() {
     const QString path = dir_.filePath(QStringLiteral("урок.json"));
     PlotChoice chosen = PlotChoice::fromPlotName(QStringLiteral("throughput:h")).value();
@@ -216,8 +225,14 @@ void LabSeriesTest::setupsReproduceTheFormAndPlots() {
         form.field("--p")->setText(QStringLiteral("150"));
         form.field("--h")->setText(QStringLiteral("1:9:2"));
         form.field("--runs")->setText(QStringLiteral("7"));
+        tickProtocols(form, {"go-back-n", "selective-repeat"});
         teacher.setPlotChoice(LabWindow::RatePlot, chosen);
         QVERIFY(teacher.saveSetup(path, QStringLiteral("Урок 3")).isEmpty());
+        // Changed after saving, the protocols come back from the file.
+        tickProtocols(form, {"stop-and-wait"});
+        QCOMPARE(form.optionText("--protocol"), QStringLiteral("stop-and-wait"));
+        QVERIFY(teacher.loadSetup(path).isEmpty());
+        QCOMPARE(form.optionText("--protocol"), QStringLiteral("go-back-n,selective-repeat"));
     }
     LabWindow student;
     QVERIFY(student.loadSetup(path).isEmpty());
@@ -225,6 +240,7 @@ void LabSeriesTest::setupsReproduceTheFormAndPlots() {
     QCOMPARE(form.optionText("--p"), QStringLiteral("99,199,150"));
     QCOMPARE(form.optionText("--h"), QStringLiteral("1:9:2"));
     QCOMPARE(form.optionText("--runs"), QStringLiteral("7"));
+    QCOMPARE(form.optionText("--protocol"), QStringLiteral("go-back-n,selective-repeat"));
     QVERIFY(form.isValid());
     QVERIFY(student.plotView(LabWindow::RatePlot)->choice() == chosen);
     QVERIFY(student.plotView(LabWindow::ThroughputPlot)->choice() == PlotChoice::throughputPlot());
@@ -267,6 +283,21 @@ void LabSeriesTest::setupsReproduceTheFormAndPlots() {
         QCOMPARE(form.optionText("--runs"), QStringLiteral("5"));
         QVERIFY(student.plotView(LabWindow::RatePlot)->choice() == chosen);
     }
+
+    // A setup written before the protocols were kept runs the simulator's own protocol.
+    QByteArray older = json;
+    const QByteArray protocolLine = "\"protocol\": \"go-back-n,selective-repeat\",";
+    QVERIFY(older.contains(protocolLine));
+    older.replace(protocolLine, "");
+    const QString olderPath = dir_.filePath(QStringLiteral("older.json"));
+    QFile olderFile(olderPath);
+    QVERIFY(olderFile.open(QIODevice::WriteOnly));
+    olderFile.write(older);
+    olderFile.close();
+    QVERIFY(student.loadSetup(olderPath).isEmpty());
+    QCOMPARE(form.optionText("--protocol"), QStringLiteral("blocking"));
+    QCOMPARE(form.optionText("--runs"), QStringLiteral("7"));
+    QVERIFY(form.isValid());
 }
 
 void LabSeriesTest::setupsAndTablesKeepTheBytesOfTheirNames() {
