@@ -17,7 +17,9 @@ int main(int argc, char* argv[]) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Teaching simulator of a duplex data link with automatic repeat request."));
-    parser.addHelpOption();
+    const QCommandLineOption helpOption(QStringLiteral("help"),
+                                        QStringLiteral("Prints the options and exits."));
+    parser.addOption(helpOption);
     const QCommandLineOption zoomOption(
         QStringLiteral("zoom"),
         QStringLiteral("Shows the window at PERCENT of its size: 100, 125, 150, 175 or 200 "
@@ -29,7 +31,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "ulvamir: %s\n", qPrintable(parser.errorText()));
         return 2;
     }
-    if (parser.isSet(QStringLiteral("help"))) {
+    if (parser.isSet(helpOption)) {
         std::fputs(qPrintable(parser.helpText().replace(QStringLiteral("<executable_name>"),
                                                         QStringLiteral("ulvamir"))),
                    stdout);
