@@ -164,13 +164,6 @@ std::vector<std::string> split(const std::string& text, char separator) {
     }
 }
 
-// a * b, saturating at the int64 maximum (both non-negative).
-std::int64_t product(std::int64_t a, std::int64_t b) {
-    if (a != 0 && b > std::numeric_limits<std::int64_t>::max() / a)
-        return std::numeric_limits<std::int64_t>::max();
-    return a * b;
-}
-
 void checkValues(const std::string& option, const std::vector<std::int32_t>& values,
                  std::int64_t min, std::int64_t max) {
     if (values.empty())
@@ -180,16 +173,16 @@ void checkValues(const std::string& option, const std::vector<std::int32_t>& val
             refuse(option, Kind::OutOfRange, std::to_string(v), min, max);
 }
 
+// The grid's size is counted without wrapping (the product of five list sizes can pass
+// 2^64), and a refusal shows it exactly.
 void checkTotal(const SeriesPlan& plan) {
-    const std::int64_t points = plan.pointCount();
-    const std::int64_t total = product(points, plan.runs);
-    if (total > SeriesPlan::kMaxTotalRuns) {
+    if (plan.totalRuns() > SeriesPlan::kMaxTotalRuns) {
         OptionProblem problem;
         problem.option = "--runs";
         problem.kind = Kind::TooManyRuns;
-        problem.points = points;
+        problem.points = plan.pointCountText();
         problem.runs = plan.runs;
-        problem.total = total;
+        problem.total = plan.totalRunsText();
         problem.max = SeriesPlan::kMaxTotalRuns;
         throw SeriesOptionError(std::move(problem));
     }
@@ -261,9 +254,8 @@ std::string OptionProblem::english() const {
     case Kind::EmptyList:
         return head + "the list is empty";
     case Kind::TooManyRuns:
-        return head + "the series would have " + std::to_string(points) +
-               (points == 1 ? " point" : " points") + " x " + std::to_string(runs) +
-               (runs == 1 ? " run" : " runs") + " = " + std::to_string(total) +
+        return head + "the series would have " + points + (points == "1" ? " point" : " points") +
+               " x " + std::to_string(runs) + (runs == 1 ? " run" : " runs") + " = " + total +
                " runs, more than the " + std::to_string(max) + " allowed";
     case Kind::GivenTwice:
         return head + "given more than once" +

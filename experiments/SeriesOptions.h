@@ -48,7 +48,8 @@ struct OptionProblem {
     std::string option; // with its dashes: "--k"
     Kind kind = Kind::Other;
     std::string text;
-    std::int64_t min = 0, max = 0, step = 0, points = 0, runs = 0, total = 0;
+    std::int64_t min = 0, max = 0, step = 0, runs = 0;
+    std::string points, total; // decimal digits, exact however large the grid
     std::int64_t k = 0, p = 0, h = 0, N = 0;
     double value = 0, limit = 0;
 

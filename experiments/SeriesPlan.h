@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "OfferedErrors.h"
@@ -34,9 +35,18 @@ struct SeriesPlan {
     // (the order of the list values as given, duplicates kept).
     std::vector<SeriesPoint> points() const;
     SeriesPoint point(std::int64_t index) const; // points()[index], without building the list
+    // The product of the list sizes, saturating at the int64 maximum (a plan that passed
+    // SeriesOptions::check has at most kMaxTotalRuns points and runs).
     std::int64_t pointCount() const;
-    std::int64_t totalRuns() const; // pointCount * runs
+    std::int64_t totalRuns() const; // pointCount * runs, saturating the same way
+    // The same two counts in decimal digits, exact however large the grid (its product of up
+    // to five list sizes may pass 2^64): for messages that refuse a grid.
+    std::string pointCountText() const;
+    std::string totalRunsText() const;
     std::uint32_t seedOfRun(std::int64_t i) const;
+    // The values of p whose hits follow the generator's low bits (Theory::lowBits), in list
+    // order without repeats: their points are marked wherever results are shown.
+    std::vector<std::int32_t> lowBitValues() const;
 };
 
 } // namespace ulvamir

@@ -29,6 +29,14 @@ struct PointResult {
     // Fills Nres, the means of steps and throughput with their intervals, and theory from
     // point and perRun.
     void summarize();
+
+    // Whether the measured mean Nres lies farther from theory than its 95% interval reaches
+    // (points of at least two runs: one run has no interval).
+    bool outsideInterval() const;
+    // Whether a display marks the point beside its theory: it lies outside its interval, or
+    // the generator's low bits decide its hits (Theory::lowBits), where measurements stray
+    // from theory whatever the interval says.
+    bool offTheory() const;
 };
 
 } // namespace ulvamir

@@ -4,7 +4,6 @@
 #include <QColor>
 #include <QLocale>
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -73,27 +72,30 @@ QString ResultsModel::protocolName(const PointResult& point) {
 }
 
 bool ResultsModel::offTheory(const PointResult& point) {
-    return point.runs >= 2 && std::abs(point.Nres.mean - point.theory.Nres) > point.Nres.ci95;
+    return point.offTheory();
 }
 
 QString ResultsModel::offTheoryNote(const PointResult& r) {
-    QString note =
-        tr("Среднее Nres = %1 отличается от теории %2 на %3 — больше, чем 95-процентный "
-           "интервал ± %4.\nТак бывает:\n"
-           "• по случайности: примерно одна точка из 20 лежит вне своего интервала;\n"
-           "• из-за приближения формулы: она ниже точного среднего меньше чем на один эпизод, "
-           "и это заметно, когда в прогоне мало длинных эпизодов (большое h, малое N) или "
-           "прогоны почти не различаются;\n"
-           "• из-за младших битов генератора, когда p + 1 — степень двойки.\n"
-           "Подробно — в docs/theory.md.")
-            .arg(number(r.Nres.mean, 'f', 2), number(r.theory.Nres, 'f', 2),
-                 number(std::abs(r.Nres.mean - r.theory.Nres), 'f', 2),
-                 number(r.Nres.ci95, 'f', 2));
-    const std::int64_t next = static_cast<std::int64_t>(r.point.p) + 1;
-    if (r.point.p > 0 && (next & (next - 1)) == 0)
-        note += tr("\nЗдесь p + 1 = %1 = 2^%2: ошибки следуют младшим битам генератора.")
-                    .arg(next)
-                    .arg(std::countr_zero(static_cast<std::uint64_t>(next)));
+    QString note;
+    if (r.outsideInterval())
+        note = tr("Среднее Nres = %1 отличается от теории %2 на %3 — больше, чем 95-процентный "
+                  "интервал ± %4.\nТак бывает:\n"
+                  "• по случайности: примерно одна точка из 20 лежит вне своего интервала;\n"
+                  "• из-за приближения формулы: она ниже точного среднего меньше чем на один "
+                  "эпизод, и это заметно, когда в прогоне мало длинных эпизодов (большое h, "
+                  "малое N) или прогоны почти не различаются;\n"
+                  "• из-за младших битов генератора, когда p + 1 — степень двойки.\n"
+                  "Подробно — в docs/theory.md.")
+                   .arg(number(r.Nres.mean, 'f', 2), number(r.theory.Nres, 'f', 2),
+                        number(std::abs(r.Nres.mean - r.theory.Nres), 'f', 2),
+                        number(r.Nres.ci95, 'f', 2));
+    if (const int m = ulvamir::Theory::lowBits(r.point.p))
+        note += (note.isEmpty() ? QString() : QStringLiteral("\n")) +
+                tr("Здесь p + 1 = %1 = 2^%2: ошибки следуют младшим битам генератора, и опыт "
+                   "может расходиться с теорией сильнее, чем допускает случай (у классических "
+                   "протоколов при p = 15 — на 5–20%; docs/theory.md).")
+                    .arg(static_cast<qint64>(r.point.p) + 1)
+                    .arg(m);
     return note;
 }
 

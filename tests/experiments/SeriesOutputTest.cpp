@@ -336,6 +336,51 @@ TEST(SeriesOptions, CheckAppliesTheCommandsRules) {
     }
 }
 
+// Grids whose point count passes 2^63 or 2^64 (the list sizes are factors of the count) are
+// refused with their true size, also when it is 2^64 plus a small number; a grid of exactly
+// the allowed total runs is not.
+TEST(SeriesOptions, HugeGridsAreRefusedWithTheirTrueSize) {
+    struct Case {
+        std::size_t protocols, k, p, h, N;
+        std::int64_t runs;
+        const char* points; // 0: accepted
+        const char* total;
+    };
+    const Case cases[] = {
+        {1, 65536, 65536, 65536, 65536, 1, "18446744073709551616", "18446744073709551616"},
+        {1, 65536, 65536, 65536, 32768, 1, "9223372036854775808", "9223372036854775808"},
+        {1, 9717, 22709, 102929, 812179, 1, "18446744073709551723", "18446744073709551723"},
+        {17, 6229, 10529, 120811, 136949, 3, "18446744073709551683", "55340232221128655049"},
+        {1, 1, 1, 1000, 1000, 1000000, "1000000", "1000000000000"},
+        {1, 1, 1, 1000, 1000, 1, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SeriesPlan plan;
+        plan.protocols.assign(c.protocols, &ProtocolRegistry::standard());
+        plan.k.assign(c.k, 5);
+        plan.p.assign(c.p, 99);
+        plan.h.assign(c.h, 3);
+        plan.N.assign(c.N, 10);
+        plan.runs = c.runs;
+        SCOPED_TRACE(plan.pointCountText());
+        if (c.points == nullptr) {
+            EXPECT_NO_THROW(SeriesOptions::check(plan));
+            continue;
+        }
+        try {
+            SeriesOptions::check(plan);
+            ADD_FAILURE() << "accepted";
+        } catch (const SeriesOptionError& e) {
+            EXPECT_EQ(e.problem().points, c.points);
+            EXPECT_EQ(e.problem().total, c.total);
+            EXPECT_EQ(std::string(e.what()), std::string("--runs: the series would have ") +
+                                                 c.points + " points x " + std::to_string(c.runs) +
+                                                 (c.runs == 1 ? " run = " : " runs = ") + c.total +
+                                                 " runs, more than the 1000000 allowed");
+        }
+    }
+}
+
 // Several protocols: points go protocol by protocol, every format names each point's protocol
 // in its last column or its own key, and a classic protocol's runs carry retransmissions.
 TEST(SeriesOutputProtocols, EveryFormatNamesThePointsProtocol) {

@@ -175,15 +175,21 @@ void LabSeriesTest::pointsOffTheoryAreMarked() {
         std::int32_t p;
         std::int64_t runs;
         double mean, ci95;
-        bool marked;
+        bool marked, outside;
     };
+    // p + 1 a power of two 2^4..2^10 is marked whatever the interval: the generator's low
+    // bits decide the hits there. 2^11 and p <= 7 are not.
     const Case cases[] = {
-        {"inside its interval", 999, 10, theory + 0.9, 1.0, false},
-        {"outside, above", 999, 10, theory + 1.1, 1.0, true},
-        {"outside, below", 999, 10, theory - 1.1, 1.0, true},
-        {"every run the same", 999, 10, theory + 0.01, 0.0, true},
-        {"one run has no interval", 999, 1, theory + 50, 0.0, false},
-        {"p + 1 a power of two", 1023, 10, theory + 5, 1.0, true},
+        {"inside its interval", 999, 10, theory + 0.9, 1.0, false, false},
+        {"outside, above", 999, 10, theory + 1.1, 1.0, true, true},
+        {"outside, below", 999, 10, theory - 1.1, 1.0, true, true},
+        {"every run the same", 999, 10, theory + 0.01, 0.0, true, true},
+        {"one run has no interval", 999, 1, theory + 50, 0.0, false, false},
+        {"p + 1 a power of two", 1023, 10, theory + 5, 1.0, true, true},
+        {"p + 1 = 2^10, inside", 1023, 10, theory + 0.5, 1.0, true, false},
+        {"p + 1 = 2^4, one run", 15, 1, theory, 0.0, true, false},
+        {"p + 1 = 2^11, inside", 2047, 10, theory, 1.0, false, false},
+        {"p + 1 = 2^3, inside", 7, 10, theory, 1.0, false, false},
     };
     for (const Case& c : cases) {
         point.point.p = c.p;
@@ -198,8 +204,10 @@ void LabSeriesTest::pointsOffTheoryAreMarked() {
         QCOMPARE(model.data(ratio, Qt::BackgroundRole).isValid(), c.marked);
         const QString tip =
             model.data(model.index(0, ResultsModel::Nres), Qt::ToolTipRole).toString();
-        QCOMPARE(tip.contains(QStringLiteral("одна точка из 20")), c.marked);
+        QCOMPARE(tip.contains(QStringLiteral("одна точка из 20")), c.outside);
         QCOMPARE(tip.contains(QStringLiteral("p + 1 = 1024 = 2^10")), c.p == 1023);
+        QCOMPARE(tip.contains(QStringLiteral("младшим битам генератора, и опыт")),
+                 (c.marked && !c.outside) || c.p == 1023);
     }
 }
 
