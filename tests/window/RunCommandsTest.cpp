@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include <QMessageBox>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -474,22 +475,39 @@ void RunCommandsTest::closingDuringARun_data() {
 
 void RunCommandsTest::closingDuringARun() {
     QFETCH(QString, mode);
+    // Demo delays are measured with a clock that never moves: only the close can end the
+    // delay the worker is in, so a close that did not cut it short would never return.
+    class StandingClock final : public ulvamir::PacerClock {
+    public:
+        Time now() override { return Time(); }
+        void waitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& wake,
+                       Time) override {
+            waiting = true;
+            wake.wait(lock);
+        }
+        std::atomic<bool> waiting{false};
+    } clock;
+    windows_.reset();
+    windows_ = std::make_unique<ProgramWindows>(&clock);
+    form_ = windows_->form();
+    watcher_ = windows_->watcher();
     setInputs("5", "1000000000", "99", "3");
-    if (mode == QLatin1String("demo")) {
+    if (mode == QLatin1String("demo"))
         form_->DemoRB->setChecked(true);
-        form_->TrackBar->setValue(1); // five seconds a step
-    }
     form_->Start->click();
-    QVERIFY(QTest::qWaitFor([&] { return form_->runState().Nsent.load() > 0; }));
+    if (mode == QLatin1String("demo"))
+        QVERIFY(QTest::qWaitFor([&] { return clock.waiting.load(); })); // in the first delay
+    else
+        QVERIFY(QTest::qWaitFor([&] { return form_->runState().Nsent.load() > 0; }));
     if (mode == QLatin1String("paused"))
         form_->Pause->click();
-    QElapsedTimer closing;
-    closing.start();
     form_->close();
-    // The worker ended: its five-second delay was cut short and it was joined.
+    // The worker ended: a delay in progress was cut short and the worker joined.
     QVERIFY(form_->runState().Finished.load());
-    QVERIFY2(closing.elapsed() < 4000, "the worker's delay was not cut short");
     QCOMPARE(watcher_->seen.size(), 0);
+    windows_.reset(); // before the clock goes
+    form_ = nullptr;
+    watcher_ = nullptr;
 }
 
 void RunCommandsTest::doubleClickOnStartStartsOneRun_data() {
