@@ -59,7 +59,7 @@ int FormZoom::smaller(int percent) {
 }
 
 void FormZoom::apply(int percent) {
-    if (!isStep(percent))
+    if (!isStep(percent) || !form_)
         return;
     percent_ = percent;
     form_->setFont(scaledFont(formFont_, percent));

@@ -40,7 +40,7 @@ private:
         QFont font;
     };
 
-    QWidget* const form_;
+    const QPointer<QWidget> form_; // a form destroyed first is no longer scaled
     QSize size_;
     QFont formFont_;
     std::vector<Control> controls_;
