@@ -20,8 +20,8 @@ struct PointResult {
     Summary Nres;                  // over the runs' Nres
     double stepsMean = 0;          // mean of steps
     double throughputMean = 0;     // mean of N / steps (a run with steps = 0 counts as 1)
-    double stepsCi95 = 0;          // half-width of the 95% interval of steps' mean
-    double throughputCi95 = 0;     // half-width of the 95% interval of throughputMean
+    double stepsCi95 = 0;      // half-width of the 95% interval of steps' mean (NaN: not known)
+    double throughputCi95 = 0; // half-width of the 95% interval of throughputMean (NaN: not known)
     TheoryValues theory;
 
     // Fills Nres, the means of steps and throughput with their intervals, and theory from

@@ -23,7 +23,7 @@ QString shortTitle(Measure measure) {
     case Measure::Rate:
         return QObject::tr("Переспросы");
     case Measure::Throughput:
-        return QObject::tr("Скорость передачи");
+        return QObject::tr("Относительная скорость передачи");
     case Measure::Steps:
         return QObject::tr("Шаги");
     }
@@ -119,7 +119,7 @@ void PlotView::setSeries(const std::vector<ShownSeries>& series) {
 }
 
 QString PlotView::tabTitle() const {
-    return tr("%1 от %2").arg(shortTitle(choice().measure), PlotChoice::name(choice().x));
+    return tr("%1 в зависимости от %2").arg(shortTitle(choice().measure), PlotChoice::name(choice().x));
 }
 
 void PlotView::showChoice() {

@@ -2,6 +2,7 @@
 #include "SeriesChart.h"
 
 #include <QCategoryAxis>
+#include <QFontMetricsF>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -68,9 +69,23 @@ std::int32_t valueOf(const SeriesPoint& point, Parameter parameter) {
     return 0;
 }
 
-// The largest value a measure can take, infinity when it has none.
-double ceilingOf(Measure measure) {
-    return measure == Measure::Steps ? INFINITY : 1.0;
+// Whether Nres counts re-request episodes (at most one per block) rather than retransmissions
+// (any number per block) for a protocol.
+bool countsEpisodes(const ulvamir::Protocol& protocol) {
+    return protocol.repeatsName == ulvamir::ProtocolRegistry::standard().repeatsName;
+}
+
+// The largest value a measure can take for every protocol shown, infinity when it has none:
+// a throughput is at most 1, and so is Nres/N where Nres counts episodes; retransmissions
+// per block have no bound.
+double ceilingOf(Measure measure, const std::vector<std::int32_t>& protocols) {
+    if (measure == Measure::Steps)
+        return INFINITY;
+    if (measure == Measure::Rate)
+        for (const std::int32_t protocol : protocols)
+            if (!countsEpisodes(protocolAt(protocol)))
+                return INFINITY;
+    return 1.0;
 }
 
 double theoryOf(const TheoryValues& theory, std::int32_t N, Measure measure) {
@@ -109,9 +124,13 @@ double xValueOf(Parameter parameter, std::int32_t value) {
 
 // "p = 99 (10<sup>−2</sup>)", "h = 3", "Возврат на N".
 QString parameterHtml(Parameter parameter, std::int32_t value) {
-    if (parameter == Parameter::Protocol)
-        return QString::fromUtf8(protocolAt(value).nameRu.data(),
-                                 static_cast<qsizetype>(protocolAt(value).nameRu.size()));
+    if (parameter == Parameter::Protocol) {
+        // The name without its note in brackets: «Блокировка (Ульвамир)» is «Блокировка».
+        const QString name = QString::fromUtf8(protocolAt(value).nameRu.data(),
+                                               static_cast<qsizetype>(protocolAt(value).nameRu.size()));
+        const qsizetype bracket = name.indexOf(QStringLiteral(" ("));
+        return bracket > 0 ? name.left(bracket) : name;
+    }
     QString text = PlotChoice::name(parameter) + QStringLiteral(" = ") + QString::number(value);
     if (parameter == Parameter::P)
         if (const auto figure = Theory::bitErrorFigure(value))
@@ -224,9 +243,9 @@ struct Tick {
     QString label;
 };
 
-std::vector<Tick> linearTicks(const AxisMap& axis) {
+std::vector<Tick> linearTicks(const AxisMap& axis, int most = 8) {
     std::vector<Tick> ticks;
-    const double step = std::max(axis.minStep, niceStep(axis.hi - axis.lo, 8));
+    const double step = std::max(axis.minStep, niceStep(axis.hi - axis.lo, most));
     for (double v = std::ceil(axis.lo / step - 1e-9) * step; v <= axis.hi + step * 1e-9; v += step)
         ticks.push_back({v, SeriesChart::numberHtml(std::abs(v) < step * 1e-9 ? 0.0 : v)});
     return ticks;
@@ -259,9 +278,10 @@ std::vector<Tick> logTicks(const AxisMap& axis) {
 }
 
 QCategoryAxis* categoryAxis(const AxisMap& axis, const std::vector<Tick>& ticks,
-                            const QString& title) {
+                            const QString& title, double scale) {
     auto* result = new QCategoryAxis;
-    ChartStyle::prepareAxis(result, title);
+    ChartStyle::prepareAxis(result, title, scale);
+    const double points = ChartStyle::kLabelPoints * scale;
     result->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     result->setRange(axis.lo, axis.hi);
     // A label sits at the end of its category; the first category starts a hair before the
@@ -270,14 +290,16 @@ QCategoryAxis* categoryAxis(const AxisMap& axis, const std::vector<Tick>& ticks,
     result->setStartValue(axis.lo - hair);
     for (const Tick& tick : ticks)
         if (tick.at >= axis.lo - hair && tick.at <= axis.hi + hair)
-            result->append(tick.label, std::clamp(tick.at, axis.lo, axis.hi));
+            result->append(ChartStyle::withExponents(tick.label, points),
+                           std::clamp(tick.at, axis.lo, axis.hi));
     return result;
 }
 
-// The labels of p's axis: as many as fit without crowding (about fourteen across), the
+// The labels of p's axis: as many as fit without crowding (`across` labels side by side), the
 // offered powers of ten first, then the other offered figures, then the other p values.
-std::vector<Tick> errorChanceTicks(const AxisMap& axis, const std::vector<std::int32_t>& ps) {
-    const double gap = std::max(axis.log ? 0.14 : 0.0, (axis.hi - axis.lo) * 0.07);
+std::vector<Tick> errorChanceTicks(const AxisMap& axis, const std::vector<std::int32_t>& ps,
+                                   double across) {
+    const double gap = std::max(axis.log ? 0.14 : 0.0, (axis.hi - axis.lo) / across);
     std::map<double, QString> labels;
     const auto place = [&](double at, const QString& label) {
         if (std::isnan(at) || at < axis.lo || at > axis.hi)
@@ -291,7 +313,7 @@ std::vector<Tick> errorChanceTicks(const AxisMap& axis, const std::vector<std::i
     const auto offered = [&](std::int32_t p) {
         place(axis.at(SeriesChart::errorChance(p)),
               ChartStyle::figureHtml(QString::fromStdString(*Theory::bitErrorFigure(p))) +
-                  QStringLiteral("<br><small>%1</small>").arg(p));
+                  QStringLiteral("<br>%1").arg(p));
     };
     for (const std::int32_t p : Theory::kOfferedP)
         if (Theory::bitErrorFigure(p)->rfind("10^", 0) == 0)
@@ -300,8 +322,16 @@ std::vector<Tick> errorChanceTicks(const AxisMap& axis, const std::vector<std::i
         offered(p);
     for (const std::int32_t p : ps)
         if (!Theory::bitErrorFigure(p))
-            place(axis.at(SeriesChart::errorChance(p)),
-                  QStringLiteral("<br><small>%1</small>").arg(p));
+            place(axis.at(SeriesChart::errorChance(p)), QStringLiteral("<br>%1").arg(p));
+    // The p values that give no error at all, at the edge strip where their points are drawn.
+    if (!std::isnan(axis.edge)) {
+        QStringList none;
+        for (const std::int32_t p : ps)
+            if (Theory::hits(p) == 0)
+                none << QString::number(p);
+        if (!none.isEmpty())
+            labels[axis.edge] = QStringLiteral("0<br>%1").arg(none.join(QLatin1Char(',')));
+    }
     std::vector<Tick> ticks;
     for (const auto& [at, label] : labels)
         ticks.push_back({at, label});
@@ -310,7 +340,7 @@ std::vector<Tick> errorChanceTicks(const AxisMap& axis, const std::vector<std::i
 
 QString xTitle(Parameter parameter, bool log) {
     if (parameter == Parameter::P)
-        return QObject::tr("Вероятность ошибки бита (под ней — параметр p)");
+        return QObject::tr("Вероятность ошибки бита q/8 (подписи: значение таблицы, под ним — параметр p)");
     QString title = PlotChoice::title(parameter);
     return log ? title + QObject::tr(", лог. шкала") : title;
 }
@@ -336,28 +366,27 @@ QString pointTip(const QString& name, const PointResult& r, Parameter x) {
                              .arg(r.point.p)) +
                QStringLiteral("</i>");
     }
-    return QObject::tr("<b>%1</b>, %2<br>"
-                       "Nres/N = %3 ± %4 (95% ДИ), теория %5<br>"
-                       "Nres = %6 ± %7, теория %8<br>"
-                       "η = N/шаги = %9 ± %10, теория %11<br>"
-                       "шагов в среднем %12 ± %13, теория %14<br>"
-                       "N = %15, прогонов %16")
-               .arg(name, place)
-               .arg(r.point.N > 0 ? r.Nres.mean / N : 0.0, 0, 'g', 6)
-               .arg(r.point.N > 0 ? r.Nres.ci95 / N : 0.0, 0, 'g', 3)
-               .arg(r.point.N > 0 ? r.theory.Nres / N : 0.0, 0, 'g', 6)
-               .arg(r.Nres.mean, 0, 'g', 8)
-               .arg(r.Nres.ci95, 0, 'g', 4)
-               .arg(r.theory.Nres, 0, 'g', 8)
-               .arg(r.throughputMean, 0, 'g', 6)
-               .arg(r.throughputCi95, 0, 'g', 3)
-               .arg(r.theory.throughput, 0, 'g', 6)
-               .arg(r.stepsMean, 0, 'g', 10)
-               .arg(r.stepsCi95, 0, 'g', 4)
-               .arg(r.theory.steps, 0, 'g', 10)
-               .arg(r.point.N)
-               .arg(r.runs) +
-           note;
+    // Every mean and theory to the same five significant digits, every half-width to two; a
+    // half-width that is not known (a file without it) is left out rather than shown as 0.
+    const auto line = [](const QString& what, double mean, double half, double theory) {
+        QString text = what + QStringLiteral(" = ") + ChartStyle::decimal(mean, 5);
+        if (std::isfinite(half))
+            text += QStringLiteral(" ± ") + ChartStyle::decimal(half, 2);
+        else
+            text += QObject::tr(" (интервал не известен)");
+        return text + QObject::tr(", теория ") + ChartStyle::decimal(theory, 5);
+    };
+    return QStringLiteral("<b>%1</b>, %2<br>").arg(name, place) +
+           line(QStringLiteral("Nres/N"), r.point.N > 0 ? r.Nres.mean / N : 0.0,
+                r.point.N > 0 ? r.Nres.ci95 / N : 0.0, r.point.N > 0 ? r.theory.Nres / N : 0.0) +
+           QObject::tr(" (± — 95% ДИ)") + QStringLiteral("<br>") +
+           line(QStringLiteral("Nres"), r.Nres.mean, r.Nres.ci95, r.theory.Nres) +
+           QStringLiteral("<br>") +
+           line(QObject::tr("η = N/шаги"), r.throughputMean, r.throughputCi95,
+                r.theory.throughput) +
+           QStringLiteral("<br>") +
+           line(QObject::tr("шагов в среднем"), r.stepsMean, r.stepsCi95, r.theory.steps) +
+           QObject::tr("<br>N = %1, прогонов %2").arg(r.point.N).arg(r.runs) + note;
 }
 
 // A point of a shown series: the series' place among them and the point's in the series.
@@ -384,6 +413,12 @@ SeriesChart::SeriesChart(const PlotChoice& choice, QGraphicsItem* parent)
     rebuild();
 }
 
+void SeriesChart::setFontScale(double scale) {
+    fontScale_ = scale;
+    ChartStyle::prepare(this, QString(), scale);
+    rebuild();
+}
+
 void SeriesChart::setChoice(const PlotChoice& choice) {
     choice_ = choice;
     rebuild();
@@ -402,18 +437,17 @@ void SeriesChart::setSeries(const std::vector<ShownSeries>& series) {
 }
 
 double SeriesChart::errorChance(std::int32_t p) {
-    if (const auto rate = Theory::bitErrorRate(p))
-        return *rate;
-    return Theory::hits(p) / 32768.0 / 8;
+    return Theory::hitChance(p) / 8;
 }
 
 QString SeriesChart::numberHtml(double value) {
     if (value == 0 || !std::isfinite(value))
         return QString::number(value);
     const double magnitude = std::abs(value);
-    if (magnitude >= 1e-3 && magnitude < 1e5) {
+    if (magnitude >= 1e-3 && magnitude < 1e4) {
         QString text = QString::number(value, 'g', 4);
-        return text.replace(QLatin1Char('-'), QChar(0x2212));
+        if (!text.contains(QLatin1Char('e'))) // 9999.7 rounds to 1e+04: written as a power
+            return text.replace(QLatin1Char('-'), QChar(0x2212)).replace(QLatin1Char('.'), QLatin1Char(','));
     }
     int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
     double mantissa = value / std::pow(10.0, exponent);
@@ -426,7 +460,7 @@ QString SeriesChart::numberHtml(double value) {
     if (std::abs(std::abs(mantissa) - 1) < 5e-4)
         return mantissa < 0 ? QChar(0x2212) + power : power;
     QString digits = QString::number(mantissa, 'g', 4);
-    digits.replace(QLatin1Char('-'), QChar(0x2212));
+    digits.replace(QLatin1Char('-'), QChar(0x2212)).replace(QLatin1Char('.'), QLatin1Char(','));
     return digits + QChar(0x00b7) + power;
 }
 
@@ -435,7 +469,6 @@ void SeriesChart::rebuild() {
     setProperty("hoveredTip", QString());
     const Measure measure = choice_.measure;
     const Parameter xParameter = choice_.x;
-    const double ceiling = ceilingOf(measure);
 
     // The curves: one per series and values of the parameters other than x. The values each
     // parameter takes, gathered in vectors, then sorted without repeats (a set would keep a
@@ -499,6 +532,15 @@ void SeriesChart::rebuild() {
         std::sort(list.begin(), list.end());
         list.erase(std::unique(list.begin(), list.end()), list.end());
     }
+    const std::vector<std::int32_t>& protocolValues = values[slot(Parameter::Protocol)];
+    const double ceiling = ceilingOf(measure, protocolValues);
+    // What Nres/N means: re-requests per block for the simulator's protocol, retransmissions
+    // per block for the classic ones; said in the axis title, and per curve when both show.
+    const std::size_t episodeProtocols = static_cast<std::size_t>(
+        std::count_if(protocolValues.begin(), protocolValues.end(),
+                      [](std::int32_t p) { return countsEpisodes(protocolAt(p)); }));
+    const bool rateMeaningMixed = measure == Measure::Rate && episodeProtocols > 0 &&
+                                  episodeProtocols < protocolValues.size();
     std::size_t namedSeries = 0;
     for (const ShownSeries& s : series_)
         namedSeries += !s.points.empty();
@@ -578,26 +620,58 @@ void SeriesChart::rebuild() {
     AxisMap yAxis =
         logY_ ? logRange(ys, ceiling, yEdge) : linearRange(ys, 0.0, ceiling, fromZero, true, 0.0);
 
+    // How many x labels fit side by side: the plot takes about half the chart's width (the
+    // legend and the y axis the rest), a label about the width of «5·10−5» and a gap.
+    QFont labelFont;
+    labelFont.setPointSizeF(ChartStyle::kLabelPoints * fontScale_);
+    const QFontMetricsF metrics(labelFont);
+    const double plotWidth = std::max(150.0, (size().width() > 0 ? size().width() : 900.0) * 0.5);
+    const double labelWidth = metrics.horizontalAdvance(QStringLiteral("5·10−5  "));
+    const double across = std::max(3.0, plotWidth / labelWidth);
     const std::vector<std::int32_t>& ps = values[slot(Parameter::P)];
     auto* x = categoryAxis(xAxis,
-                           xParameter == Parameter::P ? errorChanceTicks(xAxis, ps)
+                           xParameter == Parameter::P ? errorChanceTicks(xAxis, ps, across)
                            : logX_                    ? logTicks(xAxis)
-                                                      : linearTicks(xAxis),
-                           xTitle(xParameter, logX_));
+                                                      : linearTicks(xAxis, std::min(8, int(across))),
+                           xTitle(xParameter, logX_), fontScale_);
     addAxis(x, Qt::AlignBottom);
     QString yTitle = PlotChoice::title(measure);
+    if (measure == Measure::Rate && episodeProtocols == 0 && !protocolValues.empty())
+        yTitle = tr("Повторных передач на блок Nres/N");
+    else if (rateMeaningMixed)
+        yTitle = tr("Nres/N: переспросы или повторы на блок");
     if (logY_)
         yTitle += tr(", лог. шкала");
-    auto* y = categoryAxis(yAxis, logY_ ? logTicks(yAxis) : linearTicks(yAxis), yTitle);
+    auto* y = categoryAxis(yAxis, logY_ ? logTicks(yAxis) : linearTicks(yAxis), yTitle, fontScale_);
     addAxis(y, Qt::AlignLeft);
 
-    // The curves, at most kMaxCurves of them, each of at most kMaxPoints points.
-    const std::vector<std::size_t> shown =
-        ChartStyle::spread(curves.size(), ChartStyle::kMaxCurves);
+    // The curves, at most kMaxCurves of them, each of at most kMaxPoints points: those of the
+    // newest series first (the one just run or opened), the others evenly spread.
+    std::vector<std::size_t> shown;
+    if (curves.size() <= ChartStyle::kMaxCurves) {
+        shown = ChartStyle::spread(curves.size(), ChartStyle::kMaxCurves);
+    } else {
+        const std::uint32_t newest = members.empty() ? 0 : members.back().series;
+        std::vector<std::size_t> older;
+        for (std::size_t i = 0; i < curves.size(); ++i)
+            (members[curves[i].begin].series == newest ? shown : older).push_back(i);
+        if (shown.size() > ChartStyle::kMaxCurves) {
+            std::vector<std::size_t> kept;
+            for (const std::size_t i : ChartStyle::spread(shown.size(), ChartStyle::kMaxCurves))
+                kept.push_back(shown[i]);
+            shown = std::move(kept);
+        } else if (shown.size() < ChartStyle::kMaxCurves) {
+            for (const std::size_t i :
+                 ChartStyle::spread(older.size(), ChartStyle::kMaxCurves - shown.size()))
+                shown.push_back(older[i]);
+            std::sort(shown.begin(), shown.end());
+        }
+    }
     bool thinned = false, edgeMarks = false;
+    bool barsDrawn = false, intervalsKnown = false; // of the points drawn
     const double cap = (xAxis.hi - xAxis.lo) * 0.012;
-    for (const std::size_t index : shown) {
-        const Curve& curve = curves[index];
+    for (std::size_t drawn = 0; drawn < shown.size(); ++drawn) {
+        const Curve& curve = curves[shown[drawn]];
         const std::size_t seriesIndex = members[curve.begin].series;
         const Key key = keyOf(pointOf(members[curve.begin]).point);
         // The curve's points along x, at most ChartStyle::kMaxPoints of them: points already
@@ -636,9 +710,13 @@ void SeriesChart::rebuild() {
             for (const Parameter parameter : PlotChoice::kParameters)
                 if (parameter != xParameter && parts.isEmpty())
                     parts << parameterHtml(parameter, key[slot(parameter)]);
-        const QString name = parts.join(QStringLiteral(", "));
+        if (rateMeaningMixed && !countsEpisodes(protocolAt(key[slot(Parameter::Protocol)])))
+            parts << tr("повторы");
+        const QString name = ChartStyle::withExponents(parts.join(QStringLiteral(", ")),
+                                                       ChartStyle::kLegendPoints * fontScale_);
         const QColor colour = ChartStyle::colour(static_cast<int>(curve.colour));
-        const int style = static_cast<int>(curve.style);
+        // Each curve drawn has a marker and a dash of its own, so that it stays apart in grey.
+        const int style = static_cast<int>(drawn);
 
         auto* theory = ChartStyle::theory(name + tr(", теория"), colour, style);
         auto* measured = ChartStyle::measured(name, colour, style);
@@ -708,7 +786,9 @@ void SeriesChart::rebuild() {
             }
             measured->append(xc, std::min(yc, yAxis.hi));
             tips << tip;
+            intervalsKnown = intervalsKnown || std::isfinite(m.half);
             if (m.half > 0 && pointCount <= kMaxBars) {
+                barsDrawn = true;
                 const double low = yAxis.drawn(m.mean - m.half);
                 const double high = yAxis.drawn(std::min(m.mean + m.half, ceiling));
                 ChartStyle::add(this, ChartStyle::errorBar(colour, xc, low, high, cap), x, y,
@@ -738,8 +818,12 @@ void SeriesChart::rebuild() {
                         ChartStyle::edgeMark(tr("на краю оси: 0"), QColor(0x55, 0x55, 0x55), 0), x,
                         y, true);
 
-    setTitle(ChartStyle::title(PlotChoice::title(measure) +
-                                   tr(": точки — опыт (95% ДИ), линии — теория"),
+    // The title and the caption promise intervals only where they are drawn.
+    const QString points = barsDrawn        ? tr("опыт (95% ДИ)")
+                           : intervalsKnown ? tr("опыт (95% ДИ в подсказках)")
+                                            : tr("опыт");
+    setTitle(ChartStyle::title(PlotChoice::title(measure) + QStringLiteral(" — ") + points +
+                                   tr(" и теория"),
                                shown.size(), curves.size(), thinned));
 
     // The caption: what every point drawn shares.
@@ -761,6 +845,11 @@ void SeriesChart::rebuild() {
         fixed << tr("первое зерно %1").arg(joined(seeds));
     caption_ = fixed.join(QStringLiteral("; ")) +
                (fixed.isEmpty() ? QString() : QStringLiteral(". ")) +
-               tr("Точки — опыт: среднее по прогонам и его 95%-й доверительный интервал; "
-                  "линии — теория (docs/theory.md).");
+               (barsDrawn ? tr("Точки — опыт: среднее по прогонам и его 95%-й доверительный "
+                               "интервал; ")
+                : intervalsKnown
+                    ? tr("Точки — опыт: среднее по прогонам (95%-е доверительные интервалы — в "
+                         "подсказках точек); ")
+                    : tr("Точки — опыт: среднее по прогонам (интервалов в исходных данных нет); ")) +
+               tr("линии — теория (вкладка «Теория»).");
 }

@@ -34,6 +34,9 @@ public:
     explicit SeriesChart(const PlotChoice& choice = {}, QGraphicsItem* parent = nullptr);
 
     const PlotChoice& choice() const { return choice_; }
+    // Every text's size times scale (1: the sizes of ChartStyle).
+    void setFontScale(double scale);
+    double fontScale() const { return fontScale_; }
     void setChoice(const PlotChoice& choice);
     // One series, drawn without a name of its own, from a copy of the points the chart keeps.
     void setPoints(const std::vector<ulvamir::PointResult>& points);
@@ -62,5 +65,6 @@ private:
     std::vector<ShownSeries> series_;
     std::shared_ptr<const ulvamir::PointStore> copied_; // the points of setPoints
     bool logX_ = false, logY_ = false;
+    double fontScale_ = 1;
     QString caption_;
 };

@@ -58,9 +58,12 @@ public:
     QListWidget* listWidget() const { return list_; }
     QPushButton* removeButton() const { return remove_; }
 
-    // A short name of a series by its parameters: «p 99…99999 (10) · h 3 · k 5 · N 3000 ·
-    // 10 прогонов»; a list of up to three values is written out.
+    // A short name of a series by what sets it apart in a legend: «Возврат на N · h 3 · k 5 ·
+    // N 3000» (the protocol unless only the simulator's own runs, and the parameters that
+    // take one value).
     static QString nameOf(const ulvamir::SeriesPlan& plan);
+    // The name itself when no series has it yet, else with « (2)», « (3)»… after it.
+    QString uniqueName(const QString& name) const;
 
 signals:
     // The series shown on the plots changed: a tick, a name, a series removed or added.

@@ -71,6 +71,12 @@ TEST(SeriesCsvTest, ReadBackWritesTheSameBytes) {
             older += line.substr(0, line.rfind(',')) + '\n';
         }
     EXPECT_EQ(csvOf(readText(older)), blocking);
+
+    // Saved by a spreadsheet in a Russian locale: ';' between fields, decimal commas.
+    std::string russian = text;
+    for (char& c : russian)
+        c = c == ',' ? ';' : c == '.' ? ',' : c;
+    EXPECT_EQ(csvOf(readText(russian)), text);
 }
 
 TEST(SeriesCsvTest, AFileReadIntoAStoreHoldsTheSamePoints) {

@@ -143,13 +143,14 @@ void LabExportTest::plotsAreWrittenAtTheStatedSize() {
         runSeries(window, QStringLiteral("99,999"), QStringLiteral("1,3"), QStringLiteral("500")));
     const QString path = out_.filePath(file);
     QCOMPARE(window.savePlot(plot, path), QString());
-    QCOMPARE(ChartExport::kSize, QSize(1600, 1000));
+    QCOMPARE(ChartExport::pixelSize(FigureFormat()), QSize(1600, 1000));
 
     if (file.endsWith(QStringLiteral(".svg"))) {
         QSvgRenderer svg(path);
         QVERIFY(svg.isValid());
-        QCOMPARE(svg.defaultSize(), QSize(1600, 1000));
+        // 1600 x 1000 in its view box, 160 x 100 mm on paper.
         QCOMPARE(svg.viewBox(), QRect(0, 0, 1600, 1000));
+        QVERIFY(contents(path).contains("width=\"160mm\" height=\"100mm\""));
         // The series are drawn, in the first series' colour among others.
         QVERIFY(contents(path).contains(ChartStyle::colour(0).name().toLatin1()));
         return;

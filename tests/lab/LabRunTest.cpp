@@ -143,9 +143,9 @@ void LabRunTest::tableAndPlotsShowTheRunnersResults() {
                  QStringLiteral("%1 ± %2").arg(QString::number(w.Nres.mean, 'f', 2),
                                                QString::number(w.Nres.ci95, 'f', 2)));
     }
-    QCOMPARE(model.data(model.index(0, ResultsModel::P)).toString(), QStringLiteral("99 (10^-2)"));
+    QCOMPARE(model.data(model.index(0, ResultsModel::P)).toString(), QStringLiteral("99 (10⁻²)"));
     QCOMPARE(model.data(model.index(2, ResultsModel::P)).toString(),
-             QStringLiteral("9999 (10^-4)"));
+             QStringLiteral("9999 (10⁻⁴)"));
     QCOMPARE(model.data(model.index(4, ResultsModel::P)).toString(), QStringLiteral("150"));
 
     // Sorting by the re-request rate, highest first: p 99 at h 1 leads.
@@ -169,9 +169,11 @@ void LabRunTest::tableAndPlotsShowTheRunnersResults() {
     QCOMPARE(first.size(), 14);
     QCOMPARE(first[13], QStringLiteral("Блокировка (Ульвамир)"));
     QCOMPARE(first[1], QStringLiteral("99"));
-    QCOMPARE(first[2], QStringLiteral("10^-2"));
+    QCOMPARE(first[2], QStringLiteral("10⁻²"));
     QCOMPARE(first[3], QStringLiteral("1"));
-    QCOMPARE(first[6].toDouble(), want[0].Nres.mean);
+    // The decimal comma of the window, whatever the system's locale (here C).
+    QCOMPARE(QLocale(QLocale::Russian).toDouble(first[6]), want[0].Nres.mean);
+    QVERIFY2(!copied.contains(QLatin1Char('.')), qPrintable(first.join(' ')));
 
     // Plot 1: one measured series per h, at the error parameters' places, with a theory line
     // of the same colour at the formula's values and a bar of the 95% interval per point;
@@ -192,7 +194,7 @@ void LabRunTest::tableAndPlotsShowTheRunnersResults() {
         QScatterSeries* points = measured.at(name);
         QLineSeries* line = theory.at(name + QStringLiteral(", теория"));
         QCOMPARE(line->color(), points->color());
-        // Along the axis: 9999 (10^-4), 150 (q/8), 99 (10^-2).
+        // Along the axis: 9999, 150, 99.
         const std::vector<std::int32_t> order{9999, 150, 99};
         QCOMPARE(points->count(), 3);
         QCOMPARE(line->count(), 3);
@@ -201,8 +203,8 @@ void LabRunTest::tableAndPlotsShowTheRunnersResults() {
             const auto w = std::find_if(want.begin(), want.end(), [&](const PointResult& r) {
                 return r.point.p == p && r.point.h == h;
             });
-            const double x = p == 150 ? std::log10(Theory::hits(150) / 32768.0 / 8)
-                                      : std::log10(*Theory::bitErrorRate(p));
+            // Every p at the per-bit chance of its real character error chance.
+            const double x = std::log10(Theory::hitChance(p) / 8);
             QVERIFY(near(points->at(i).x(), x));
             QVERIFY(near(points->at(i).y(), w->Nres.mean / 700));
             QVERIFY(near(line->at(i).x(), x));
