@@ -212,8 +212,6 @@ QByteArray ChartExport::png(SeriesChart* chart, const FigureFormat& format) {
     const QSize size = pixelSize(format);
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
-    image.setDotsPerMeterX(qRound(kPixelsPerMm * 1000));
-    image.setDotsPerMeterY(qRound(kPixelsPerMm * 1000));
     {
         // Text as outlines here too, so the PNG and the SVG are the same drawing.
         QPainter imagePainter(&image);

@@ -17,14 +17,14 @@
 #include "Plural.h"
 
 QColor ChartStyle::colour(int index) {
-    // Colours of well apart hues whose greys differ too (the first five by at least 0.05 of
-    // the scale, light after dark), so that a figure printed in black and white keeps the
-    // first curves apart by shade as well as by marker and dash.
+    // Colours of well apart hues whose greys differ too (the first five by at least 36 of
+    // 255), so that a figure printed in black and white keeps the first curves apart by
+    // shade as well as by marker and dash.
     static const QColor colours[] = {QColor(0x00, 0x72, 0xb2), QColor(0xe6, 0x9f, 0x00),
-                                     QColor(0x00, 0x00, 0x00), QColor(0x00, 0x9e, 0x73),
+                                     QColor(0x00, 0x00, 0x00), QColor(0xd5, 0x5e, 0x00),
+                                     QColor(0xb8, 0xe1, 0x86), QColor(0x00, 0x9e, 0x73),
                                      QColor(0xcc, 0x79, 0xa7), QColor(0xa5, 0x00, 0x26),
-                                     QColor(0x56, 0xb4, 0xe9), QColor(0xd5, 0x5e, 0x00),
-                                     QColor(0xb8, 0xe1, 0x86), QColor(0x76, 0x2a, 0x83)};
+                                     QColor(0x56, 0xb4, 0xe9), QColor(0x76, 0x2a, 0x83)};
     static_assert(std::size(colours) == kColourCount);
     return colours[((index % kColourCount) + kColourCount) % kColourCount];
 }
@@ -40,11 +40,14 @@ QScatterSeries::MarkerShape shape(int style) {
     return shapes[((style % count) + count) % count];
 }
 
+// Style s has shape s mod 6 and line style (s + s / 6) mod 5: the pairs of the first 30 styles
+// all differ, and so do the line styles of styles ten apart (a colour's next curve).
 Qt::PenStyle lineStyle(int style) {
     static const Qt::PenStyle styles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine,
                                           Qt::DashDotDotLine};
     const int count = static_cast<int>(std::size(styles));
-    return styles[((style % count) + count) % count];
+    const int index = style + style / 6;
+    return styles[((index % count) + count) % count];
 }
 
 } // namespace
@@ -271,9 +274,9 @@ QString ChartStyle::title(const QString& base, std::size_t shown, std::size_t co
                      .arg(Plural::count(static_cast<qint64>(count), QObject::tr("кривой"),
                                         QObject::tr("кривых"), QObject::tr("кривых")));
     if (thinned)
-        notes << QObject::tr("не больше %1 на кривой")
-                     .arg(Plural::count(static_cast<qint64>(kMaxPoints), QObject::tr("точки"),
-                                        QObject::tr("точек"), QObject::tr("точек")));
+        notes << QObject::tr("точки прорежены: у каждой кривой не больше %1, в каждом столбце "
+                             "ширины — самая низкая и самая высокая")
+                     .arg(kMaxPoints);
     // The note on a line of its own, so that a long title never cuts it off.
     return notes.isEmpty() ? base
                            : base + QStringLiteral("<br><small>(") +

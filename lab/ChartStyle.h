@@ -68,16 +68,6 @@ public:
     // The indices of the items shown out of count: all when count <= most, else most of them
     // evenly spread, first and last included.
     static std::vector<std::size_t> spread(std::size_t count, std::size_t most);
-    // Keeps at most kMaxPoints of a curve's points, evenly spread; true when some were dropped.
-    template <typename Point> static bool thin(std::vector<Point>& points) {
-        if (points.size() <= kMaxPoints)
-            return false;
-        std::vector<Point> kept;
-        for (const std::size_t i : spread(points.size(), kMaxPoints))
-            kept.push_back(points[i]);
-        points = std::move(kept);
-        return true;
-    }
     // The plot's title, telling how many curves are shown when not all are, and that the
     // points are thinned out when they are.
     static QString title(const QString& base, std::size_t shown, std::size_t count, bool thinned);

@@ -27,10 +27,10 @@ bool samePath(const std::string& a, const std::string& b) {
     if (a == b)
         return true;
     std::error_code error;
-    const auto canonicalA = std::filesystem::weakly_canonical(a, error);
+    const auto canonicalA = std::filesystem::weakly_canonical(std::filesystem::absolute(a), error);
     if (error)
         return false;
-    const auto canonicalB = std::filesystem::weakly_canonical(b, error);
+    const auto canonicalB = std::filesystem::weakly_canonical(std::filesystem::absolute(b), error);
     return !error && canonicalA == canonicalB;
 }
 
@@ -228,6 +228,13 @@ bool LabCommandLine::parse(int argc, const char* const* argv) {
         }
         plot_ = choice;
     }
+    // "--open a.csv foo": the parser takes foo as one more file; it is a stray word.
+    std::size_t opens = 0;
+    for (int i = 1; i < argc; ++i)
+        opens += std::string_view(argv[i]) == "--open" ||
+                 std::string_view(argv[i]).rfind("--open=", 0) == 0;
+    if (openPaths.size() > opens)
+        return refuse(openPaths[opens] + ": unexpected argument; ulvamir-lab takes options only");
     opened_.clear();
     for (const std::string& text : openPaths) {
         const auto [path, name] = fileAndName(text);

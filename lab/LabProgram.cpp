@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
+#include <QLocale>
 #include <QTimer>
 #include <cstdio>
 #include <algorithm>
@@ -123,6 +124,9 @@ int LabProgram::run(int argc, char** argv, const std::function<void(LabWindow&)>
     QApplication::setDesktopFileName(QStringLiteral("ulvamir-lab"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("ulvamir-lab")));
     QtTranslations::install(application);
+    // The window's language whatever the system's locale: dates and file types in the file
+    // dialogs are Russian too.
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
 
     // A batch run neither reads nor changes what the window remembers. With any series
     // option or --run, every option not given takes its default, as in ulvamir-series; only

@@ -22,6 +22,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSettings>
@@ -360,7 +361,7 @@ void LabWindow::finishSeries() {
     running_ = -1;
     series_->setBusy(-1);
     if (series_->points(ran).empty())
-        series_->remove(ran); // cancelled before any point finished: nothing to keep
+        series_->remove(ran, false); // cancelled before any point finished: nothing to keep
     updateCharts();
     form_->setEditable(true);
     start_->setEnabled(form_->isValid());
@@ -487,6 +488,8 @@ QString LabWindow::loadSetup(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return refused(file.errorString());
+    if (file.size() == 0)
+        return refused(tr("файл пуст"));
     if (file.size() > LabSetup::kMaxBytes)
         return refused(tr("файл больше %1 байт — это не настройка опыта").arg(LabSetup::kMaxBytes));
     LabSetup setup;
@@ -509,8 +512,12 @@ void LabWindow::saveSetupDialog() {
                                                QLineEdit::Normal, tr("Опыт"), &ok);
     if (!ok)
         return;
+    // The name as a file name: without the characters file systems and their users trip on.
+    QString stem = name;
+    static const QRegularExpression awkward(QStringLiteral("[/\\\\:*?\"<>|]"));
+    stem.replace(awkward, QStringLiteral("-"));
     const QString path = QFileDialog::getSaveFileName(
-        this, tr("Сохранить опыт"), name + QStringLiteral(".json"), tr("Опыт (*.json)"));
+        this, tr("Сохранить опыт"), stem + QStringLiteral(".json"), tr("Опыт (*.json)"));
     if (path.isEmpty())
         return;
     const QString error = saveSetup(path, name);
@@ -659,7 +666,7 @@ void LabWindow::savePlotAs(int plot) {
 
 void LabWindow::showWriteError(const QString& reason) {
     QMessageBox::warning(this, tr("Файл не записан"),
-                         tr("Файл не записан, данные в окне сохранены.\n\n%1").arg(reason));
+                         tr("%1.\n\nДанные в окне сохранены.").arg(ProblemText::writeError(reason)));
 }
 
 void LabWindow::rememberForm() const {

@@ -415,7 +415,12 @@ SeriesChart::SeriesChart(const PlotChoice& choice, QGraphicsItem* parent)
 
 void SeriesChart::setFontScale(double scale) {
     fontScale_ = scale;
-    ChartStyle::prepare(this, QString(), scale);
+    QFont title = titleFont();
+    title.setPointSizeF(ChartStyle::kTitlePoints * scale);
+    setTitleFont(title);
+    QFont legendFont = legend()->font();
+    legendFont.setPointSizeF(ChartStyle::kLegendPoints * scale);
+    legend()->setFont(legendFont);
     rebuild();
 }
 
@@ -674,29 +679,55 @@ void SeriesChart::rebuild() {
         const Curve& curve = curves[shown[drawn]];
         const std::size_t seriesIndex = members[curve.begin].series;
         const Key key = keyOf(pointOf(members[curve.begin]).point);
-        // The curve's points along x, at most ChartStyle::kMaxPoints of them: points already
-        // in x order are thinned without gathering them all first.
-        const auto xLess = [xParameter](const PointResult* a, const PointResult* b) {
-            return xValueOf(xParameter, valueOf(a->point, xParameter)) <
-                   xValueOf(xParameter, valueOf(b->point, xParameter));
-        };
+        // The curve's points along x, at most ChartStyle::kMaxPoints of them. Past that, the
+        // plot's width is cut into columns and each column keeps its lowest and its highest
+        // point, so the thinned curve keeps the shape (spikes and dips) of all of them; one
+        // pass, with each point's place reckoned once.
         const std::size_t count = curve.end - curve.begin;
-        bool inOrder = true;
-        for (std::size_t i = curve.begin + 1; i < curve.end && inOrder; ++i)
-            inOrder = !xLess(&pointOf(members[i]), &pointOf(members[i - 1]));
-        std::vector<const PointResult*> points;
-        if (inOrder && count > ChartStyle::kMaxPoints) {
-            for (const std::size_t i : ChartStyle::spread(count, ChartStyle::kMaxPoints))
-                points.push_back(&pointOf(members[curve.begin + i]));
+        struct Placed {
+            double x, y;
+            const PointResult* point;
+        };
+        const auto placed = [&](std::size_t i) {
+            const PointResult& r = pointOf(members[i]);
+            return Placed{xValueOf(xParameter, valueOf(r.point, xParameter)),
+                          measuredOf(r, measure).mean, &r};
+        };
+        std::vector<Placed> kept;
+        if (count > ChartStyle::kMaxPoints) {
+            const std::size_t columns = ChartStyle::kMaxPoints / 2;
+            std::vector<Placed> low(columns, Placed{NAN, INFINITY, nullptr});
+            std::vector<Placed> high(columns, Placed{NAN, -INFINITY, nullptr});
+            const double span = xAxis.hi - xAxis.lo;
+            for (std::size_t i = curve.begin; i < curve.end; ++i) {
+                const Placed p = placed(i);
+                const double at = xAxis.drawn(p.x);
+                const auto column = std::min(
+                    columns - 1,
+                    static_cast<std::size_t>(std::max(0.0, (at - xAxis.lo) / span * columns)));
+                if (p.y < low[column].y || !low[column].point)
+                    low[column] = p;
+                if (p.y > high[column].y || !high[column].point)
+                    high[column] = p;
+            }
+            for (std::size_t c = 0; c < columns; ++c) {
+                if (low[c].point)
+                    kept.push_back(low[c]);
+                if (high[c].point && high[c].point != low[c].point)
+                    kept.push_back(high[c]);
+            }
             thinned = true;
         } else {
-            points.reserve(count);
+            kept.reserve(count);
             for (std::size_t i = curve.begin; i < curve.end; ++i)
-                points.push_back(&pointOf(members[i]));
-            std::stable_sort(points.begin(), points.end(), xLess);
-            if (ChartStyle::thin(points))
-                thinned = true;
+                kept.push_back(placed(i));
         }
+        std::stable_sort(kept.begin(), kept.end(),
+                         [](const Placed& a, const Placed& b) { return a.x < b.x; });
+        std::vector<const PointResult*> points;
+        points.reserve(kept.size());
+        for (const Placed& p : kept)
+            points.push_back(p.point);
 
         QStringList parts;
         if (nameSeries)

@@ -37,6 +37,11 @@ SeriesList::SeriesList(QWidget* parent) : QWidget(parent) {
     remove_ = new QPushButton(tr("Удалить серию"));
     remove_->setObjectName(QStringLiteral("removeSeries"));
     buttons->addWidget(remove_);
+    undo_ = new QPushButton(tr("Вернуть"));
+    undo_->setObjectName(QStringLiteral("undoRemove"));
+    undo_->setToolTip(tr("Вернуть удалённую серию (Ctrl+Z)"));
+    undo_->setEnabled(false);
+    buttons->addWidget(undo_);
     buttons->addStretch();
     layout->addLayout(buttons);
 
@@ -49,6 +54,12 @@ SeriesList::SeriesList(QWidget* parent) : QWidget(parent) {
             remove(current());
     };
     connect(removeKey, &QAction::triggered, this, removeCurrent);
+    auto* undoKey = new QAction(this);
+    undoKey->setShortcut(QKeySequence::Undo);
+    undoKey->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(undoKey);
+    connect(undoKey, &QAction::triggered, this, &SeriesList::undoRemove);
+    connect(undo_, &QPushButton::clicked, this, &SeriesList::undoRemove);
     connect(remove_, &QPushButton::clicked, this, removeCurrent);
     connect(list_, &QListWidget::currentItemChanged, this, [this] {
         updateButtons();
@@ -125,18 +136,49 @@ void SeriesList::pointsArrived(int id) {
     emit pointsInserted(id);
 }
 
-void SeriesList::remove(int id) {
+void SeriesList::remove(int id, bool undoable) {
     QListWidgetItem* line = item(id);
     if (!line || id == busy_)
         return;
-    delete line; // the list makes another line current, if any is left
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                  [id](const auto& e) { return e->id == id; }),
-                   entries_.end());
+    const auto found = std::find_if(entries_.begin(), entries_.end(),
+                                    [id](const auto& e) { return e->id == id; });
+    std::unique_ptr<Entry> gone = std::move(*found);
+    entries_.erase(found); // before the line goes: the list then makes another line current
+    if (undoable) {
+        removed_ = std::move(gone);
+        removedRow_ = list_->row(line);
+        removedShown_ = line->checkState() == Qt::Checked;
+        removedTip_ = line->toolTip();
+    }
+    delete line;
+    undo_->setEnabled(removed_ != nullptr);
     if (list_->count() == 0)
         emit currentChanged(-1);
     updateButtons();
     emit shownChanged();
+}
+
+bool SeriesList::undoRemove() {
+    if (!removed_)
+        return false;
+    const int id = removed_->id;
+    const QString name = uniqueName(removed_->name);
+    removed_->name = name;
+    entries_.push_back(std::move(removed_));
+    undo_->setEnabled(false);
+    {
+        QSignalBlocker block(list_);
+        auto* line = new QListWidgetItem(name);
+        line->setData(kIdRole, id);
+        line->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable |
+                       Qt::ItemIsUserCheckable);
+        line->setCheckState(removedShown_ ? Qt::Checked : Qt::Unchecked);
+        line->setToolTip(removedTip_);
+        list_->insertItem(std::min(removedRow_, list_->count()), line);
+    }
+    setCurrent(id);
+    emit shownChanged();
+    return true;
 }
 
 void SeriesList::rename(int id, const QString& name) {

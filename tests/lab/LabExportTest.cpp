@@ -11,6 +11,7 @@
 #include <QSvgRenderer>
 
 #include "ChartExport.h"
+#include "ProblemText.h"
 #include "ChartStyle.h"
 #include "LabWindow.h"
 #include "PlotChoice.h"
@@ -190,6 +191,11 @@ void LabExportTest::failedWriteNamesThePathAndKeepsEverything() {
             QVERIFY2(plot.contains(path), qPrintable(plot));
         }
     }
+    // The window tells of it in Russian, the system's cause included.
+    QCOMPARE(ProblemText::writeError(window.saveCsv(bad[0] + QStringLiteral(".csv"))),
+             QStringLiteral("Файл %1.csv не записан: нет такой папки").arg(bad[0]));
+    QCOMPARE(ProblemText::writeError(window.saveCsv(bad[1] + QStringLiteral(".csv"))),
+             QStringLiteral("Файл %1.csv не записан: часть пути — не папка").arg(bad[1]));
     const QString overFolder = window.saveCsv(dir.path());
     QVERIFY2(overFolder.contains(dir.path()), qPrintable(overFolder));
 

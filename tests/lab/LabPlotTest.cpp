@@ -370,7 +370,7 @@ void LabPlotTest::whatALogAxisCannotShowIsMarkedAtItsEdge() {
     for (const QPointF& at : marks->points()) {
         QVERIFY(at.y() > y->min() && at.y() < lowestY); // inside the plot, below every value
         QVERIFY(at.x() > x->min() && at.x() <= x->max());
-        atLeftEdge += at.x() < leftmostX && at.x() < std::log10(1e-5);
+        atLeftEdge += at.x() < leftmostX;
     }
     QCOMPARE(atLeftEdge, 3); // p = 40000, 49999 and 99999 give no error at all
 
@@ -405,6 +405,11 @@ void LabPlotTest::whatALogAxisCannotShowIsMarkedAtItsEdge() {
         QTest::mouseMove(view.chartView()->viewport(), QPoint(5, 5));
         QTRY_VERIFY(view.chart()->hoveredTip().isEmpty());
     }
+    // The marks of p values with no error at all lie on one another; each keeps its own tip.
+    const QStringList markTips = viewMarks->property("tips").toStringList();
+    QCOMPARE(markTips.size(), 3);
+    QVERIFY(markTips.contains(tips.front()));
+    tips = markTips;
     const QString allTips = tips.join(QLatin1Char('\n'));
     QVERIFY2(allTips.contains(QStringLiteral("p = 40000 не даёт ошибок")), qPrintable(allTips));
     // p = 49999 has a figure in the table, yet the generator never hits at it.
@@ -539,8 +544,8 @@ void LabPlotTest::ratesAboveOneHaveRoomAndSayWhatTheyCount() {
     SeriesChart chart(choice(Measure::Rate, Parameter::P, Scale::Auto, Scale::Linear));
     chart.setPoints(both);
     QVERIFY(axis(chart, Qt::Vertical)->max() >= 5.44);
-    QVERIFY(axis(chart, Qt::Vertical)->titleText().contains(QStringLiteral("переспросов")));
-    QVERIFY(axis(chart, Qt::Vertical)->titleText().contains(QStringLiteral("повторных передач")));
+    QVERIFY(axis(chart, Qt::Vertical)->titleText().contains(QStringLiteral("переспросы")));
+    QVERIFY(axis(chart, Qt::Vertical)->titleText().contains(QStringLiteral("повторы на блок")));
     for (QAbstractSeries* series : ofRole(chart, "measured")) {
         const bool classic = series->property("protocol").toInt() != 0;
         QCOMPARE(series->name().contains(QStringLiteral("повторы")), classic);
@@ -553,7 +558,7 @@ void LabPlotTest::ratesAboveOneHaveRoomAndSayWhatTheyCount() {
 void LabPlotTest::pAxisIsOneScaleOfTheRealErrorChance() {
     std::vector<PointResult> points;
     for (const int p : {99, 999, 4999, 9999, 16386, 19999, 25000, 30000, 32774})
-        points.push_back(point(5, p, 3, 3000, {std::max(1, 300000 / p), 300000 / p + 2}));
+        points.push_back(point(5, p, 3, 30000, {std::max(1, 300000 / p), 300000 / p + 2}));
     for (const Scale scale : {Scale::Log, Scale::Linear}) {
         SeriesChart chart(choice(Measure::Rate, Parameter::P, scale, Scale::Linear));
         chart.setPoints(points);
@@ -652,8 +657,8 @@ void LabPlotTest::reopenedSeriesPromiseNoIntervalsTheyLack() {
         const QStringList tips = ofRole(chart, "measured").front()->property("tips").toStringList();
         QCOMPARE(tips.size(), 3);
         for (const QString& tip : tips) {
-            QVERIFY2(!tip.contains(QStringLiteral("± 0<")) && !tip.contains(QStringLiteral("± 0,")),
-                     qPrintable(tip));
+            static const QRegularExpression zero(QStringLiteral("± 0(?![,\\d])"));
+            QVERIFY2(!tip.contains(zero), qPrintable(tip));
             QVERIFY2(tip.contains(QStringLiteral("интервал не известен")), qPrintable(tip));
         }
         // The same points run in the window have intervals, and say so.

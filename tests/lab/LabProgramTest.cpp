@@ -167,7 +167,7 @@ void LabProgramTest::refusedOptionsExitTwoBeforeQtStarts_data() {
         << false;
     QTest::newRow("scale of no kind")
         << QStringList{"--scale-y", "logarithmic"}
-        << QByteArray("--scale-y: \"logarithmic\" is not log or linear") << false;
+        << QByteArray("--scale-y: \"logarithmic\" is not log, linear or auto") << false;
     QTest::newRow("open a missing file")
         << QStringList{"--open", "no such file.csv"}
         << QByteArray("--open: no such file.csv: cannot read: No such file or directory") << false;

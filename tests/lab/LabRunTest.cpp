@@ -2,6 +2,8 @@
 // results and the theory, the clipboard text, and a cancel that keeps the finished points.
 #include <QtTest>
 
+#include <set>
+
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
@@ -140,8 +142,9 @@ void LabRunTest::tableAndPlotsShowTheRunnersResults() {
         QCOMPARE(cell(ResultsModel::ThroughputTheory, Qt::UserRole).toDouble(), theory.throughput);
         QCOMPARE(cell(ResultsModel::Ratio, Qt::UserRole).toDouble(), w.Nres.mean / theory.Nres);
         QCOMPARE(cell(ResultsModel::Nres, Qt::DisplayRole).toString(),
-                 QStringLiteral("%1 ± %2").arg(QString::number(w.Nres.mean, 'f', 2),
-                                               QString::number(w.Nres.ci95, 'f', 2)));
+                 QStringLiteral("%1 ± %2")
+                     .arg(QString::number(w.Nres.mean, 'f', 2), QString::number(w.Nres.ci95, 'f', 2))
+                     .replace(QLatin1Char('.'), QLatin1Char(','))); // the window's decimal comma
     }
     QCOMPARE(model.data(model.index(0, ResultsModel::P)).toString(), QStringLiteral("99 (10⁻²)"));
     QCOMPARE(model.data(model.index(2, ResultsModel::P)).toString(),
@@ -371,31 +374,41 @@ void LabRunTest::theTableFollowsTheRunningSeriesShownAgain() {
 }
 
 void LabRunTest::longCurvesAreThinnedEvenly() {
-    const int count = static_cast<int>(ChartStyle::kMaxPoints) + 101;
+    // A long curve with one dip and one spike, neither where an even spread of the points
+    // would look: thinned, it keeps both, its ends, and no more than its share of points.
+    const int count = 5000;
+    const int dip = 2501, spike = 3777;
     std::vector<PointResult> points;
     for (int h = 1; h <= count; ++h) {
+        const std::int32_t nres = h == dip ? 4000 : h == spike ? 0 : 10;
         PointResult r;
         r.index = h - 1;
         r.point = {5, 99, h, 1000};
         r.runs = 1;
-        r.perRun = {ulvamir::RunCounts{10, 1000, 1000 + 10 * (h + 1), false}};
+        r.perRun = {ulvamir::RunCounts{nres, 1000, 1000 + std::int64_t{nres} * (h + 1), false}};
         r.summarize();
         points.push_back(r);
     }
     PlotChoice choice = PlotChoice::throughputPlot();
     choice.xScale = PlotChoice::Scale::Linear;
+    choice.yScale = PlotChoice::Scale::Linear;
     SeriesChart chart(choice);
     chart.setPoints(points);
     const auto measured = seriesOf<QScatterSeries>(&chart, "measured");
     QCOMPARE(measured.size(), std::size_t(1));
     const QScatterSeries* curve = measured.begin()->second;
-    QCOMPARE(curve->count(), static_cast<int>(ChartStyle::kMaxPoints));
+    QVERIFY(curve->count() <= static_cast<int>(ChartStyle::kMaxPoints));
+    QVERIFY(curve->count() >= static_cast<int>(ChartStyle::kMaxPoints) / 2);
     QCOMPARE(curve->at(0).x(), 1.0);
     QCOMPARE(curve->at(curve->count() - 1).x(), double(count));
+    std::set<double> xs;
     for (int i = 1; i < curve->count(); ++i)
         QVERIFY(curve->at(i).x() > curve->at(i - 1).x());
-    QVERIFY2(chart.title().contains(QString::number(ChartStyle::kMaxPoints)),
-             qPrintable(chart.title()));
+    for (int i = 0; i < curve->count(); ++i)
+        xs.insert(curve->at(i).x());
+    QVERIFY(xs.count(double(dip)));
+    QVERIFY(xs.count(double(spike)));
+    QVERIFY2(chart.title().contains(QStringLiteral("прорежены")), qPrintable(chart.title()));
 }
 
 QTEST_MAIN(LabRunTest)
