@@ -288,9 +288,8 @@ std::unique_ptr<SeriesChart> ChartExport::chartOf(const PlotChoice& choice,
                                                   const std::vector<ShownSeries>& series,
                                                   const FigureFormat& format) {
     auto chart = std::make_unique<SeriesChart>(choice);
-    // Its size on the page first, so that the axes put as many labels as fit there.
-    const double perMm = layoutDpi() / 25.4;
-    chart->resize(format.widthMm * perMm, format.heightMm * perMm);
+    // Its width on the page first, so that the axes put as many labels as fit there.
+    chart->setLayoutWidth(format.widthMm * layoutDpi() / 25.4);
     chart->setFontScale(format.fontScale);
     chart->setSeries(series);
     return chart;

@@ -311,6 +311,8 @@ std::vector<Tick> errorChanceTicks(const AxisMap& axis, const std::vector<std::i
             labels[at] = label;
     };
     const auto offered = [&](std::int32_t p) {
+        if (Theory::hits(p) == 0)
+            return; // no error at all: at the edge strip of a log axis, below
         place(axis.at(SeriesChart::errorChance(p)),
               ChartStyle::figureHtml(QString::fromStdString(*Theory::bitErrorFigure(p))) +
                   QStringLiteral("<br>%1").arg(p));
@@ -340,7 +342,7 @@ std::vector<Tick> errorChanceTicks(const AxisMap& axis, const std::vector<std::i
 
 QString xTitle(Parameter parameter, bool log) {
     if (parameter == Parameter::P)
-        return QObject::tr("Вероятность ошибки бита q/8 (подписи: значение таблицы, под ним — параметр p)");
+        return QObject::tr("Вероятность ошибки бита q/8 и параметр p");
     QString title = PlotChoice::title(parameter);
     return log ? title + QObject::tr(", лог. шкала") : title;
 }
@@ -410,6 +412,11 @@ struct Curve {
 SeriesChart::SeriesChart(const PlotChoice& choice, QGraphicsItem* parent)
     : QChart(parent), choice_(choice) {
     ChartStyle::prepare(this, QString());
+    rebuild();
+}
+
+void SeriesChart::setLayoutWidth(double width) {
+    layoutWidth_ = width;
     rebuild();
 }
 
@@ -630,7 +637,8 @@ void SeriesChart::rebuild() {
     QFont labelFont;
     labelFont.setPointSizeF(ChartStyle::kLabelPoints * fontScale_);
     const QFontMetricsF metrics(labelFont);
-    const double plotWidth = std::max(150.0, (size().width() > 0 ? size().width() : 900.0) * 0.5);
+    const double chartWidth = layoutWidth_ > 0 ? layoutWidth_ : size().width() > 0 ? size().width() : 900.0;
+    const double plotWidth = std::max(150.0, chartWidth * 0.5);
     const double labelWidth = metrics.horizontalAdvance(QStringLiteral("5·10−5  "));
     const double across = std::max(3.0, plotWidth / labelWidth);
     const std::vector<std::int32_t>& ps = values[slot(Parameter::P)];
@@ -642,9 +650,9 @@ void SeriesChart::rebuild() {
     addAxis(x, Qt::AlignBottom);
     QString yTitle = PlotChoice::title(measure);
     if (measure == Measure::Rate && episodeProtocols == 0 && !protocolValues.empty())
-        yTitle = tr("Повторных передач на блок Nres/N");
+        yTitle = tr("Повторы на блок Nres/N");
     else if (rateMeaningMixed)
-        yTitle = tr("Nres/N: переспросы или повторы на блок");
+        yTitle = tr("Nres/N (* — повторы)");
     if (logY_)
         yTitle += tr(", лог. шкала");
     auto* y = categoryAxis(yAxis, logY_ ? logTicks(yAxis) : linearTicks(yAxis), yTitle, fontScale_);
@@ -741,8 +749,14 @@ void SeriesChart::rebuild() {
             for (const Parameter parameter : PlotChoice::kParameters)
                 if (parameter != xParameter && parts.isEmpty())
                     parts << parameterHtml(parameter, key[slot(parameter)]);
-        if (rateMeaningMixed && !countsEpisodes(protocolAt(key[slot(Parameter::Protocol)])))
-            parts << tr("повторы");
+        // Beside the simulator's protocol, a classic one's name has a star: its Nres/N counts
+        // retransmissions (the axis title and the caption say so).
+        if (rateMeaningMixed && !countsEpisodes(protocolAt(key[slot(Parameter::Protocol)]))) {
+            const QString protocol = parameterHtml(Parameter::Protocol, key[slot(Parameter::Protocol)]);
+            for (QString& part : parts)
+                if (part == protocol)
+                    part += QLatin1Char('*');
+        }
         const QString name = ChartStyle::withExponents(parts.join(QStringLiteral(", ")),
                                                        ChartStyle::kLegendPoints * fontScale_);
         const QColor colour = ChartStyle::colour(static_cast<int>(curve.colour));
@@ -882,5 +896,9 @@ void SeriesChart::rebuild() {
                     ? tr("Точки — опыт: среднее по прогонам (95%-е доверительные интервалы — в "
                          "подсказках точек); ")
                     : tr("Точки — опыт: среднее по прогонам (интервалов в исходных данных нет); ")) +
-               tr("линии — теория (вкладка «Теория»).");
+               tr("линии — теория (вкладка «Теория»).") +
+               (rateMeaningMixed ? tr(" * Nres классических протоколов — повторные передачи "
+                                      "блоков, их бывает больше одной на блок; у блокировки — "
+                                      "эпизоды переспроса, не больше одного на блок.")
+                                 : QString());
 }

@@ -37,6 +37,8 @@ public:
     // Every text's size times scale (1: the sizes of ChartStyle).
     void setFontScale(double scale);
     double fontScale() const { return fontScale_; }
+    // The width the chart will be laid out at, for as many axis labels as fit (0: its own).
+    void setLayoutWidth(double width);
     void setChoice(const PlotChoice& choice);
     // One series, drawn without a name of its own, from a copy of the points the chart keeps.
     void setPoints(const std::vector<ulvamir::PointResult>& points);
@@ -66,5 +68,6 @@ private:
     std::shared_ptr<const ulvamir::PointStore> copied_; // the points of setPoints
     bool logX_ = false, logY_ = false;
     double fontScale_ = 1;
+    double layoutWidth_ = 0;
     QString caption_;
 };

@@ -237,15 +237,20 @@ void LabExportTest::svgRendersAsThePng() {
     // Text is drawn as outlines: no reader's fonts come into it.
     QVERIFY(!contents(svg).contains("<text"));
     QVERIFY(run(QStringLiteral("rsvg-convert"),
-                {QStringLiteral("--width=1600"), QStringLiteral("--height=1000"),
+                // At 254 dpi (10 pixels a millimetre) the figure's 160 x 100 mm are its pixels.
+                {QStringLiteral("--dpi-x=254"), QStringLiteral("--dpi-y=254"),
                  QStringLiteral("--background-color=white"), QStringLiteral("--output"), rendered,
                  svg}));
     const QImage a = QImage(png).convertToFormat(QImage::Format_RGB32);
     const QImage b = QImage(rendered).convertToFormat(QImage::Format_RGB32);
     QCOMPARE(a.size(), QSize(1600, 1000));
     QCOMPARE(b.size(), a.size());
+    // Every curve has a dash pattern of its own, and the two renderers may end a dash a pixel
+    // apart where it crosses a marker: a few dozen pixels at most. A lost or moved text, mark or
+    // line differs by hundreds.
+    constexpr int kDashEnds = 40;
     const int ab = unmatched(a, b), ba = unmatched(b, a);
-    QVERIFY2(ab == 0 && ba == 0,
+    QVERIFY2(ab <= kDashEnds && ba <= kDashEnds,
              qPrintable(QStringLiteral("%1 and %2 pixels differ").arg(ab).arg(ba)));
 }
 

@@ -208,7 +208,7 @@ void LabPlotTest::anyMeasureAgainstAnyParameter() {
     QVERIFY(chart.title().startsWith(PlotChoice::title(m)));
     QVERIFY(axis(chart, Qt::Horizontal)
                 ->titleText()
-                .contains(parameter == Parameter::P ? QStringLiteral("параметр p")
+                .contains(parameter == Parameter::P ? QStringLiteral("ошибки бита")
                                                     : PlotChoice::title(parameter)));
 }
 
@@ -531,7 +531,7 @@ void LabPlotTest::ratesAboveOneHaveRoomAndSayWhatTheyCount() {
             for (const QPointF& point : static_cast<QLineSeries*>(series)->points())
                 highestTheory = std::max(highestTheory, point.y());
         QVERIFY(near(highestTheory, at(points[1].theory.Nres / 100)));
-        QVERIFY2(y->titleText().contains(QStringLiteral("Повторных передач на блок")),
+        QVERIFY2(y->titleText().contains(QStringLiteral("Повторы на блок")),
                  qPrintable(y->titleText()));
     }
     // Beside the simulator's protocol: the axis names both meanings, the classic curves say
@@ -544,11 +544,12 @@ void LabPlotTest::ratesAboveOneHaveRoomAndSayWhatTheyCount() {
     SeriesChart chart(choice(Measure::Rate, Parameter::P, Scale::Auto, Scale::Linear));
     chart.setPoints(both);
     QVERIFY(axis(chart, Qt::Vertical)->max() >= 5.44);
-    QVERIFY(axis(chart, Qt::Vertical)->titleText().contains(QStringLiteral("переспросы")));
-    QVERIFY(axis(chart, Qt::Vertical)->titleText().contains(QStringLiteral("повторы на блок")));
+    QVERIFY(axis(chart, Qt::Vertical)->titleText().contains(QStringLiteral("* — повторы")));
+    QVERIFY(chart.caption().contains(QStringLiteral("* Nres классических протоколов — повторные "
+                                                    "передачи")));
     for (QAbstractSeries* series : ofRole(chart, "measured")) {
         const bool classic = series->property("protocol").toInt() != 0;
-        QCOMPARE(series->name().contains(QStringLiteral("повторы")), classic);
+        QCOMPARE(series->name().contains(QStringLiteral("Возврат на N*")), classic);
     }
 }
 

@@ -247,7 +247,10 @@ void LabRunTest::tableAndPlotsShowTheRunnersResults() {
     QTRY_VERIFY(QToolTip::isVisible());
     QVERIFY2(QToolTip::text().contains(QStringLiteral("p = 99 (ошибка бита 10<sup>−2</sup>)")),
              qPrintable(QToolTip::text()));
-    QVERIFY2(QToolTip::text().contains(QString::number(want[0].Nres.mean / 700, 'g', 6)),
+    // Five significant digits, with the window's decimal comma.
+    QVERIFY2(QToolTip::text().contains(
+                 QStringLiteral("Nres/N = ") +
+                 QString::number(want[0].Nres.mean / 700, 'g', 5).replace(QLatin1Char('.'), QLatin1Char(','))),
              qPrintable(QToolTip::text()));
 
     // Plot 2: one measured series per p against h, and theory at every whole h from 1 to 3.
@@ -270,7 +273,8 @@ void LabRunTest::tableAndPlotsShowTheRunnersResults() {
         for (int h = 1; h <= 3; ++h)
             QCOMPARE(line->at(h - 1), QPointF(h, Theory::at(5, p, h, 700).throughput));
     }
-    QVERIFY(byP.count(QStringLiteral("p = 9999 (10<sup>−4</sup>)")));
+    QVERIFY(byP.count(ChartStyle::withExponents(QStringLiteral("p = 9999 (10<sup>−4</sup>)"),
+                                                ChartStyle::kLegendPoints)));
     QVERIFY(byP.count(QStringLiteral("p = 150")));
 }
 
