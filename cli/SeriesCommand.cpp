@@ -16,11 +16,13 @@
 #include <cstdio>
 #include <iostream>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <string>
 #include <thread>
 
 #include "AtomicFile.h"
+#include "PathText.h"
 #include "ProtocolRegistry.h"
 #include "SeriesOptions.h"
 #include "SeriesOutput.h"
@@ -30,22 +32,33 @@ namespace {
 
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
-constexpr int kExitInterrupted = 130;
+constexpr int kExitSignal = 128; // + the signal's number, as the shell reports a signal
 const char* const kUsageHint = "Run with --help for more information.";
 
-std::atomic<bool> interrupted{false};
-static_assert(std::atomic<bool>::is_always_lock_free);
+// The signal that asked the command to end, 0 while none has.
+std::atomic<int> interrupted{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 
-extern "C" void onSignal(int) {
-    interrupted.store(true);
+// Signals whose default action ends the process and that ask for it from outside: the command
+// stops the series, removes its temporary file and exits with 128 + the signal's number. (A
+// fault's signal is left to AtomicFile's handler, which removes the file and lets it end the
+// process.)
+extern "C" void ulvamirSeriesAskedToEnd(int signal) {
+    int none = 0;
+    interrupted.compare_exchange_strong(none, signal);
 }
 
 void catchSignals() {
-    struct sigaction action {};
-    action.sa_handler = onSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    ulvamir::AtomicFile::removeTemporariesOnSignals();
+    struct sigaction ending {};
+    ending.sa_handler = ulvamirSeriesAskedToEnd;
+    sigemptyset(&ending.sa_mask);
+    for (const int signal : ulvamir::AtomicFile::endingSignals()) {
+        struct sigaction earlier {};
+        // A signal ignored when the command started (nohup) stays ignored.
+        if (::sigaction(signal, nullptr, &earlier) == 0 && earlier.sa_handler != SIG_IGN)
+            ::sigaction(signal, &ending, nullptr);
+    }
 }
 
 int usageError(const std::string& message) {
@@ -123,16 +136,18 @@ const char* const kFooterRest =
     "docs/series-format.md, the theory in docs/theory.md.\n"
     "\n"
     "Each point is written as soon as it and the points before it are finished. --output\n"
-    "writes a regular file whole (a temporary file in the same folder, renamed at the end):\n"
-    "after an error or an interrupt no partial file is left and an existing file is unchanged.\n"
-    "A symbolic link is followed and its target replaced; a FIFO, a device or /dev/stdout is\n"
-    "written directly. Without --output the result goes to standard output as it comes. A\n"
-    "progress bar with the runs done and the time left goes to standard error when it is a\n"
-    "terminal, until the output is complete.\n"
+    "writes a regular file whole (a temporary file in the same folder, renamed at the end,\n"
+    "keeping the old file's permissions, owner and group): after an error or a signal no\n"
+    "partial file is left and an existing file is unchanged. A symbolic link is followed and\n"
+    "its target replaced; a FIFO, a device, /dev/stdout or /proc/PID/fd/N is written directly.\n"
+    "Without --output the result goes to standard output as it comes. A progress bar with the\n"
+    "runs done and the time left goes to standard error when it is a terminal, until the\n"
+    "output is complete. The rules are in ulvamir-series(1), FILES WRITTEN.\n"
     "\n"
-    "Exit status: 0 done; 1 the output could not be written, or the series failed; 2 bad\n"
-    "options; 130 interrupted by SIGINT or SIGTERM (no file is written; standard output may\n"
-    "have received the points finished before).\n";
+    "Exit status: 0 done; 1 the output could not be written, or the series failed (standard\n"
+    "output gets the points finished before), or out of memory; 2 bad options; 128 + n ended\n"
+    "by signal n, 130 for SIGINT, 143 for SIGTERM (no file is written; standard output may have\n"
+    "received the points finished before).\n";
 
 // The offered values of p and the protocols, from their one table each.
 std::string footer() {
@@ -189,92 +204,120 @@ int SeriesCommand::run(int argc, char** argv,
     }
     const auto format = ulvamir::SeriesOutput::parseFormat(formatName);
     if (!format)
-        return usageError("--format: " + formatName + " is not one of table, csv, json");
+        return usageError("--format: \"" + formatName + "\" is not one of table, csv, json");
     const bool toFile = app.get_option("--output")->count() > 0;
+    const std::string shownOutput =
+        toFile ? ulvamir::PathText::shown(output) : std::string("standard output");
 
+    // From here on every signal that would end the command first lets it remove its temporary
+    // file; and running out of memory anywhere below ends it with status 1 and a message.
+    catchSignals();
     std::optional<ulvamir::AtomicFile> file;
+    std::optional<ulvamir::SeriesRunner> runner;
+    bool showProgress = false;
+    const auto stop = [&](int status) {
+        if (runner) {
+            runner->cancel();
+            runner->wait();
+        }
+        if (showProgress)
+            clearProgress();
+        if (file)
+            file->abandon();
+        return status;
+    };
+    const auto fail = [&](const std::string& message) {
+        stop(kExitFailure);
+        std::cerr << "ulvamir-series: " << message << '\n';
+        return kExitFailure;
+    };
     try {
         file.emplace(toFile ? ulvamir::AtomicFile(output)
                             : ulvamir::AtomicFile::stream(STDOUT_FILENO, "standard output"));
-    } catch (const ulvamir::FileWriteError& e) {
-        std::cerr << "ulvamir-series: " << e.what() << '\n';
-        return kExitFailure;
-    }
-    // On a terminal that also shows the rows as they come, the rows are the progress; a table
-    // comes only at the end, so its bar is shown and cleared before it.
-    const bool rowsOnTerminal =
-        !toFile && ::isatty(STDOUT_FILENO) == 1 && *format != ulvamir::SeriesOutput::Format::Table;
-    const bool showProgress = ::isatty(STDERR_FILENO) == 1 && !rowsOnTerminal;
-    ulvamir::SeriesOutput writer(*format, perRun, options.plan,
-                                 [&file](std::string_view text) { file->write(text); });
+        // On a terminal each row is shown as soon as it is written; a file or a pipe takes
+        // the rows in large pieces.
+        const bool outputOnTerminal = file->terminal();
+        // On a terminal that also shows the rows as they come, the rows are the progress; a
+        // table comes only at the end, so its bar is shown and cleared before it.
+        const bool rowsOnTerminal =
+            outputOnTerminal && *format != ulvamir::SeriesOutput::Format::Table;
+        showProgress = ::isatty(STDERR_FILENO) == 1 && !rowsOnTerminal;
+        ulvamir::SeriesOutput writer(*format, perRun, options.plan,
+                                     [&file](std::string_view text) { file->write(text); });
+        if (toFile && !file->direct())
+            writer.setSpoolFolder(file->folder());
 
-    // The loop below sleeps until a point finishes, or 20 ms at most to look at the signals
-    // and redraw the progress.
-    std::mutex wakeMutex;
-    std::condition_variable wake;
-    bool woken = false;
-    catchSignals();
-    ulvamir::SeriesRunner runner(options.plan, options.jobs);
-    runner.setKeepResults(false);
-    runner.setPacedByReader(true);
-    runner.setNotifier([&] {
-        std::lock_guard lock(wakeMutex);
-        woken = true;
-        wake.notify_one();
-    });
-    if (prepare)
-        prepare(runner);
-    const auto began = std::chrono::steady_clock::now();
-    runner.start();
-    auto lastDrawn = began - std::chrono::seconds(1);
-    const auto stop = [&](int status) {
-        runner.cancel();
-        runner.wait();
-        if (showProgress)
-            clearProgress();
-        file->abandon();
-        return status;
-    };
-    try {
+        // The loop below sleeps until a point finishes, or 20 ms at most to look at the
+        // signals and redraw the progress.
+        std::mutex wakeMutex;
+        std::condition_variable wake;
+        bool woken = false;
+        runner.emplace(options.plan, options.jobs);
+        runner->setKeepResults(false);
+        runner->setPacedByReader(true);
+        runner->setNotifier([&] {
+            std::lock_guard lock(wakeMutex);
+            woken = true;
+            wake.notify_one();
+        });
+        if (prepare)
+            prepare(*runner);
+        const auto began = std::chrono::steady_clock::now();
+        runner->start();
+        auto lastDrawn = began - std::chrono::seconds(1);
         while (true) {
-            const bool done = runner.done(); // before taking, so nothing finished is left
-            for (const ulvamir::PointResult& point : runner.takeFinished())
+            const bool done = runner->done(); // before taking, so nothing finished is left
+            for (const ulvamir::PointResult& point : runner->takeFinished()) {
                 writer.add(point);
+                if (outputOnTerminal)
+                    file->flush();
+            }
             if (done)
                 break;
-            if (interrupted.load())
-                return stop(kExitInterrupted);
+            if (const int signal = interrupted.load())
+                return stop(kExitSignal + signal);
             const auto now = std::chrono::steady_clock::now();
             if (showProgress && now - lastDrawn >= std::chrono::milliseconds(200)) {
-                drawProgress(runner.progress(), std::chrono::duration<double>(now - began).count());
+                drawProgress(runner->progress(),
+                             std::chrono::duration<double>(now - began).count());
                 lastDrawn = now;
             }
             std::unique_lock lock(wakeMutex);
             wake.wait_for(lock, std::chrono::milliseconds(20), [&] { return woken; });
             woken = false;
         }
-        runner.wait();
-        if (const auto failure = runner.failure()) {
-            stop(kExitFailure);
-            std::cerr << "ulvamir-series: " << *failure << '\n';
-            return kExitFailure;
+        runner->wait();
+        if (const auto failure = runner->failure()) {
+            // What finished before the failure still reaches a stream, a pipe or a device,
+            // as a whole document; a file is not replaced by a part of the series.
+            if (file->direct()) {
+                if (showProgress)
+                    clearProgress();
+                writer.finish();
+                file->commit();
+            }
+            return fail(*failure);
         }
-        if (interrupted.load() || runner.cancelled())
-            return stop(kExitInterrupted);
+        if (const int signal = interrupted.load())
+            return stop(kExitSignal + signal);
+        if (runner->cancelled())
+            return stop(kExitSignal + SIGINT);
         if (showProgress)
-            drawWriting(runner.progress(), toFile ? output : "standard output");
+            drawWriting(runner->progress(), shownOutput);
         if (!toFile && showProgress)
             clearProgress();
         writer.finish();
-        if (interrupted.load())
-            return stop(kExitInterrupted);
+        if (const int signal = interrupted.load())
+            return stop(kExitSignal + signal);
         file->commit();
+        if (showProgress && toFile)
+            clearProgress();
+        if (!file->notice().empty())
+            std::cerr << "ulvamir-series: " << file->notice() << '\n';
     } catch (const ulvamir::FileWriteError& e) {
-        stop(kExitFailure);
-        std::cerr << "ulvamir-series: " << e.what() << '\n';
-        return kExitFailure;
+        return fail(e.what());
+    } catch (const std::bad_alloc&) {
+        return fail("out of memory");
     }
-    if (showProgress && toFile)
-        clearProgress();
     return 0;
 }

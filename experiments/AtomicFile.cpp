@@ -11,14 +11,21 @@
 #include "AtomicFile.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
+
+#include "PathText.h"
 
 namespace ulvamir {
 
@@ -40,7 +47,7 @@ std::string baseOf(const std::string& path) {
 }
 
 [[noreturn]] void fail(const std::string& path, int error) {
-    throw FileWriteError("cannot write " + path + ": " + std::strerror(error));
+    throw FileWriteError("cannot write " + PathText::shown(path) + ": " + std::strerror(error));
 }
 
 void ignoreFileSizeSignal() {
@@ -51,6 +58,51 @@ void ignoreFileSizeSignal() {
         return ::sigaction(SIGXFSZ, &action, nullptr) == 0;
     }();
     (void)ignored;
+}
+
+// The temporary files being written, for removeTemporaries(), which a signal handler calls:
+// fixed slots of names that are set and cleared with atomic stores, never changed in place.
+constexpr std::size_t kSlots = 64;
+std::array<std::atomic<char*>, kSlots> temporaries{};
+
+void remember(const std::string& name) {
+    char* copy = ::strdup(name.c_str());
+    if (copy == nullptr)
+        return;
+    for (std::atomic<char*>& slot : temporaries) {
+        char* empty = nullptr;
+        if (slot.compare_exchange_strong(empty, copy))
+            return;
+    }
+    std::free(copy); // more than kSlots writers at once: this one is only removed by its owner
+}
+
+void forget(const std::string& name) {
+    for (std::atomic<char*>& slot : temporaries) {
+        char* held = slot.load();
+        if (held != nullptr && name == held && slot.compare_exchange_strong(held, nullptr)) {
+            std::free(held);
+            return;
+        }
+    }
+}
+
+// A path ending in '/' names a folder, which is never written: "Is a directory" when it is
+// one or is missing (as the shell says), "Not a directory" when it is a file.
+[[noreturn]] void failWithSlash(const std::string& given, const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 && errno != ENOENT)
+        fail(given, errno);
+    fail(given, EISDIR);
+}
+
+// Whether the folder of path lies in /proc, whose links (/proc/PID/fd/N, .../cwd) are not
+// paths but handles of the kernel's own.
+bool inProc(const std::string& path) {
+    struct statfs info {};
+    const std::string folder = folderOf(path);
+    return ::statfs(folder.empty() ? "." : folder.c_str(), &info) == 0 &&
+           info.f_type == PROC_SUPER_MAGIC;
 }
 
 // The descriptor a standard-stream name stands for, or -1 for any other path.
@@ -77,15 +129,16 @@ int standardStream(const std::string& path) {
 // What a path really leads to.
 struct Target {
     enum Kind { Replace, Direct, Stream } kind = Replace;
-    std::string path; // Replace, Direct: the final target, links followed
-    int fd = -1;      // Stream
+    std::string path;      // Replace, Direct: the final target, links followed
+    int fd = -1;           // Stream
+    bool truncate = false; // Direct through a /proc link: opened as the shell's ">" opens it
 };
 
 Target resolve(const std::string& given) {
     if (given.empty())
         throw FileWriteError("cannot write: the file name is empty");
     if (given.back() == '/')
-        fail(given, EISDIR);
+        failWithSlash(given, given);
     Target target;
     target.path = given;
     for (int links = 0;; ++links) {
@@ -101,6 +154,13 @@ Target resolve(const std::string& given) {
                 return target;
             fail(given, errno);
         }
+        if (S_ISLNK(info.st_mode) && inProc(target.path)) {
+            // Another process's descriptor (/proc/PID/fd/N): its target may be a deleted file
+            // or a pipe, which no name reaches; the link itself is opened, as the shell does.
+            target.kind = Target::Direct;
+            target.truncate = true;
+            return target;
+        }
         if (S_ISLNK(info.st_mode)) {
             if (links == kMaxLinks)
                 fail(given, ELOOP);
@@ -113,7 +173,7 @@ Target resolve(const std::string& given) {
                 fail(given, ENOENT);
             target.path = link.front() == '/' ? link : folderOf(target.path) + link;
             if (target.path.back() == '/')
-                fail(given, EISDIR);
+                failWithSlash(given, target.path);
             continue;
         }
         if (S_ISDIR(info.st_mode))
@@ -165,6 +225,28 @@ int createTemporary(const std::string& given, const std::string& target, std::st
     fail(given, EEXIST);
 }
 
+// Gives the new file descriptor fd the owner, group and permissions of the file it replaces:
+// the owner as far as the writer may (the superuser always; others only their own groups).
+// Returns what could not be kept, empty when all was.
+std::string keepOwnerAndMode(int fd, const struct stat& old, const std::string& path) {
+    std::string notice;
+    struct stat now {};
+    if (::fstat(fd, &now) == 0 && (now.st_uid != old.st_uid || now.st_gid != old.st_gid) &&
+        ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+        const int error = errno;
+        if (now.st_gid != old.st_gid)
+            (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+        ::fstat(fd, &now);
+        notice = PathText::shown(path) + ": the owner " + std::to_string(old.st_uid) + ":" +
+                 std::to_string(old.st_gid) + " could not be kept (" + std::strerror(error) +
+                 "); the new file belongs to " + std::to_string(now.st_uid) + ":" +
+                 std::to_string(now.st_gid);
+    }
+    // After the owner: changing the owner clears the set-user-ID and set-group-ID bits.
+    ::fchmod(fd, old.st_mode & 07777);
+    return notice;
+}
+
 } // namespace
 
 struct AtomicFile::Impl {
@@ -173,6 +255,7 @@ struct AtomicFile::Impl {
     std::string temporary; // empty when written directly
     int fd = -1;
     std::string buffer;
+    std::string notice;
 
     void flush() {
         std::size_t done = 0;
@@ -194,8 +277,10 @@ struct AtomicFile::Impl {
         if (fd >= 0)
             ::close(fd);
         fd = -1;
-        if (!temporary.empty())
+        if (!temporary.empty()) {
             ::unlink(temporary.c_str());
+            forget(temporary);
+        }
         temporary.clear();
         buffer.clear();
     }
@@ -211,16 +296,17 @@ AtomicFile::AtomicFile(const std::string& path) : impl_(std::make_unique<Impl>()
         if (d.fd < 0)
             fail(path, errno);
     } else if (target.kind == Target::Direct) {
-        d.fd = ::open(target.path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        d.fd = ::open(target.path.c_str(),
+                      O_WRONLY | O_CLOEXEC | O_NOCTTY | (target.truncate ? O_TRUNC : 0));
         if (d.fd < 0)
             fail(path, errno);
     } else {
         d.target = target.path;
         d.fd = createTemporary(path, d.target, d.temporary);
-        // A file that is replaced keeps its permissions.
+        remember(d.temporary);
         struct stat old {};
         if (::stat(d.target.c_str(), &old) == 0)
-            ::fchmod(d.fd, old.st_mode & 07777);
+            d.notice = keepOwnerAndMode(d.fd, old, path);
     }
     d.buffer.reserve(kBuffer);
 }
@@ -266,6 +352,13 @@ void AtomicFile::write(std::string_view bytes) {
     }
 }
 
+void AtomicFile::flush() {
+    Impl& d = *impl_;
+    if (d.fd < 0)
+        fail(d.path, EBADF);
+    d.flush();
+}
+
 void AtomicFile::commit() {
     Impl& d = *impl_;
     if (d.fd < 0)
@@ -290,12 +383,81 @@ void AtomicFile::commit() {
         d.abandon();
         fail(d.path, error);
     }
+    forget(d.temporary);
     d.temporary.clear();
 }
 
 void AtomicFile::abandon() noexcept {
     if (impl_)
         impl_->abandon();
+}
+
+const std::string& AtomicFile::notice() const {
+    return impl_->notice;
+}
+
+void AtomicFile::removeTemporaries() noexcept {
+    for (std::atomic<char*>& slot : temporaries)
+        if (const char* name = slot.load())
+            ::unlink(name);
+}
+
+namespace {
+
+const int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+struct sigaction earlierAction[NSIG];
+
+extern "C" void ulvamirRemoveTemporariesOnSignal(int signal, siginfo_t* info, void*) {
+    AtomicFile::removeTemporaries();
+    ::sigaction(signal, &earlierAction[signal], nullptr);
+    // A real fault happens again when the handler returns, now meeting the earlier action;
+    // a signal sent (kill, abort, raise) is raised again for it.
+    const bool fault = std::find(std::begin(kFaultSignals), std::end(kFaultSignals), signal) !=
+                       std::end(kFaultSignals);
+    if (!fault || info == nullptr || info->si_code <= 0 || signal == SIGABRT)
+        ::raise(signal);
+}
+
+} // namespace
+
+std::vector<int> AtomicFile::endingSignals() {
+    std::vector<int> signals = {SIGHUP,    SIGINT,  SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2,  SIGALRM,
+                                SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGXCPU, SIGSTKFLT};
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal)
+        signals.push_back(signal);
+    return signals;
+}
+
+void AtomicFile::removeTemporariesOnSignals() {
+    static const bool installed = [] {
+        std::vector<int> signals = endingSignals();
+        signals.insert(signals.end(), std::begin(kFaultSignals), std::end(kFaultSignals));
+        struct sigaction action {};
+        action.sa_sigaction = ulvamirRemoveTemporariesOnSignal;
+        action.sa_flags = SA_SIGINFO | SA_NODEFER;
+        sigemptyset(&action.sa_mask);
+        for (const int signal : signals) {
+            struct sigaction earlier {};
+            if (::sigaction(signal, nullptr, &earlier) != 0 ||
+                (!(earlier.sa_flags & SA_SIGINFO) && earlier.sa_handler == SIG_IGN))
+                continue;
+            earlierAction[signal] = earlier;
+            ::sigaction(signal, &action, nullptr);
+        }
+        return true;
+    }();
+    (void)installed;
+}
+
+bool AtomicFile::terminal() const {
+    return impl_->fd >= 0 && ::isatty(impl_->fd) == 1;
+}
+
+std::string AtomicFile::folder() const {
+    if (impl_->temporary.empty())
+        return {};
+    const std::string folder = folderOf(impl_->target);
+    return folder.empty() ? "./" : folder;
 }
 
 bool AtomicFile::direct() const {

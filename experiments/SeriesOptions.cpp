@@ -166,8 +166,13 @@ std::string OptionProblem::english() const {
     case Kind::NotValueOrRange:
         return head + quoted(text) + " is not a value or a range a:b or a:b:step";
     case Kind::StepNotPositive:
-        return head + "range " + text + " has step " + std::to_string(step) +
+        return head + "range " + text + " has step " + trimmed(text.substr(text.rfind(':') + 1)) +
                "; the step must be positive";
+    case Kind::StepTooLarge:
+        return head + "range " + text + " has step " + trimmed(text.substr(text.rfind(':') + 1)) +
+               "; the step must be " + limits(min, max);
+    case Kind::FlagWithValue:
+        return head + "takes no value, but " + quoted(text) + " was given";
     case Kind::RangeDescending:
         return head + "range " + text + " ends below its start";
     case Kind::TooManyValues:
@@ -228,10 +233,21 @@ std::vector<std::int32_t> SeriesOptions::parseList(const std::string& option,
         }
         const std::int64_t from = number(option, parts[0], min, max);
         const std::int64_t to = number(option, parts[1], min, max);
-        const std::int64_t step =
-            parts.size() == 3 ? number(option, parts[2], std::numeric_limits<std::int64_t>::min(),
-                                       std::numeric_limits<std::int64_t>::max())
-                              : 1;
+        std::int64_t step = 1;
+        if (parts.size() == 3) {
+            // A step need not be a value of the option, but beyond max it makes no range.
+            try {
+                step = number(option, parts[2], std::numeric_limits<std::int64_t>::min(),
+                              std::numeric_limits<std::int64_t>::max());
+            } catch (const SeriesOptionError& e) {
+                if (e.problem().kind != Kind::OutOfRange)
+                    throw;
+                step = trimmed(parts[2])[0] == '-' ? std::numeric_limits<std::int64_t>::min()
+                                                   : std::numeric_limits<std::int64_t>::max();
+            }
+            if (step > max)
+                refuse(option, Kind::StepTooLarge, item, 1, max);
+        }
         if (step <= 0) {
             OptionProblem problem;
             problem.option = option;
@@ -264,9 +280,17 @@ void SeriesOptions::parseCommandLine(CLI::App& app, int argc, const char* const*
     // Every option at most once, every value present: checked on the words as written,
     // before the parser, whose own messages for these cases name the wrong thing.
     std::map<const CLI::Option*, int> seen;
-    for (int i = 1; i < argc; ++i) {
+    // "--" ends the options: what follows is an argument even when it begins with a dash,
+    // and the programs take none.
+    int optionsEnd = argc;
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--") {
+            optionsEnd = i;
+            break;
+        }
+    for (int i = 1; i < optionsEnd; ++i) {
         const std::string arg = argv[i];
-        if (arg.rfind("--", 0) != 0 || arg == "--")
+        if (arg.rfind("--", 0) != 0)
             continue;
         const auto equals = arg.find('=');
         const std::string name = arg.substr(0, equals);
@@ -277,15 +301,18 @@ void SeriesOptions::parseCommandLine(CLI::App& app, int argc, const char* const*
         if (++seen[option] > 1 &&
             option->get_multi_option_policy() != CLI::MultiOptionPolicy::TakeAll)
             refuse(name, Kind::GivenTwice, option->get_type_name());
-        if (option->get_items_expected_min() == 0)
+        if (option->get_items_expected_min() == 0) {
+            if (equals != std::string::npos)
+                refuse(name, Kind::FlagWithValue, arg.substr(equals + 1));
             continue;
+        }
         std::string value;
         if (equals != std::string::npos) {
             value = arg.substr(equals + 1);
             if (value.empty())
                 refuse(name, Kind::ValueMissing);
         } else {
-            if (i + 1 == argc || std::string(argv[i + 1]).rfind("--", 0) == 0)
+            if (i + 1 >= optionsEnd || std::string(argv[i + 1]).rfind("--", 0) == 0)
                 refuse(name, Kind::ValueMissing);
             value = argv[++i];
         }
@@ -293,15 +320,18 @@ void SeriesOptions::parseCommandLine(CLI::App& app, int argc, const char* const*
             refuse(name, Kind::FileNameEmpty);
     }
     try {
-        app.parse(argc, argv);
+        app.parse(optionsEnd, argv);
     } catch (const CLI::Success&) {
         throw; // --help, --version
     } catch (const CLI::ParseError& e) {
         refuse({}, Kind::Other, e.what());
     }
-    const std::vector<std::string> extras = app.remaining();
-    if (extras.empty())
+    std::vector<std::string> extras = app.remaining();
+    if (extras.empty()) {
+        if (optionsEnd + 1 < argc)
+            refuse(argv[optionsEnd + 1], Kind::UnexpectedArgument, app.get_name());
         return;
+    }
     const auto isOption = [](const std::string& text) { return text.size() > 1 && text[0] == '-'; };
     const auto option = std::find_if(extras.begin(), extras.end(), isOption);
     if (option != extras.end())
@@ -381,7 +411,26 @@ void SeriesOptions::finish() {
     unsigned parsedJobs = std::max(1u, std::thread::hardware_concurrency());
     if (given("--jobs"))
         parsedJobs = static_cast<unsigned>(number("--jobs", jobs_, 1, kMaxJobs));
-    checkTotal(parsed);
+    try {
+        checkTotal(parsed);
+    } catch (const SeriesOptionError& e) {
+        // A series too large is told under the option given that makes it largest: --runs
+        // only when it was given and gives more than any list.
+        OptionProblem problem = e.problem();
+        std::size_t largest = given("--runs") ? static_cast<std::size_t>(parsed.runs) : 0;
+        const std::pair<const char*, std::size_t> lists[] = {
+            {"--protocol", parsed.protocols.size()},
+            {"--k", parsed.k.size()},
+            {"--N", parsed.N.size()},
+            {"--p", parsed.p.size()},
+            {"--h", parsed.h.size()}};
+        for (const auto& [option, size] : lists)
+            if (given(option) && size > largest) {
+                problem.option = option;
+                largest = size;
+            }
+        throw SeriesOptionError(std::move(problem));
+    }
     checkProtocols(parsed);
     plan = std::move(parsed);
     jobs = parsedJobs;

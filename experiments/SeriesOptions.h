@@ -24,6 +24,7 @@ struct OptionProblem {
         EmptyItem,             // text (the whole list) has an empty item
         NotValueOrRange,       // text (an item) is not a value or a range a:b or a:b:step
         StepNotPositive,       // text (a range) has step `step`
+        StepTooLarge,          // text (a range) has a step beyond min..max
         RangeDescending,       // text (a range) ends below its start
         TooManyValues,         // the list gives more than max values
         EmptyList,             // the list is empty
@@ -31,6 +32,7 @@ struct OptionProblem {
         GivenTwice,            // the option is given more than once; text is its value's type
                                // (LIST: all values go in one list)
         ValueMissing,          // the option is given without its value
+        FlagWithValue,         // the option takes no value; text is the value given
         FileNameEmpty,         // the option's FILE is an empty text
         UnknownOption,         // option is not an option of the program
         UnexpectedArgument,    // option is a stray argument; text is the program's name

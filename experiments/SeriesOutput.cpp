@@ -26,6 +26,7 @@
 #include <string>
 
 #include "AtomicFile.h"
+#include "PathText.h"
 
 namespace ulvamir {
 
@@ -84,20 +85,27 @@ std::string pointCsv(const PointResult& r) {
            real(r.theory.P) + ',' + (rate ? real(*rate) : std::string()) + ',' + idOf(r) + '\n';
 }
 
-std::string perRunCsv(const PointResult& r) {
+// The point's runs as csv rows, handed to sink a chunk at a time (a point may have a million).
+void perRunCsv(const PointResult& r, const SeriesOutput::Sink& sink) {
     const SeriesPoint& pt = r.point;
     const std::string head = std::to_string(pt.k) + ',' + std::to_string(pt.p) + ',' +
                              std::to_string(pt.h) + ',' + std::to_string(pt.N) + ',';
+    const std::string tail = ',' + idOf(r) + '\n';
     std::string text;
     for (std::size_t i = 0; i < r.perRun.size(); ++i) {
         const RunCounts& c = r.perRun[i];
         text += head + std::to_string(seedOf(r, i)) + ',' + std::to_string(c.Nres) + ',' +
-                std::to_string(c.Nsent) + ',' + std::to_string(c.steps) + ',' + idOf(r) + '\n';
+                std::to_string(c.Nsent) + ',' + std::to_string(c.steps) + tail;
+        if (text.size() >= kChunk) {
+            sink(text);
+            text.clear();
+        }
     }
-    return text;
+    if (!text.empty())
+        sink(text);
 }
 
-nlohmann::ordered_json pointJson(const PointResult& r, bool perRun) {
+nlohmann::ordered_json pointJson(const PointResult& r) {
     using nlohmann::ordered_json;
     const SeriesPoint& pt = r.point;
     ordered_json point;
@@ -122,19 +130,6 @@ nlohmann::ordered_json pointJson(const PointResult& r, bool perRun) {
     point["bit_error_rate"] = rate ? ordered_json(*rate) : ordered_json(nullptr);
     point["bit_error_figure"] = figure ? ordered_json(*figure) : ordered_json(nullptr);
     point["protocol"] = idOf(r);
-    if (perRun) {
-        // Each run's own counts, the repetitions under the protocol's own name.
-        const std::string repeats(pt.protocol->repeatsName);
-        ordered_json runs = ordered_json::array();
-        for (std::size_t i = 0; i < r.perRun.size(); ++i) {
-            const RunCounts& c = r.perRun[i];
-            runs.push_back({{"seed", seedOf(r, i)},
-                            {repeats, c.Nres},
-                            {"Nsent", c.Nsent},
-                            {"steps", c.steps}});
-        }
-        point["per_run"] = std::move(runs);
-    }
     return point;
 }
 
@@ -150,6 +145,39 @@ std::string indentedJson(const nlohmann::ordered_json& point) {
             out += "    ";
     }
     return out;
+}
+
+// The point as an element of the points array, with its runs when perRun, handed to sink a
+// chunk at a time. The runs' array is written by hand in the layout of the json library's dump
+// (indent 2, at the depth of a point's member), so that a million runs need no document in
+// memory: each run is {"seed", <the protocol's name of repetitions>, "Nsent", "steps"}.
+void pointJsonText(const PointResult& r, bool perRun, bool first, const SeriesOutput::Sink& sink) {
+    std::string text = (first ? "[\n" : ",\n") + indentedJson(pointJson(r));
+    if (!perRun) {
+        sink(text);
+        return;
+    }
+    const std::string close = "\n    }"; // the point's closing brace
+    text.resize(text.size() - close.size());
+    text += ",\n      \"per_run\": [";
+    const std::string repeats =
+        "          " + nlohmann::ordered_json(std::string(r.point.protocol->repeatsName)).dump() +
+        ": ";
+    for (std::size_t i = 0; i < r.perRun.size(); ++i) {
+        const RunCounts& c = r.perRun[i];
+        text +=
+            (i == 0 ? "\n        {\n          \"seed\": " : ",\n        {\n          \"seed\": ") +
+            std::to_string(seedOf(r, i)) + ",\n" + repeats + std::to_string(c.Nres) +
+            ",\n          \"Nsent\": " + std::to_string(c.Nsent) +
+            ",\n          \"steps\": " + std::to_string(c.steps) + "\n        }";
+        if (text.size() >= kChunk) {
+            sink(text);
+            text.clear();
+        }
+    }
+    text += r.perRun.empty() ? "]" : "\n      ]";
+    text += close;
+    sink(text);
 }
 
 std::vector<std::string> tableRow(const PointResult& r) {
@@ -204,11 +232,9 @@ void alignRows(std::string_view text, const std::vector<std::size_t>& widths, st
     }
 }
 
-// An unnamed file in $TMPDIR (or /tmp) for rows that do not fit in memory; it disappears
-// when closed, whatever way the process ends.
-std::FILE* openSpill() {
-    const char* env = std::getenv("TMPDIR");
-    const std::string folder = env != nullptr && *env != '\0' ? env : "/tmp";
+// An unnamed file in folder for rows that do not fit in memory; it disappears when closed,
+// whatever way the process ends. Null (errno set) when the folder takes none.
+std::FILE* openSpill(const std::string& folder) {
     int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd < 0) {
         std::string name = folder + "/ulvamir-table-XXXXXX";
@@ -217,19 +243,32 @@ std::FILE* openSpill() {
             ::unlink(name.c_str());
     }
     std::FILE* file = fd >= 0 ? ::fdopen(fd, "w+") : nullptr;
-    if (file == nullptr) {
+    if (file == nullptr && fd >= 0) {
         const int error = errno;
-        if (fd >= 0)
-            ::close(fd);
-        throw FileWriteError("cannot write the table's temporary file in " + folder + ": " +
-                             std::strerror(error));
+        ::close(fd);
+        errno = error;
     }
     return file;
 }
 
 [[noreturn]] void spillFailed() {
-    throw FileWriteError(std::string("cannot write the table's temporary file: ") +
+    throw FileWriteError(std::string("cannot read the table's temporary file back: ") +
                          std::strerror(errno));
+}
+
+// Copies the first bytes of from (from its start) to the end of to; false on a failure.
+bool copySpill(std::FILE* from, std::FILE* to, std::int64_t bytes) {
+    if (std::fseek(from, 0, SEEK_SET) != 0)
+        return false;
+    std::string chunk(kChunk, '\0');
+    while (bytes > 0) {
+        const auto want = static_cast<std::size_t>(std::min<std::int64_t>(bytes, kChunk));
+        if (std::fread(chunk.data(), 1, want, from) != want ||
+            std::fwrite(chunk.data(), 1, want, to) != want)
+            return false;
+        bytes -= static_cast<std::int64_t>(want);
+    }
+    return std::fflush(to) == 0;
 }
 
 } // namespace
@@ -310,10 +349,13 @@ void SeriesOutput::add(const PointResult& r) {
         start();
     switch (format_) {
     case Format::Csv:
-        sink_(perRun_ ? perRunCsv(r) : pointCsv(r));
+        if (perRun_)
+            perRunCsv(r, sink_);
+        else
+            sink_(pointCsv(r));
         break;
     case Format::Json:
-        sink_((written_ == 0 ? "[\n" : ",\n") + indentedJson(pointJson(r, perRun_)));
+        pointJsonText(r, perRun_, written_ == 0, sink_);
         break;
     case Format::Table:
         if (perRun_)
@@ -340,12 +382,53 @@ void SeriesOutput::addRow(const std::vector<std::string>& cells) {
         spill();
 }
 
+void SeriesOutput::setSpoolFolder(std::string folder) {
+    spoolFolder_ = std::move(folder);
+}
+
+// The rows go to the first folder that takes them: $TMPDIR, the output's folder, /tmp. When
+// one fails (missing, read-only, full), what it holds moves on to the next.
 void SeriesOutput::spill() {
-    if (spill_ == nullptr)
-        spill_ = openSpill();
-    if (std::fwrite(rows_.data(), 1, rows_.size(), spill_) != rows_.size())
-        spillFailed();
-    rows_.clear();
+    if (spillFolders_.empty() && spill_ == nullptr) {
+        const char* env = std::getenv("TMPDIR");
+        if (env != nullptr && *env != '\0')
+            spillFolders_.push_back(env);
+        if (!spoolFolder_.empty())
+            spillFolders_.push_back(spoolFolder_);
+        spillFolders_.push_back("/tmp");
+    }
+    while (true) {
+        if (spill_ != nullptr &&
+            std::fwrite(rows_.data(), 1, rows_.size(), spill_) == rows_.size() &&
+            std::fflush(spill_) == 0) {
+            spilled_ += static_cast<std::int64_t>(rows_.size());
+            rows_.clear();
+            return;
+        }
+        if (spill_ != nullptr)
+            spillErrors_ += "; " + PathText::shown(spillFolder_) + ": " + std::strerror(errno);
+        // The next folder, with what the last one held.
+        std::FILE* next = nullptr;
+        while (next == nullptr) {
+            if (spillFolders_.empty())
+                throw FileWriteError("cannot write the table's temporary file: " +
+                                     spillErrors_.substr(2));
+            const std::string folder = spillFolders_.front();
+            spillFolders_.erase(spillFolders_.begin());
+            next = openSpill(folder);
+            if (next != nullptr && spill_ != nullptr && !copySpill(spill_, next, spilled_)) {
+                std::fclose(next);
+                next = nullptr;
+            }
+            if (next == nullptr)
+                spillErrors_ += "; " + PathText::shown(folder) + ": " + std::strerror(errno);
+            else
+                spillFolder_ = folder;
+        }
+        if (spill_ != nullptr)
+            std::fclose(spill_);
+        spill_ = next;
+    }
 }
 
 void SeriesOutput::finish() {

@@ -23,8 +23,10 @@ namespace ulvamir {
 // A writer object takes the points one at a time, in point order, and passes the text on to
 // its sink as it goes, so a series of any size is written in bounded memory. csv and json
 // text leaves at once; the table, whose column widths depend on every row, keeps its rows
-// unaligned (in memory up to kTableMemory bytes, beyond that in an unnamed temporary file)
-// and sends them aligned when finish() is called.
+// unaligned (in memory up to kTableMemory bytes, beyond that in an unnamed temporary file in
+// $TMPDIR, else the output's folder, else /tmp) and sends them aligned when finish() is
+// called. Per-run rows and json runs leave in chunks too, so a point of a million runs is
+// never held as text whole.
 class SeriesOutput {
 public:
     enum class Format { Table, Csv, Json };
@@ -38,6 +40,10 @@ public:
     ~SeriesOutput();
     SeriesOutput(const SeriesOutput&) = delete;
     SeriesOutput& operator=(const SeriesOutput&) = delete;
+
+    // A folder for the table's rows beyond kTableMemory when $TMPDIR takes none (the output's
+    // own folder); /tmp is tried last.
+    void setSpoolFolder(std::string folder);
 
     // The next point (points must come in point order). The first call writes the header.
     void add(const PointResult& point);
@@ -77,6 +83,11 @@ private:
     std::vector<std::size_t> widths_;
     std::string rows_;
     std::FILE* spill_ = nullptr;
+    std::int64_t spilled_ = 0;              // bytes in spill_
+    std::string spoolFolder_;               // from setSpoolFolder
+    std::string spillFolder_;               // the folder of spill_
+    std::vector<std::string> spillFolders_; // the folders still to try
+    std::string spillErrors_;               // why the folders tried failed
 };
 
 } // namespace ulvamir

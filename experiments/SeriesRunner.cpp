@@ -24,6 +24,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <new>
 #include <stdexcept>
 #include <thread>
 
@@ -78,7 +79,7 @@ struct SeriesRunner::Impl {
     void failLocked(const std::string& message);
     void workerReturned();
     void work();
-    void runs();
+    void runs(std::int64_t& current);
 };
 
 // Readies the slot of point for its runs.
@@ -168,7 +169,8 @@ void SeriesRunner::Impl::workerReturned() {
         notify();
 }
 
-void SeriesRunner::Impl::runs() {
+// current: the point whose run is under way, for a message when the run fails.
+void SeriesRunner::Impl::runs(std::int64_t& current) {
     const std::int64_t runs = plan.runs;
     const std::int64_t total = pointCount * runs;
     std::unique_ptr<ProtocolRun> counting;
@@ -190,6 +192,7 @@ void SeriesRunner::Impl::runs() {
                 break;
         }
         Slot& slot = ring[static_cast<std::size_t>(pointIndex % window)];
+        current = pointIndex;
         if (pointIndex != countingPoint) {
             const SeriesPoint& point = slot.result.point;
             counting = point.protocol->makeRun(point.parameters());
@@ -210,8 +213,19 @@ void SeriesRunner::Impl::runs() {
 }
 
 void SeriesRunner::Impl::work() {
+    std::int64_t current = -1;
     try {
-        runs();
+        runs(current);
+    } catch (const std::bad_alloc&) {
+        std::string where;
+        if (current >= 0) {
+            const SeriesPoint point = plan.point(current);
+            where = " at the point k = " + std::to_string(point.k) +
+                    ", p = " + std::to_string(point.p) + ", h = " + std::to_string(point.h) +
+                    ", N = " + std::to_string(point.N) + " (" + std::string(point.protocol->id) +
+                    ")";
+        }
+        fail("the series failed: out of memory" + where);
     } catch (const std::exception& e) {
         fail(std::string("the series failed: ") + e.what());
     } catch (...) {

@@ -295,28 +295,28 @@ std::unique_ptr<SeriesChart> ChartExport::chartOf(const PlotChoice& choice,
     return chart;
 }
 
-std::optional<ChartExport::Format> ChartExport::formatOf(const QString& path) {
-    if (path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive))
+std::optional<ChartExport::Format> ChartExport::formatOf(const FilePath& path) {
+    if (path.endsWith(".png"))
         return Format::Png;
-    if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive))
+    if (path.endsWith(".svg"))
         return Format::Svg;
-    if (path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+    if (path.endsWith(".pdf"))
         return Format::Pdf;
     return std::nullopt;
 }
 
 QString ChartExport::save(const PlotChoice& choice, const std::vector<ShownSeries>& series,
-                          const QString& path, const FigureFormat& format) {
+                          const FilePath& path, const FigureFormat& format) {
     const auto type = formatOf(path);
     if (!type)
-        return QObject::tr("%1: рисунок сохраняется в файл .png, .svg или .pdf").arg(path);
+        return QObject::tr("%1: рисунок сохраняется в файл .png, .svg или .pdf").arg(path.shown());
     const auto chart = chartOf(choice, series, format);
     const QString title = PlotChoice::title(choice.measure);
     const QByteArray bytes = *type == Format::Png   ? png(chart.get(), format)
                              : *type == Format::Svg ? svg(chart.get(), format, title)
                                                     : pdf(chart.get(), format, title);
     try {
-        ulvamir::AtomicFile::write(QFile::encodeName(path).toStdString(), bytes.toStdString());
+        ulvamir::AtomicFile::write(path.bytes(), bytes.toStdString());
     } catch (const std::exception& error) {
         return QString::fromLocal8Bit(error.what());
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "FigureFormat.h"
+#include "FilePath.h"
 #include "PlotChoice.h"
 #include "SeriesChart.h"
 
@@ -40,7 +41,7 @@ public:
                       int dpi);
 
     // By the file name's ending, in any case: ".png", ".svg", ".pdf"; nothing for another.
-    static std::optional<Format> formatOf(const QString& path);
+    static std::optional<Format> formatOf(const FilePath& path);
 
     // The chosen plot of the series as a figure of the format, in a chart of its own.
     static std::unique_ptr<SeriesChart> chartOf(const PlotChoice& choice,
@@ -51,5 +52,5 @@ public:
     // format its ending names. Returns the reason of a failure (naming the path), empty on
     // success.
     static QString save(const PlotChoice& choice, const std::vector<ShownSeries>& series,
-                        const QString& path, const FigureFormat& format = {});
+                        const FilePath& path, const FigureFormat& format = {});
 };

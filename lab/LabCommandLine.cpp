@@ -7,6 +7,8 @@
 #include <system_error>
 
 #include "ChartExport.h"
+#include "FilePath.h"
+#include "PathText.h"
 #include "SeriesCsv.h"
 
 namespace {
@@ -159,9 +161,10 @@ bool LabCommandLine::parse(int argc, const char* const* argv) {
     for (const char* name : {"--export-csv", "--export-plot", "--export-report"})
         if (app.get_option(name)->count() == 1 && app.get_option(name)->as<std::string>().empty())
             return refuse(std::string(name) + ": the file name is empty");
-    if (!exportReport_.empty() && ChartExport::formatOf(QString::fromLocal8Bit(exportReport_)) !=
-                                      ChartExport::Format::Pdf)
-        return refuse("--export-report: " + exportReport_ + " does not end in .pdf");
+    if (!exportReport_.empty() &&
+        ChartExport::formatOf(FilePath(exportReport_)) != ChartExport::Format::Pdf)
+        return refuse("--export-report: " + ulvamir::PathText::shown(exportReport_) +
+                      " does not end in .pdf");
     figure_ = FigureFormat();
     const auto figureOption = [&](const char* name, const std::string& text,
                                   std::optional<std::string> (FigureFormat::*set)(const std::string&)) {
@@ -184,15 +187,17 @@ bool LabCommandLine::parse(int argc, const char* const* argv) {
         for (std::size_t j = i + 1; j < std::size(exported); ++j)
             if (!exported[i].second->empty() && !exported[j].second->empty() &&
                 samePath(*exported[i].second, *exported[j].second))
-                return refuse(std::string(exported[j].first) + ": " + *exported[j].second +
+                return refuse(std::string(exported[j].first) + ": " +
+                              ulvamir::PathText::shown(*exported[j].second) +
                               " is the " + exported[i].first +
                               " file too; give each export a file of its own");
     if (app.get_option("--name")->count() > 0 && seriesName_.empty())
         return refuse("--name: the name is empty");
     if (!seriesName_.empty() && !run_)
         return refuse("--name: names the series run, but --run is not given");
-    if (!exportPlot_.empty() && !ChartExport::formatOf(QString::fromLocal8Bit(exportPlot_)))
-        return refuse("--export-plot: " + exportPlot_ + " does not end in .png, .svg or .pdf");
+    if (!exportPlot_.empty() && !ChartExport::formatOf(FilePath(exportPlot_)))
+        return refuse("--export-plot: " + ulvamir::PathText::shown(exportPlot_) +
+                      " does not end in .png, .svg or .pdf");
     plot_.reset();
     if (app.get_option("--plot")->count() + app.get_option("--scale-x")->count() +
             app.get_option("--scale-y")->count() + app.get_option("--colour-by")->count() >
@@ -244,7 +249,7 @@ bool LabCommandLine::parse(int argc, const char* const* argv) {
             opened_.push_back({path, name, ulvamir::SeriesCsv::readFileIntoStore(path)});
         } catch (const ulvamir::SeriesCsvError& e) {
             opened_.clear();
-            return refuse("--open: " + path + ": " + e.what());
+            return refuse("--open: " + ulvamir::PathText::shown(path) + ": " + e.what());
         }
     }
     if (exports() && !run_ && openPaths.empty())

@@ -2,7 +2,6 @@
 #include "LabProgram.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QIcon>
 #include <QLocale>
 #include <QTimer>
@@ -89,6 +88,9 @@ int LabProgram::run(int argc, char** argv, const std::function<void(LabWindow&)>
     if (!commandLine.parse(static_cast<int>(ours.size()), ours.data()))
         return printAndExit(commandLine);
 
+    // A signal that ends the program first removes the temporary file of a write under way.
+    ulvamir::AtomicFile::removeTemporariesOnSignals();
+
     // The files to write are tried before anything runs, so a path that cannot be written
     // ends the program at once rather than after a long series.
     for (const std::string& path :
@@ -136,10 +138,9 @@ int LabProgram::run(int argc, char** argv, const std::function<void(LabWindow&)>
     if (commandLine.seriesGiven() || commandLine.run())
         window.form()->setFromOptions(commandLine.texts());
     for (const LabCommandLine::Opened& opened : commandLine.opened()) {
-        const QString path = QString::fromLocal8Bit(opened.path);
-        window.addSeries(opened.name.empty() ? QFileInfo(path).completeBaseName()
-                                             : QString::fromStdString(opened.name),
-                         opened.points, path);
+        const FilePath path(opened.path);
+        window.addSeries(opened.name.empty() ? path.stem() : QString::fromStdString(opened.name),
+                         opened.points, path.shown());
     }
     window.setFigureFormat(commandLine.figure());
     if (!commandLine.seriesName().empty())
@@ -173,12 +174,11 @@ int LabProgram::run(int argc, char** argv, const std::function<void(LabWindow&)>
                          window.seriesFailure().toLocal8Bit().constData());
         }
         if (!commandLine.exportCsv().empty())
-            report(window.saveCsv(QString::fromLocal8Bit(commandLine.exportCsv())));
+            report(window.saveCsv(FilePath(commandLine.exportCsv())));
         if (!commandLine.exportPlot().empty())
-            report(window.savePlot(LabWindow::RatePlot,
-                                   QString::fromLocal8Bit(commandLine.exportPlot())));
+            report(window.savePlot(LabWindow::RatePlot, FilePath(commandLine.exportPlot())));
         if (!commandLine.exportReport().empty())
-            report(window.saveReport(QString::fromLocal8Bit(commandLine.exportReport())));
+            report(window.saveReport(FilePath(commandLine.exportReport())));
         if (commandLine.quit())
             QCoreApplication::exit(status);
     };

@@ -7,7 +7,6 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -33,6 +32,12 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <exception>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "AtomicFile.h"
 #include "ChartExport.h"
@@ -412,10 +417,10 @@ void LabWindow::updateActions() {
         action->setEnabled(any);
 }
 
-QString LabWindow::saveCsv(const QString& path) const {
+QString LabWindow::saveCsv(const FilePath& path) const {
     try {
         // Row by row into the file, so a table of a million points is not copied as a whole.
-        ulvamir::AtomicFile file(QFile::encodeName(path).toStdString());
+        ulvamir::AtomicFile file(path.bytes());
         ulvamir::SeriesOutput writer(ulvamir::SeriesOutput::Format::Csv, false, {},
                                      [&file](std::string_view text) { file.write(text); });
         for (const PointResult& point : model_->points())
@@ -455,16 +460,16 @@ int LabWindow::addSeries(const QString& name, std::shared_ptr<ulvamir::PointStor
     return series_->add(name, std::move(points), toolTip);
 }
 
-QString LabWindow::openCsv(const QString& path) {
+QString LabWindow::openCsv(const FilePath& path) {
     std::shared_ptr<ulvamir::PointStore> points;
     const QString problem = ProblemText::readCsv(path, points);
     if (!problem.isEmpty())
         return problem;
-    addSeries(QFileInfo(path).completeBaseName(), std::move(points), path);
+    addSeries(path.stem(), std::move(points), path.shown());
     return {};
 }
 
-QString LabWindow::saveSetup(const QString& path, const QString& name) const {
+QString LabWindow::saveSetup(const FilePath& path, const QString& name) const {
     LabSetup setup;
     setup.name = name;
     for (const char* option : {"--k", "--N", "--p", "--h", "--runs", "--seed", "--jobs"})
@@ -472,22 +477,28 @@ QString LabWindow::saveSetup(const QString& path, const QString& name) const {
     for (const PlotView* view : plots_)
         setup.plots.push_back(view->choice());
     try {
-        ulvamir::AtomicFile::write(QFile::encodeName(path).toStdString(), setup.toJson());
+        ulvamir::AtomicFile::write(path.bytes(), setup.toJson());
     } catch (const std::exception& error) {
         return QString::fromLocal8Bit(error.what());
     }
     return {};
 }
 
-QString LabWindow::loadSetup(const QString& path) {
+QString LabWindow::loadSetup(const FilePath& path) {
     const auto refused = [&](const QString& reason) {
-        return tr("Опыт из файла %1 не загружен: %2").arg(path, reason);
+        return tr("Опыт из файла %1 не загружен: %2").arg(path.shown(), reason);
     };
     if (running())
         return refused(tr("идёт серия"));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return refused(file.errorString());
+    // Opened by its bytes: QFile would take the name as text.
+    const int fd = ::open(path.bytes().c_str(), O_RDONLY | O_CLOEXEC);
+    QFile file;
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(fd < 0 ? errno : EIO));
+        if (fd >= 0)
+            ::close(fd);
+        return refused(reason);
+    }
     if (file.size() == 0)
         return refused(tr("файл пуст"));
     if (file.size() > LabSetup::kMaxBytes)
@@ -550,7 +561,7 @@ void LabWindow::openCsvDialog() {
     }
 }
 
-QString LabWindow::savePlot(int plot, const QString& path) const {
+QString LabWindow::savePlot(int plot, const FilePath& path) const {
     // A chart of its own for the file, so the one on screen keeps its size and place.
     return ChartExport::save(plots_.at(plot)->choice(), shownSeries(), path, figure_);
 }
@@ -603,7 +614,7 @@ void LabWindow::printDialog(int plot) {
     preview.exec();
 }
 
-QString LabWindow::saveReport(const QString& path) const {
+QString LabWindow::saveReport(const FilePath& path) const {
     SessionReport report;
     report.seriesName = series_->name(series_->current());
     report.model = model_;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "FigureFormat.h"
+#include "FilePath.h"
 #include "PlotChoice.h"
 #include "SeriesChart.h"
 #include "SeriesResult.h"
@@ -80,13 +81,13 @@ public:
     // Opens a csv written by the lab or by ulvamir-series --format csv as a series. Returns
     // the reason of a refusal (naming the file and its first problem), empty on success; a
     // refused file changes nothing.
-    QString openCsv(const QString& path);
+    QString openCsv(const FilePath& path);
 
     // Writes the form and the plots' choices as a named setup (JSON) to path; loads one
     // back, refusing a bad or foreign file (and while a series runs) with nothing changed.
     // Each returns the reason of a failure, empty on success.
-    QString saveSetup(const QString& path, const QString& name) const;
-    QString loadSetup(const QString& path);
+    QString saveSetup(const FilePath& path, const QString& name) const;
+    QString loadSetup(const FilePath& path);
 
     // The size, font scale and legend of the figures written (savePlot, copy, print).
     const FigureFormat& figureFormat() const { return figure_; }
@@ -95,8 +96,8 @@ public:
     // Writes the table as csv (the bytes of ulvamir-series --format csv) or a plot as PNG,
     // SVG or PDF (by the ending) to path, whole or not at all. Returns the reason of a
     // failure (naming the path), empty on success.
-    QString saveCsv(const QString& path) const;
-    QString savePlot(int plot, const QString& path) const;
+    QString saveCsv(const FilePath& path) const;
+    QString savePlot(int plot, const FilePath& path) const;
     // The table as tab-separated text, in the order the table shows it, also put on the
     // clipboard.
     QString copyTable() const;
@@ -109,7 +110,7 @@ public:
     // Writes the session report: the series' setup, the table with theory and ⚠ marks, the
     // plots with their captions, the program's version and the date, as one PDF. Returns the
     // reason of a failure (naming the path), empty on success.
-    QString saveReport(const QString& path) const;
+    QString saveReport(const FilePath& path) const;
     // The plot of the tab shown, else the first.
     int currentPlot() const;
     // Tells of a failed write (the reason names the path); what the window holds stays.

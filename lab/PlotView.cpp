@@ -21,11 +21,11 @@ namespace {
 QString shortTitle(Measure measure) {
     switch (measure) {
     case Measure::Rate:
-        return QObject::tr("Переспросы");
+        return QObject::tr("Частота переспросов");
     case Measure::Throughput:
         return QObject::tr("Относительная скорость передачи");
     case Measure::Steps:
-        return QObject::tr("Шаги");
+        return QObject::tr("Число шагов");
     }
     return {};
 }
@@ -119,7 +119,8 @@ void PlotView::setSeries(const std::vector<ShownSeries>& series) {
 }
 
 QString PlotView::tabTitle() const {
-    return tr("%1 в зависимости от %2").arg(shortTitle(choice().measure), PlotChoice::name(choice().x));
+    return tr("%1 в зависимости от %2")
+        .arg(shortTitle(choice().measure), PlotChoice::name(choice().x));
 }
 
 void PlotView::showChoice() {

@@ -76,6 +76,12 @@ QString ProblemText::russian(const ulvamir::OptionProblem& problem) {
                    .arg(QString::fromStdString(p.text))
                    .arg(p.step);
         break;
+    case Kind::StepTooLarge:
+        rule = tr("у диапазона %1 шаг больше %2").arg(QString::fromStdString(p.text)).arg(p.max);
+        break;
+    case Kind::FlagWithValue:
+        rule = tr("значение не нужно, а задано %1").arg(quoted(p.text));
+        break;
     case Kind::RangeDescending:
         rule = tr("диапазон %1 кончается ниже своего начала").arg(QString::fromStdString(p.text));
         break;
@@ -193,11 +199,11 @@ QString ProblemText::russian(const QString& path, const ulvamir::CsvProblem& pro
     return tr("Файл %1 не открыт как серия: %2").arg(path, what);
 }
 
-QString ProblemText::readCsv(const QString& path, std::shared_ptr<ulvamir::PointStore>& points) {
+QString ProblemText::readCsv(const FilePath& path, std::shared_ptr<ulvamir::PointStore>& points) {
     try {
-        points = ulvamir::SeriesCsv::readFileIntoStore(QFile::encodeName(path).toStdString());
+        points = ulvamir::SeriesCsv::readFileIntoStore(path.bytes());
     } catch (const ulvamir::SeriesCsvError& error) {
-        return russian(path, error.problem());
+        return russian(path.shown(), error.problem());
     }
     return {};
 }

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "FilePath.h"
 #include "SeriesCsv.h"
 #include "SeriesOptions.h"
 
@@ -23,5 +24,5 @@ public:
     // the usual causes, and kept, after a Russian lead, for any other.
     static QString writeError(const QString& reason);
     // Reads the series csv at path into points; returns the refusal, empty on success.
-    static QString readCsv(const QString& path, std::shared_ptr<ulvamir::PointStore>& points);
+    static QString readCsv(const FilePath& path, std::shared_ptr<ulvamir::PointStore>& points);
 };

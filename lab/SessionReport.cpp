@@ -130,7 +130,7 @@ QTextDocument* SessionReport::document() const {
     return document;
 }
 
-QString SessionReport::save(const QString& path) const {
+QString SessionReport::save(const FilePath& path) const {
     QByteArray bytes;
     {
         QBuffer buffer(&bytes);
@@ -144,7 +144,7 @@ QString SessionReport::save(const QString& path) const {
         report->print(&writer);
     }
     try {
-        ulvamir::AtomicFile::write(QFile::encodeName(path).toStdString(), bytes.toStdString());
+        ulvamir::AtomicFile::write(path.bytes(), bytes.toStdString());
     } catch (const std::exception& error) {
         return QString::fromLocal8Bit(error.what());
     }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "FigureFormat.h"
+#include "FilePath.h"
 #include "PlotChoice.h"
 #include "SeriesChart.h"
 
@@ -31,5 +32,5 @@ public:
     QTextDocument* document() const;
     // Writes the report to path as PDF, whole or not at all; returns the reason of a
     // failure (naming the path), empty on success.
-    QString save(const QString& path) const;
+    QString save(const FilePath& path) const;
 };

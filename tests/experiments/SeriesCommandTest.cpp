@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -99,6 +100,17 @@ protected:
 
     Outcome run(const std::vector<std::string>& args) { return finish(spawn(args)); }
 
+    // Waits until done() holds, looking every 2 ms; false when it did not within 30 s.
+    static bool waitUntil(const std::function<bool()>& done) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > limit)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+
     // The files in the scratch folder other than the captured streams.
     std::vector<std::string> files() const {
         std::vector<std::string> names;
@@ -152,7 +164,22 @@ TEST_F(SeriesCommandTest, BadInputNamesTheOptionAndTheRule) {
         {{"--colour=red"}, "--colour: unknown option"},
         {{"-x"}, "-x: unknown option"},
         {{"results.csv"}, "results.csv: unexpected argument; ulvamir-series takes options only"},
-        {{"--format", "xml"}, "--format: xml is not one of table, csv, json"},
+        {{"--format", "xml"}, "--format: \"xml\" is not one of table, csv, json"},
+        {{"--format", ""}, "--format: \"\" is not one of table, csv, json"},
+        {{"--N", "1:10:1000000000000000000000"},
+         "--N: range 1:10:1000000000000000000000 has step 1000000000000000000000; the step "
+         "must be 1..2147483647"},
+        {{"--N", "1:10:-1000000000000000000000"},
+         "--N: range 1:10:-1000000000000000000000 has step -1000000000000000000000; the step "
+         "must be positive"},
+        {{"--h", "1:10:10000001"},
+         "--h: range 1:10:10000001 has step 10000001; the step must "
+         "be 1..10000000"},
+        {{"--per-run=banana"}, "--per-run: takes no value, but \"banana\" was given"},
+        {{"--per-run="}, "--per-run: takes no value, but \"\" was given"},
+        {{"--", "--k", "5"}, "--k: unexpected argument; ulvamir-series takes options only"},
+        {{"--N", "10", "--", "out.csv"},
+         "out.csv: unexpected argument; ulvamir-series takes options only"},
         {{"--protocol", "go-back-2"},
          "--protocol: \"go-back-2\" is not a protocol; choose from blocking, stop-and-wait, "
          "go-back-n, selective-repeat"},
@@ -175,6 +202,16 @@ TEST_F(SeriesCommandTest, BadInputNamesTheOptionAndTheRule) {
         {{"--format="}, "--format: a value is missing"},
         {{"--output="}, "--output: a value is missing"},
         {{"--output", ""}, "--output: the file name is empty"},
+        // A series too large is told under the option given that makes it largest.
+        {{"--p", "1:1000", "--h", "1:1000000"},
+         "--h: the series would have 1000000000 points x 10 runs = 10000000000 runs, more than "
+         "the 1000000 allowed"},
+        {{"--p", "1:1000", "--runs", "2000"},
+         "--runs: the series would have 1000 points x 2000 runs = 2000000 runs, more than "
+         "the 1000000 allowed"},
+        {{"--p", "1:2000", "--runs", "1000"},
+         "--p: the series would have 2000 points x 1000 runs = 2000000 runs, more than "
+         "the 1000000 allowed"},
     };
     for (const BadInput& c : cases) {
         const Outcome o = run(c.args);
@@ -183,6 +220,12 @@ TEST_F(SeriesCommandTest, BadInputNamesTheOptionAndTheRule) {
         EXPECT_EQ(o.err, std::string(c.message) + "\nRun with --help for more information.\n");
         EXPECT_EQ(o.out, "");
     }
+}
+
+TEST_F(SeriesCommandTest, TheEndOfOptionsMarkerIsNoOption) {
+    const Outcome marked = run({"--N", "10", "--p", "99", "--runs", "1", "--"});
+    EXPECT_EQ(marked.status, 0) << marked.err;
+    EXPECT_EQ(marked.out, run({"--N", "10", "--p", "99", "--runs", "1"}).out);
 }
 
 TEST_F(SeriesCommandTest, VersionAndHelp) {
@@ -246,12 +289,42 @@ TEST_F(SeriesCommandTest, AnOutputThatCannotBeWrittenIsNamed) {
     const Outcome folder = run({"--N", "10", "--output", dir_.string()});
     EXPECT_EQ(folder.status, 1);
     EXPECT_EQ(folder.err, "ulvamir-series: cannot write " + dir_.string() + ": Is a directory\n");
+
+    // A name ending in '/' is a folder's: a file there is not one.
+    std::ofstream(dir_ / "x.csv") << "old\n";
+    const struct {
+        std::string path, reason;
+    } slashed[] = {{(dir_ / "x.csv").string() + "/", "Not a directory"},
+                   {(dir_ / "new").string() + "/", "Is a directory"},
+                   {dir_.string() + "/", "Is a directory"}};
+    for (const auto& c : slashed) {
+        const Outcome o = run({"--N", "10", "--output", c.path});
+        EXPECT_EQ(o.status, 1);
+        EXPECT_EQ(o.err, "ulvamir-series: cannot write " + c.path + ": " + c.reason + "\n");
+    }
+    EXPECT_EQ(readFile(dir_ / "x.csv"), "old\n");
+
+    // Control characters and bytes that are not UTF-8 are shown escaped, never sent raw to
+    // the terminal.
+    const Outcome strange =
+        run({"--N", "10", "--output", (dir_ / "no such\x1b[31m\nfolder\xff" / "a.csv").string()});
+    EXPECT_EQ(strange.status, 1);
+    EXPECT_EQ(strange.err, "ulvamir-series: cannot write " + dir_.string() +
+                               "/no such\\e[31m\\nfolder\\xFF/a.csv: No such file or directory\n");
 }
 
-TEST_F(SeriesCommandTest, AnInterruptWritesNothingAndKeepsTheOldFile) {
+TEST_F(SeriesCommandTest, EverySignalThatEndsTheCommandLeavesNoTemporaryFile) {
     const fs::path target = dir_ / "series.csv";
-    for (const int signal : {SIGINT, SIGTERM}) {
+    // Signals asking the command to end give 128 + their number after the cleanup; a fault's
+    // signal (here sent from outside) ends it by the signal itself, also after the cleanup.
+    const int ending[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1,  SIGUSR2,
+                          SIGALRM, SIGPROF, SIGXCPU, SIGPWR,  SIGRTMIN, SIGRTMAX};
+    const int faults[] = {SIGSEGV, SIGABRT, SIGBUS};
+    std::vector<int> signals(std::begin(ending), std::end(ending));
+    signals.insert(signals.end(), std::begin(faults), std::end(faults));
+    for (const int signal : signals) {
         for (const bool existing : {true, false}) {
+            SCOPED_TRACE("signal " + std::to_string(signal) + (existing ? ", old file" : ""));
             if (existing)
                 std::ofstream(target) << "old contents\n";
             else
@@ -259,12 +332,15 @@ TEST_F(SeriesCommandTest, AnInterruptWritesNothingAndKeepsTheOldFile) {
             // A series far too long to end by itself: 2e9 blocks of 110 draws per run.
             const pid_t pid = spawn({"--N", "2000000000", "--k", "50", "--p", "32774", "--runs",
                                      "4", "--format", "csv", "--output", target.string()});
-            // Long enough for the command to have its handlers in place, also in the
-            // sanitizer builds.
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            // The handlers are in place before the temporary file is made.
+            ASSERT_TRUE(waitUntil([&] { return files().size() == (existing ? 2u : 1u); }));
             ::kill(pid, signal);
             const Outcome o = finish(pid);
-            EXPECT_EQ(o.status, 130) << "signal " << signal;
+#if defined(__SANITIZE_ADDRESS__)
+            // The address sanitizer reports a fault's signal and exits in its own way.
+            if (std::find(std::begin(faults), std::end(faults), signal) == std::end(faults))
+#endif
+                EXPECT_EQ(o.status, 128 + signal);
             EXPECT_EQ(o.out, "");
             if (existing) {
                 EXPECT_EQ(readFile(target), "old contents\n");
@@ -363,22 +439,202 @@ TEST_F(SeriesCommandTest, AFileSizeLimitEndsWithStatusOneAndNoTemporaryFile) {
 }
 
 TEST_F(SeriesCommandTest, AFailingWorkerEndsTheSeriesWithStatusOne) {
+    // A file is left as it was; standard output gets the points finished before the failure,
+    // as a whole document, then the message. Running out of memory names the point.
     const fs::path target = dir_ / "series.csv";
     std::ofstream(target) << "old contents\n";
-    for (const bool toFile : {true, false}) {
-        SCOPED_TRACE(toFile ? "to a file" : "to standard output");
-        std::vector<std::string> args = {"--p", "99,199,499,999", "--runs", "3", "--jobs",
-                                         "2",   "--format",       "csv"};
-        if (toFile) {
-            args.push_back("--output");
-            args.push_back(target.string());
+    const std::string header = "k,p,h,N,runs,seed,Nres_mean,Nres_sd,Nres_ci95,steps_mean,";
+    for (const bool memory : {false, true})
+        for (const bool toFile : {true, false}) {
+            SCOPED_TRACE(std::string(toFile ? "to a file" : "to standard output") +
+                         (memory ? ", out of memory" : ""));
+            std::vector<std::string> args = {"--p", "99,199,499,999", "--runs", "3", "--jobs",
+                                             "1",   "--format",       "csv"};
+            if (toFile) {
+                args.push_back("--output");
+                args.push_back(target.string());
+            }
+            const Outcome o = finish(spawn(
+                args, [memory] { ::setenv("ULVAMIR_TEST_FAILURE", memory ? "memory" : "", 1); },
+                ULVAMIR_SERIES_FAILING));
+            EXPECT_EQ(o.status, 1);
+            EXPECT_EQ(o.err, memory ? "ulvamir-series: the series failed: out of memory at the "
+                                      "point k = 5, p = 499, h = 3, N = 3000 (blocking)\n"
+                                    : "ulvamir-series: the series failed: injected failure at "
+                                      "point 2\n");
+            EXPECT_EQ(readFile(target), "old contents\n");
+            EXPECT_EQ(files(), std::vector<std::string>{"series.csv"});
+            if (toFile) {
+                EXPECT_EQ(o.out, "");
+                continue;
+            }
+            EXPECT_EQ(o.out.rfind(header, 0), 0u) << o.out;
+            EXPECT_NE(o.out.find("\n5,99,3,3000,3,1,"), std::string::npos) << o.out;
+            EXPECT_NE(o.out.find("\n5,199,3,3000,3,1,"), std::string::npos) << o.out;
+            EXPECT_EQ(o.out.find("\n5,499,"), std::string::npos) << o.out;
         }
-        const Outcome o = finish(spawn(args, {}, ULVAMIR_SERIES_FAILING));
-        EXPECT_EQ(o.status, 1);
-        EXPECT_EQ(o.err, "ulvamir-series: the series failed: injected failure at point 2\n");
-        EXPECT_EQ(readFile(target), "old contents\n");
-        EXPECT_EQ(files(), std::vector<std::string>{"series.csv"});
+}
+
+TEST_F(SeriesCommandTest, RunningOutOfMemoryEndsWithStatusOneAndNoTemporaryFile) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#endif
+    // A point of a million runs keeps a count of each; with the address space limited the
+    // command cannot hold them and must say so.
+    const fs::path target = dir_ / "series.csv";
+    std::ofstream(target) << "old contents\n";
+    const Outcome o = finish(spawn({"--N", "0", "--p", "99", "--runs", "1000000", "--format", "csv",
+                                    "--output", target.string()},
+                                   [] {
+                                       struct rlimit limit {};
+                                       limit.rlim_cur = limit.rlim_max = 24 << 20;
+                                       ::setrlimit(RLIMIT_AS, &limit);
+                                   }));
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, "ulvamir-series: out of memory\n");
+    EXPECT_EQ(readFile(target), "old contents\n");
+    EXPECT_EQ(files(), std::vector<std::string>{"series.csv"});
+}
+
+TEST_F(SeriesCommandTest, AnotherProcesssDescriptorIsWrittenThroughItsLink) {
+    // A file that has lost its name, and a pipe: open here, written by the command as
+    // /proc/PID/fd/N, as the shell's ">" would; no file named after the link's target appears.
+    const std::vector<std::string> series = {"--N",    "500", "--p",      "99,999",
+                                             "--runs", "3",   "--format", "csv"};
+    const Outcome printed = run(series);
+    ASSERT_EQ(printed.status, 0) << printed.err;
+    const auto through = [&](int fd) {
+        std::vector<std::string> args = series;
+        args.push_back("--output");
+        args.push_back("/proc/" + std::to_string(::getpid()) + "/fd/" + std::to_string(fd));
+        return run(args);
+    };
+
+    const fs::path gone = dir_ / "gone.csv";
+    const int file = ::open(gone.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(file, 0);
+    ASSERT_EQ(::write(file, "old contents, longer than nothing\n", 34), 34);
+    ASSERT_EQ(::unlink(gone.c_str()), 0);
+    Outcome o = through(file);
+    EXPECT_EQ(o.status, 0) << o.err;
+    std::string written(printed.out.size() + 100, '\0');
+    const ssize_t size = ::pread(file, written.data(), written.size(), 0);
+    ::close(file);
+    written.resize(static_cast<std::size_t>(std::max<ssize_t>(size, 0)));
+    EXPECT_EQ(written, printed.out);
+
+    int pipe[2];
+    ASSERT_EQ(::pipe2(pipe, O_CLOEXEC), 0);
+    o = through(pipe[1]);
+    ::close(pipe[1]);
+    EXPECT_EQ(o.status, 0) << o.err;
+    std::string received;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
+        received.append(buffer, static_cast<std::size_t>(got));
+    ::close(pipe[0]);
+    EXPECT_EQ(received, printed.out);
+    EXPECT_TRUE(files().empty());
+}
+
+TEST_F(SeriesCommandTest, AReplacedFileKeepsItsOwnerOrTheCommandSaysSo) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another user needs the superuser";
+    const fs::path target = dir_ / "series.csv";
+    const std::vector<std::string> args = {"--N", "10",       "--p", "99",       "--runs",
+                                           "1",   "--format", "csv", "--output", target.string()};
+    std::ofstream(target) << "old contents\n";
+    ASSERT_EQ(::chown(target.c_str(), 1000, 1000), 0);
+    ASSERT_EQ(::chmod(target.c_str(), 0664), 0);
+    Outcome o = run(args);
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.err, "");
+    struct stat info {};
+    ASSERT_EQ(::stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 1000u);
+    EXPECT_EQ(info.st_gid, 1000u);
+    EXPECT_EQ(info.st_mode & 07777, 0664u);
+
+    // Another user, allowed to write into the folder, cannot give the new file away: the
+    // file is written all the same and the change of owner is told.
+    ASSERT_EQ(::chmod(dir_.c_str(), 0777), 0);
+    o = finish(spawn(args, [] {
+        if (::setgid(2000) != 0 || ::setuid(2000) != 0)
+            ::_exit(126);
+    }));
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.err, "ulvamir-series: " + target.string() +
+                         ": the owner 1000:1000 could not be kept (Operation not permitted); the "
+                         "new file belongs to 2000:2000\n");
+    ASSERT_EQ(::stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 2000u);
+    EXPECT_EQ(readFile(target).rfind("k,p,h,N,", 0), 0u);
+}
+
+TEST_F(SeriesCommandTest, ALargeTableNeedsNoTemporaryFolder) {
+    // More than a mebibyte of table: its rows wait on the disk, in $TMPDIR when that takes
+    // them, else beside the output, else in /tmp.
+    const std::vector<std::string> series = {"--p", "0:19999", "--N", "1", "--runs", "1"};
+    const Outcome printed = run(series);
+    ASSERT_EQ(printed.status, 0) << printed.err;
+    ASSERT_GT(printed.out.size(), std::size_t(1) << 20);
+    std::ofstream(dir_ / "a file") << "not a folder\n";
+    const fs::path target = dir_ / "table.txt";
+    for (const fs::path& folder : {dir_ / "missing", dir_ / "a file"}) {
+        SCOPED_TRACE(folder.string());
+        for (const bool toFile : {true, false}) {
+            std::vector<std::string> args = series;
+            if (toFile) {
+                args.push_back("--output");
+                args.push_back(target.string());
+            }
+            const Outcome o =
+                finish(spawn(args, [&folder] { ::setenv("TMPDIR", folder.c_str(), 1); }));
+            EXPECT_EQ(o.status, 0) << o.err;
+            EXPECT_EQ(toFile ? readFile(target) : o.out, printed.out);
+        }
     }
+}
+
+TEST_F(SeriesCommandTest, RowsReachATerminalAsTheyAreWritten) {
+    // The first point takes no time, the second far too long: its row must be on the terminal
+    // while the command is still at the second.
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const std::string terminal = ::ptsname(master);
+    for (const char* format : {"csv", "json"}) {
+        SCOPED_TRACE(format);
+        const pid_t pid = spawn({"--N", "10,2000000000", "--k", "50", "--p", "32774", "--runs", "2",
+                                 "--jobs", "1", "--format", format},
+                                [&terminal] {
+                                    const int fd = ::open(terminal.c_str(), O_RDWR);
+                                    ::dup2(fd, STDOUT_FILENO);
+                                });
+        // csv: the row of the first point; json: the first point up to its last member.
+        const std::string row = format == std::string("csv") ? "50,32774,3,10," : "\"protocol\"";
+        std::string shown;
+        bool running = true;
+        const bool arrived = waitUntil([&] {
+            char buffer[4096];
+            pollfd ready{master, POLLIN, 0};
+            while (::poll(&ready, 1, 0) == 1 && (ready.revents & POLLIN) != 0) {
+                const ssize_t got = ::read(master, buffer, sizeof buffer);
+                if (got <= 0)
+                    break;
+                shown.append(buffer, static_cast<std::size_t>(got));
+            }
+            if (shown.find(row) != std::string::npos)
+                return true;
+            running = ::waitpid(pid, nullptr, WNOHANG) == 0;
+            return !running;
+        });
+        EXPECT_TRUE(arrived && running) << "the row did not come while the command ran: " << shown;
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
+    ::close(master);
 }
 
 } // namespace

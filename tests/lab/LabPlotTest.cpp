@@ -739,7 +739,7 @@ void LabPlotTest::theControlsRedrawAtOnce() {
     QVERIFY(view.chart()->logY());
     QVERIFY(view.chart()->title().startsWith(PlotChoice::title(Measure::Steps)));
     QCOMPARE(ofRole(*view.chart(), "measured").size(), std::size_t(8));
-    QCOMPARE(view.tabTitle(), QStringLiteral("Шаги в зависимости от N"));
+    QCOMPARE(view.tabTitle(), QStringLiteral("Число шагов в зависимости от N"));
 
     view.setChoice(PlotChoice::throughputPlot());
     QCOMPARE(view.measureBox()->currentData().toString(), QStringLiteral("throughput"));

@@ -8,6 +8,12 @@
 #include <QSvgRenderer>
 #include <QWindow>
 #include <cstring>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "ChildProgram.h"
 #include "LabCommandLine.h"
@@ -74,6 +80,51 @@ Result run(const QString& program, const QStringList& arguments, const QString& 
     return result;
 }
 
+// Runs ulvamir-lab with arguments that are bytes, as a shell passes them (QProcess would take
+// them as text): standard error goes to the file errors.
+Result runBytes(const std::vector<std::string>& arguments, const QString& settings,
+                const QString& errors) {
+    std::vector<std::string> copies{ULVAMIR_LAB_PATH};
+    copies.insert(copies.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& argument : copies)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    const QByteArray config = QFile::encodeName(settings);
+    const QByteArray errorsPath = QFile::encodeName(errors);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ::setenv("XDG_CONFIG_HOME", config.constData(), 1);
+        const int fd = ::open(errorsPath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(fd, STDERR_FILENO);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    Result result;
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid)
+        return result;
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+    QFile file(errors);
+    if (file.open(QIODevice::ReadOnly))
+        result.err = file.readAll();
+    return result;
+}
+
+// The contents of the file whose name is the bytes path; "(missing)" when there is none.
+QByteArray bytesOf(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return "(missing)";
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return "(unreadable)";
+    }
+    return file.readAll();
+}
+
 QByteArray firstLine(const QByteArray& text) {
     return text.left(text.indexOf('\n'));
 }
@@ -102,6 +153,7 @@ private slots:
     void commandLineChoosesTheFigure_data();
     void commandLineChoosesTheFigure();
     void openedSeriesMakeAComparisonFigure();
+    void pathsStayTheBytesGiven();
     void closeDuringASeriesEndsTheProcess();
 
 private:
@@ -405,6 +457,42 @@ void LabProgramTest::openedSeriesMakeAComparisonFigure() {
     QVERIFY(contents(figure).startsWith("%PDF-"));
     // The current series is the last opened, written back as it was read.
     QCOMPARE(contents(table), contents(b));
+}
+
+void LabProgramTest::pathsStayTheBytesGiven() {
+    // Names that are not UTF-8 and their look-alikes, which the bytes would become if they
+    // went through text (each stray byte turns into U+FFFD, EF BF BD).
+    const std::string folder = QFile::encodeName(out_.path()).toStdString() + "/";
+    const std::string table = folder + "x\xff.csv", picture = folder + "x\xfe.svg";
+    const std::string again = folder + "y\xfd.csv", missing = folder + "z\xfc.csv";
+    const std::vector<std::string> lookAlikes{
+        folder + "x\xef\xbf\xbd.csv", folder + "x\xef\xbf\xbd.svg", folder + "y\xef\xbf\xbd.csv"};
+    for (const std::string& path : lookAlikes) {
+        QFile file;
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        QVERIFY(fd >= 0 && file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+        file.write("other\n");
+    }
+    const QString errors = out_.filePath(QStringLiteral("bytes-errors.txt"));
+
+    // A series written as a table and a plot, then opened again and written back.
+    Result lab = runBytes({"--p", "99,199", "--N", "300", "--runs", "2", "--run", "--export-csv",
+                           table, "--export-plot", picture, "--quit"},
+                          settings_.path(), errors);
+    QVERIFY2(lab.status == 0, lab.err.constData());
+    QVERIFY2(bytesOf(table).startsWith("k,p,h,N,"), bytesOf(table).constData());
+    QVERIFY(bytesOf(picture).contains("<svg"));
+    lab = runBytes({"--open", table, "--export-csv", again, "--quit"}, settings_.path(), errors);
+    QVERIFY2(lab.status == 0, lab.err.constData());
+    QCOMPARE(bytesOf(again), bytesOf(table));
+    for (const std::string& path : lookAlikes)
+        QCOMPARE(bytesOf(path), QByteArray("other\n"));
+
+    // A name that cannot be opened is shown with its stray byte escaped.
+    lab = runBytes({"--open", missing}, settings_.path(), errors);
+    QCOMPARE(lab.status, 2);
+    QVERIFY2(lab.err.contains("z\\xFC.csv: "), lab.err.constData());
+    QVERIFY2(!lab.err.contains("\xfc"), lab.err.constData());
 }
 
 void LabProgramTest::closeDuringASeriesEndsTheProcess() {

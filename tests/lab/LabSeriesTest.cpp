@@ -9,6 +9,9 @@
 #include <QSettings>
 #include <QSignalSpy>
 
+#include <fstream>
+#include <string>
+
 #include "LabWindow.h"
 #include "PlotChoice.h"
 #include "PlotView.h"
@@ -53,6 +56,7 @@ private slots:
     void savedCsvOpensBackAndForeignFilesChangeNothing();
     void pointsOffTheoryAreMarked();
     void setupsReproduceTheFormAndPlots();
+    void setupsAndTablesKeepTheBytesOfTheirNames();
 
 private:
     QTemporaryDir dir_;
@@ -283,6 +287,36 @@ void LabSeriesTest::setupsReproduceTheFormAndPlots() {
         QCOMPARE(form.optionText("--runs"), QStringLiteral("5"));
         QVERIFY(student.plotView(LabWindow::RatePlot)->choice() == chosen);
     }
+}
+
+void LabSeriesTest::setupsAndTablesKeepTheBytesOfTheirNames() {
+    // A name with a byte that is not UTF-8 beside the name it would become through text.
+    const std::string folder = QFile::encodeName(dir_.path()).toStdString() + "/";
+    const std::string setup = folder + "s\xff.json", lookAlike = folder + "s\xef\xbf\xbd.json";
+    const std::string table = folder + "t\xfe.csv";
+    {
+        std::ofstream other(lookAlike);
+        other << "other\n";
+    }
+    LabWindow window;
+    window.form()->field("--runs")->setText(QStringLiteral("9"));
+    QCOMPARE(window.saveSetup(FilePath(setup), QStringLiteral("Урок")), QString());
+    window.form()->field("--runs")->setText(QStringLiteral("4"));
+    QCOMPARE(window.loadSetup(FilePath(setup)), QString());
+    QCOMPARE(window.form()->optionText("--runs"), QStringLiteral("9"));
+    std::ifstream kept(lookAlike);
+    std::string text;
+    std::getline(kept, text);
+    QCOMPARE(text, std::string("other"));
+
+    runSeries(window, QStringLiteral("499"), QStringLiteral("2"));
+    QCOMPARE(window.saveCsv(FilePath(table)), QString());
+    QCOMPARE(window.openCsv(FilePath(table)), QString());
+    SeriesList& list = *window.seriesList();
+    QCOMPARE(list.name(list.current()), QStringLiteral("t\\xFE"));
+    // A missing one is named with its stray byte shown escaped.
+    const QString refused = window.loadSetup(FilePath(folder + "u\xfd.json"));
+    QVERIFY2(refused.contains(QStringLiteral("u\\xFD.json")), qPrintable(refused));
 }
 
 QTEST_MAIN(LabSeriesTest)
