@@ -289,7 +289,8 @@ std::unique_ptr<SeriesChart> ChartExport::chartOf(const PlotChoice& choice,
                                                   const FigureFormat& format) {
     auto chart = std::make_unique<SeriesChart>(choice);
     // Its width on the page first, so that the axes put as many labels as fit there.
-    chart->setLayoutWidth(format.widthMm * layoutDpi() / 25.4);
+    chart->setLayoutSize(format.widthMm * layoutDpi() / 25.4,
+                         format.heightMm * layoutDpi() / 25.4);
     chart->setFontScale(format.fontScale);
     chart->setSeries(series);
     return chart;

@@ -327,12 +327,18 @@ std::vector<Tick> errorChanceTicks(const AxisMap& axis, const std::vector<std::i
             place(axis.at(SeriesChart::errorChance(p)), QStringLiteral("<br>%1").arg(p));
     // The p values that give no error at all, at the edge strip where their points are drawn.
     if (!std::isnan(axis.edge)) {
-        QStringList none;
+        // A few are named; of many, the first and the last (a label stays short).
+        std::vector<std::int32_t> none;
         for (const std::int32_t p : ps)
             if (Theory::hits(p) == 0)
-                none << QString::number(p);
-        if (!none.isEmpty())
-            labels[axis.edge] = QStringLiteral("0<br>%1").arg(none.join(QLatin1Char(',')));
+                none.push_back(p);
+        QStringList named;
+        for (std::size_t i = 0; i < none.size() && i < 3; ++i)
+            named << QString::number(none[i]);
+        if (none.size() > 3)
+            named = QStringList{QStringLiteral("%1…%2").arg(none.front()).arg(none.back())};
+        if (!none.empty())
+            labels[axis.edge] = QStringLiteral("0<br>%1").arg(named.join(QLatin1Char(',')));
     }
     std::vector<Tick> ticks;
     for (const auto& [at, label] : labels)
@@ -415,8 +421,9 @@ SeriesChart::SeriesChart(const PlotChoice& choice, QGraphicsItem* parent)
     rebuild();
 }
 
-void SeriesChart::setLayoutWidth(double width) {
+void SeriesChart::setLayoutSize(double width, double height) {
     layoutWidth_ = width;
+    layoutHeight_ = height;
     rebuild();
 }
 
@@ -638,6 +645,15 @@ void SeriesChart::rebuild() {
     labelFont.setPointSizeF(ChartStyle::kLabelPoints * fontScale_);
     const QFontMetricsF metrics(labelFont);
     const double chartWidth = layoutWidth_ > 0 ? layoutWidth_ : size().width() > 0 ? size().width() : 900.0;
+    const double chartHeight =
+        layoutHeight_ > 0 ? layoutHeight_ : size().height() > 0 ? size().height() : 560.0;
+    // A title longer than its axis gives way to its short form, which is never cut.
+    QFont axisTitleFont;
+    axisTitleFont.setPointSizeF(ChartStyle::kAxisTitlePoints * fontScale_);
+    const QFontMetricsF titleMetrics(axisTitleFont);
+    const auto fitted = [&](const QString& full, const QString& shorter, double length) {
+        return titleMetrics.horizontalAdvance(full) <= length ? full : shorter;
+    };
     const double plotWidth = std::max(150.0, chartWidth * 0.5);
     const double labelWidth = metrics.horizontalAdvance(QStringLiteral("5·10−5  "));
     const double across = std::max(3.0, plotWidth / labelWidth);
@@ -646,7 +662,13 @@ void SeriesChart::rebuild() {
                            xParameter == Parameter::P ? errorChanceTicks(xAxis, ps, across)
                            : logX_                    ? logTicks(xAxis)
                                                       : linearTicks(xAxis, std::min(8, int(across))),
-                           xTitle(xParameter, logX_), fontScale_);
+                           fitted(xTitle(xParameter, logX_),
+                                  xParameter == Parameter::P
+                                      ? tr("Ошибка бита q/8; p")
+                                      : PlotChoice::name(xParameter) +
+                                            (logX_ ? tr(", лог. шкала") : QString()),
+                                  plotWidth),
+                           fontScale_);
     addAxis(x, Qt::AlignBottom);
     QString yTitle = PlotChoice::title(measure);
     if (measure == Measure::Rate && episodeProtocols == 0 && !protocolValues.empty())
@@ -655,6 +677,11 @@ void SeriesChart::rebuild() {
         yTitle = tr("Nres/N (* — повторы)");
     if (logY_)
         yTitle += tr(", лог. шкала");
+    yTitle = fitted(yTitle,
+                    (measure == Measure::Rate && rateMeaningMixed ? tr("Nres/N (*)")
+                                                                  : PlotChoice::symbol(measure)) +
+                        (logY_ ? tr(", лог. шкала") : QString()),
+                    chartHeight * 0.55);
     auto* y = categoryAxis(yAxis, logY_ ? logTicks(yAxis) : linearTicks(yAxis), yTitle, fontScale_);
     addAxis(y, Qt::AlignLeft);
 
@@ -867,8 +894,13 @@ void SeriesChart::rebuild() {
     const QString points = barsDrawn        ? tr("опыт (95% ДИ)")
                            : intervalsKnown ? tr("опыт (95% ДИ в подсказках)")
                                             : tr("опыт");
-    setTitle(ChartStyle::title(PlotChoice::title(measure) + QStringLiteral(" — ") + points +
-                                   tr(" и теория"),
+    // On two lines where one would be cut.
+    QFont titleFontNow = titleFont();
+    const QString oneLine = PlotChoice::title(measure) + QStringLiteral(" — ") + points + tr(" и теория");
+    setTitle(ChartStyle::title(QFontMetricsF(titleFontNow).horizontalAdvance(oneLine) <= chartWidth - 24
+                                   ? oneLine
+                                   : PlotChoice::title(measure) + QStringLiteral("<br>") + points +
+                                         tr(" и теория"),
                                shown.size(), curves.size(), thinned));
 
     // The caption: what every point drawn shares.
