@@ -1,15 +1,77 @@
 // Ульвамир: starts the application with its main window and the hidden results dialog.
+#include <QCommandLineParser>
+#include <QSettings>
+#include <cstdio>
+
 #include "MainUnit.h"
 #include "SimulatorApplication.h"
 #include "StopUnit.h"
+#include "ViewSettings.h"
 
 int main(int argc, char* argv[]) {
+    // The options are read before the application starts, so that --help and a bad option
+    // need no display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Teaching simulator of a duplex data link with automatic repeat request."));
+    const QCommandLineOption helpOption(QStringLiteral("help"),
+                                        QStringLiteral("Prints the options and exits."));
+    parser.addOption(helpOption);
+    const QCommandLineOption zoomOption(
+        QStringLiteral("zoom"),
+        QStringLiteral("Shows the window at PERCENT of its size: 100, 125, 150, 175 or 200 "
+                       "(for this session; Ctrl+Plus, Ctrl+Minus and Ctrl+0 change it and it is "
+                       "remembered)."),
+        QStringLiteral("PERCENT"));
+    parser.addOption(zoomOption);
+    if (!parser.parse(arguments)) {
+        std::fprintf(stderr, "ulvamir: %s\n", qPrintable(parser.errorText()));
+        return 2;
+    }
+    if (parser.isSet(helpOption)) {
+        std::fputs(qPrintable(parser.helpText().replace(QStringLiteral("<executable_name>"),
+                                                        QStringLiteral("ulvamir"))),
+                   stdout);
+        return 0;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        std::fprintf(stderr, "ulvamir: unexpected argument '%s'\n",
+                     qPrintable(parser.positionalArguments().front().left(40)));
+        return 2;
+    }
+    std::optional<int> zoom;
+    if (parser.isSet(zoomOption)) {
+        QString error;
+        zoom = ViewSettings::parseZoom(parser.value(zoomOption), &error);
+        if (!zoom) {
+            std::fprintf(stderr, "ulvamir: %s\n", qPrintable(error));
+            return 2;
+        }
+    }
+
     SimulatorApplication application(argc, argv);
     application.setDesktopFileName(QStringLiteral("ulvamir"));
+    QApplication::setOrganizationName(QStringLiteral("Ulvamir"));
+    QApplication::setApplicationName(QStringLiteral("ulvamir"));
+
+    QSettings settings;
+    ViewSettings view = ViewSettings::load(settings);
+    if (zoom)
+        view.zoom = *zoom;
 
     TMainForm mainForm;
     TStopForm stopForm;
     mainForm.setResultsDialog(&stopForm);
+    mainForm.setZoom(view.zoom);
+    mainForm.setHighContrast(view.highContrast);
+    // What the user changes in the window is remembered for the next session.
+    QObject::connect(&mainForm, &TMainForm::viewChanged, &mainForm, [&] {
+        ViewSettings changed{mainForm.zoom(), mainForm.highContrast()};
+        changed.save(settings);
+    });
 
     mainForm.show();
 

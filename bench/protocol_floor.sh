@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Times one display-free run of each classic protocol at N = 1000000 against the floor program
-# (../shared/bench/floor.cpp) at the same k and p, taken in turn ROUNDS times (default 5), each
+# (bench/floor.cpp, compiled here) at the same k and p, taken in turn ROUNDS times (default 5), each
 # pinned to one core, and prints the best time of each and its ratio to the floor's best.
 # Usage: bench/protocol_floor.sh [build-dir] [rounds] [k] [p] [h] [floor-source]
 set -euo pipefail
@@ -9,7 +9,7 @@ rounds=${2:-5}
 k=${3:-5}
 p=${4:-99}
 h=${5:-3}
-source=${6:-../shared/bench/floor.cpp}
+source=${6:-$(dirname "$0")/floor.cpp}
 N=1000000
 floor=$(mktemp)
 trap 'rm -f "$floor"' EXIT

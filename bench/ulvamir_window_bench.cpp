@@ -77,19 +77,19 @@ int main(int argc, char* argv[]) {
             ++ticks;
         }
         sinceTick.start();
-        if (!resultsSeen && stopForm.isVisible() &&
-            QApplication::activeModalWidget() == &stopForm) {
+        if (!resultsSeen && stopForm.isVisible()) {
             runNs = sinceStart.nsecsElapsed();
             resultsSeen = true;
             nres = stopForm.NresEdit->text();
             nsent = stopForm.NEdit->text();
             stopForm.Button1->click();
         }
-        if (auto* refusal = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            std::fprintf(stderr, "%s\n", qPrintable(refusal->text()));
-            refusal->close();
-            application.exit(1);
-        }
+        for (auto* refusal : mainForm.findChildren<QMessageBox*>())
+            if (refusal->isVisible()) {
+                std::fprintf(stderr, "%s\n", qPrintable(refusal->text()));
+                refusal->close();
+                application.exit(1);
+            }
         if (resultsSeen && !mainForm.running())
             application.quit();
     });

@@ -149,6 +149,16 @@ const char* const kFooterRest =
     "by signal n, 130 for SIGINT, 143 for SIGTERM (no file is written; standard output may have\n"
     "received the points finished before).\n";
 
+// The note on the points whose hits follow the generator's low bits (SeriesPlan::lowBitValues).
+std::string lowBitsNote(const std::vector<std::int32_t>& values) {
+    std::string list;
+    for (const std::int32_t value : values)
+        list += (list.empty() ? "" : ", ") + std::to_string(value);
+    return "p = " + list + ": p + 1 is a power of two, so the hits follow the generator's " +
+           "lowest bits and measurements can stray from theory more than chance allows (the " +
+           "classic protocols' at p = 15 by 5 to 20%; docs/theory.md, section 7)";
+}
+
 // The offered values of p and the protocols, from their one table each.
 std::string footer() {
     std::string offered, protocols;
@@ -208,10 +218,18 @@ int SeriesCommand::run(int argc, char** argv,
     const bool toFile = app.get_option("--output")->count() > 0;
     const std::string shownOutput =
         toFile ? ulvamir::PathText::shown(output) : std::string("standard output");
+    if (const std::vector<std::int32_t> lowBits = options.plan.lowBitValues(); !lowBits.empty())
+        std::cerr << "ulvamir-series: note: " << lowBitsNote(lowBits) << '\n';
 
     // From here on every signal that would end the command first lets it remove its temporary
     // file; and running out of memory anywhere below ends it with status 1 and a message.
     catchSignals();
+    // The loop below sleeps until a point finishes, or 20 ms at most to look at the signals
+    // and redraw the progress. These outlive the runner, whose workers wake the loop to the
+    // end, also while stop() waits for them.
+    std::mutex wakeMutex;
+    std::condition_variable wake;
+    bool woken = false;
     std::optional<ulvamir::AtomicFile> file;
     std::optional<ulvamir::SeriesRunner> runner;
     bool showProgress = false;
@@ -247,11 +265,6 @@ int SeriesCommand::run(int argc, char** argv,
         if (toFile && !file->direct())
             writer.setSpoolFolder(file->folder());
 
-        // The loop below sleeps until a point finishes, or 20 ms at most to look at the
-        // signals and redraw the progress.
-        std::mutex wakeMutex;
-        std::condition_variable wake;
-        bool woken = false;
         runner.emplace(options.plan, options.jobs);
         runner->setKeepResults(false);
         runner->setPacedByReader(true);
@@ -318,6 +331,8 @@ int SeriesCommand::run(int argc, char** argv,
         return fail(e.what());
     } catch (const std::bad_alloc&) {
         return fail("out of memory");
+    } catch (const std::exception& e) {
+        return fail(e.what());
     }
     return 0;
 }

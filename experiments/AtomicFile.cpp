@@ -216,11 +216,15 @@ int createTemporary(const std::string& given, const std::string& target, std::st
         fail(given, ENAMETOOLONG);
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = temporaryName(target, counter.fetch_add(1));
+        // Known to removeTemporaries() before it exists, so that no signal finds it unknown.
+        remember(name);
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0)
             return fd;
-        if (errno != EEXIST)
-            fail(given, errno);
+        const int error = errno;
+        forget(name);
+        if (error != EEXIST)
+            fail(given, error);
     }
     fail(given, EEXIST);
 }
@@ -303,7 +307,6 @@ AtomicFile::AtomicFile(const std::string& path) : impl_(std::make_unique<Impl>()
     } else {
         d.target = target.path;
         d.fd = createTemporary(path, d.target, d.temporary);
-        remember(d.temporary);
         struct stat old {};
         if (::stat(d.target.c_str(), &old) == 0)
             d.notice = keepOwnerAndMode(d.fd, old, path);
@@ -509,6 +512,7 @@ void AtomicFile::probe(const std::string& path) {
     const int fd = createTemporary(path, target.path, name);
     ::close(fd);
     ::unlink(name.c_str());
+    forget(name);
 }
 
 } // namespace ulvamir

@@ -1,12 +1,14 @@
 // What the three classic ARQ runs share: the one-way channel, its draws and its limits.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "PassDraws.h"
 #include "Protocol.h"
 #include "ProtocolRun.h"
 #include "RunParameters.h"
 #include "Theory.h"
-#include <cstdint>
 
 namespace ulvamir {
 
@@ -23,17 +25,38 @@ public:
     // ... or whose expected step count passes this, far below the 64-bit counters' limit.
     static constexpr double kMaxExpectedSteps = 1e18;
 
+    // A run that would never end is stopped: it fails once streakLimit(P1) transmissions in a
+    // row were all hit, a streak whose chance with independent draws is at most
+    // 2^-kStreakBits (so an honest run never meets it), while a run caught in a cycle of the
+    // generator that hits every time meets it soon.
+    static constexpr int kStreakBits = 100;
+
     // The chance that one block of k + 5 characters is hit.
     static double blockHitChance(std::int32_t k, std::int32_t p);
-    // The refusal shared by the classic protocols. The steps are bounded by stop-and-wait's,
-    // the slowest of the three: (h + 1) N / (1 - P1).
-    static RunRefusal refusal(const RunParameters& params);
+    // The refusal of a classic protocol whose expected values are `theory`: a block that
+    // almost never gets through, or more expected steps than kMaxExpectedSteps, each protocol
+    // by its own expectation.
+    using TheoryOf = TheoryValues (*)(std::int32_t k, std::int32_t p, std::int32_t h,
+                                      std::int32_t N);
+    static RunRefusal refusal(const RunParameters& params, TheoryOf theory);
+    template <TheoryOf theory> static RunRefusal refusal(const RunParameters& params) {
+        return refusal(params, theory);
+    }
+    // The streak of hit transmissions that ends a run at this chance P1 of a hit: the smallest
+    // L >= 1 with P1^L <= 2^-kStreakBits (1 when every transmission is hit).
+    static std::int64_t streakLimit(double blockHit);
     // Theory values common to the three: q, P (= P1), and the throughput from steps.
     static TheoryValues base(std::int32_t k, std::int32_t p, std::int32_t N);
     static void finish(TheoryValues& v, std::int32_t N);
 
 protected:
-    explicit ClassicRun(const RunParameters& params);
+    ClassicRun(const RunParameters& params, const Protocol& protocol);
+
+    // Ends a run whose transmissions were all hit streakLimit_ times in a row: the draws then
+    // follow a cycle of the generator that hits every time (for example when p + 1 is a small
+    // power of two and a block's retries come back to the same few positions), and the run
+    // would never end. Throws std::runtime_error naming the protocol, the point and the seed.
+    [[noreturn]] void endless(std::uint32_t seed) const;
 
     // Adds the blocks delivered since the last report to *blocksDone; true when cancelled.
     struct Watch {
@@ -50,8 +73,10 @@ protected:
     };
 
     RunParameters params_;
-    PassDraws pass_;         // one block's k + 5 draws
-    std::int64_t chunk_ = 0; // transmissions between two looks at the cancel flag
+    const Protocol& protocol_;
+    PassDraws pass_;               // one block's k + 5 draws
+    std::int64_t chunk_ = 0;       // transmissions between two looks at the cancel flag
+    std::int64_t streakLimit_ = 0; // streakLimit(P1)
 };
 
 } // namespace ulvamir

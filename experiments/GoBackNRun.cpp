@@ -23,12 +23,16 @@ std::unique_ptr<ProtocolRun> make(const RunParameters& params) {
 }
 } // namespace
 
-const Protocol GoBackNRun::kProtocol{"go-back-n",        "Возврат на N", "go-back-N",
-                                     "retransmissions",  make,           GoBackNRun::theory,
-                                     ClassicRun::refusal};
+const Protocol GoBackNRun::kProtocol{"go-back-n",
+                                     "Возврат на N",
+                                     "go-back-N",
+                                     "retransmissions",
+                                     make,
+                                     GoBackNRun::theory,
+                                     ClassicRun::refusal<GoBackNRun::theory>};
 
 GoBackNRun::GoBackNRun(const RunParameters& params)
-    : ClassicRun(params), wasted_(pass_.over(params.h())) {}
+    : ClassicRun(params, kProtocol), wasted_(pass_.over(params.h())) {}
 
 RunCounts GoBackNRun::run(std::uint32_t seed, const std::atomic<bool>* cancel,
                           std::atomic<std::int64_t>* blocksDone) const {
@@ -36,7 +40,7 @@ RunCounts GoBackNRun::run(std::uint32_t seed, const std::atomic<bool>* cancel,
     const std::int64_t h = params_.h();
     RunCounts counts;
     Watch watch{cancel, blocksDone};
-    std::int64_t delivered = 0, transmissions = 0, steps = 0;
+    std::int64_t delivered = 0, transmissions = 0, steps = 0, streak = 0;
     if (!pass_.canHit()) {
         delivered = transmissions = steps = N;
     } else {
@@ -49,8 +53,12 @@ RunCounts GoBackNRun::run(std::uint32_t seed, const std::atomic<bool>* cancel,
                 if (!hit) {
                     ++delivered;
                     ++steps;
+                    streak = 0;
                     continue;
                 }
+                // The same block again: its retries may have entered a cycle that always hits.
+                if (++streak == streakLimit_)
+                    endless(seed);
                 // The blocks sent while the negative answer travels, then back to this one.
                 const std::int64_t sent = std::min(h, N - 1 - delivered);
                 state = (sent == h ? wasted_ : pass_.over(sent)).apply(state);
@@ -77,8 +85,8 @@ TheoryValues GoBackNRun::theory(std::int32_t k, std::int32_t p, std::int32_t h, 
     const double H = h, last = n - 1.0;
     const double following =
         N == 0 ? 0.0 : (last <= H ? last * n / 2.0 : H * (H + 1.0) / 2.0 + H * (last - H));
-    v.Nres = v.P / clean * (n + following);
-    v.steps = n * (1.0 + H * v.P) / clean;
+    v.Nres = N == 0 ? 0.0 : v.P / clean * (n + following);
+    v.steps = N == 0 ? 0.0 : n * (1.0 + H * v.P) / clean;
     v.limit = clean / (1.0 + H * v.P);
     finish(v, N);
     return v;

@@ -30,29 +30,34 @@ std::unique_ptr<ProtocolRun> make(const RunParameters& params) {
     return std::make_unique<SelectiveRepeatRun>(params);
 }
 
-// E D of the comment above, summed over a until the terms no longer change the sum.
+// E D of the comment above. For each a the inner sum over b is summed in closed form:
+// the b <= i0 terms are (i0 + 1)(1 - y^m), and the others
+//   sum_{j=1}^{m-1} (1 - x^j y^(m-j)) = (m - 1) - x^m y (1 - (y/x)^(m-1)) / (x - y),
+// with x - y = P^(a+1) (1 - P) and y / x < 1: every factor lies in 0..1 or is exact, so
+// nothing overflows or underflows to a wrong value however large m is (x^m may underflow to
+// 0 only where the true value is below the double range). The terms fall like m P^(a+1);
+// the sum stops once they no longer change it, after about log(m / 1e-17) / log(1 / P)
+// terms, which the refusal of P close to 1 keeps below about 10^6.
 double tailMean(double P, std::int64_t h, std::int64_t m) {
     if (P <= 0.0 || P >= 1.0 || m <= 0)
         return 0.0;
     const double lanesBelow = static_cast<double>(h + 1 - m); // i0: lanes start at b = i0
     const double M = static_cast<double>(m);
+    const double clean = 1.0 - P;
     double sum = 0.0;
     double power = P; // P^(a+1)
-    for (std::int64_t a = 0;; ++a) {
-        const double y = 1.0 - power;
-        const double x = 1.0 - power * P;
-        const double ly = std::log1p(-power);
+    while (true) {
+        const double lnY = std::log1p(-power);                       // ln y
+        const double lnX = std::log1p(-power * P);                   // ln x
+        const double gap = power * clean;                            // x - y
+        const double lnRatio = std::log1p(-gap / (1.0 - power * P)); // ln (y / x)
         // b = 0 .. i0: no lane below b, the term is 1 - y^m.
-        double term = (lanesBelow + 1.0) * -std::expm1(M * ly);
-        // b = i0 + j, j = 1 .. m - 1: 1 - x^j y^(m - j), summed as a geometric series.
-        if (m > 1) {
-            const double geometric = x * std::exp(M * ly) *
-                                     std::expm1((M - 1.0) * std::log1p(power * (1.0 - P) / y)) /
-                                     (power * (1.0 - P)); // x - y
-            term += (M - 1.0) - geometric;
-        }
+        double term = (lanesBelow + 1.0) * -std::expm1(M * lnY);
+        // b = i0 + j, j = 1 .. m - 1.
+        if (m > 1)
+            term += (M - 1.0) - std::exp(M * lnX + lnY) * -std::expm1((M - 1.0) * lnRatio) / gap;
         sum += term;
-        if (M * power < 1e-17 * (sum + 1.0) || a > 10000000)
+        if (M * power < 1e-17 * (sum + 1.0))
             break;
         power *= P;
     }
@@ -60,9 +65,13 @@ double tailMean(double P, std::int64_t h, std::int64_t m) {
 }
 } // namespace
 
-const Protocol SelectiveRepeatRun::kProtocol{
-    "selective-repeat",         "Выборочный повтор", "selective repeat", "retransmissions", make,
-    SelectiveRepeatRun::theory, ClassicRun::refusal};
+const Protocol SelectiveRepeatRun::kProtocol{"selective-repeat",
+                                             "Выборочный повтор",
+                                             "selective repeat",
+                                             "retransmissions",
+                                             make,
+                                             SelectiveRepeatRun::theory,
+                                             ClassicRun::refusal<SelectiveRepeatRun::theory>};
 
 RunCounts SelectiveRepeatRun::run(std::uint32_t seed, const std::atomic<bool>* cancel,
                                   std::atomic<std::int64_t>* blocksDone) const {
@@ -70,7 +79,7 @@ RunCounts SelectiveRepeatRun::run(std::uint32_t seed, const std::atomic<bool>* c
     const std::size_t lanes = static_cast<std::size_t>(params_.h()) + 1;
     RunCounts counts;
     Watch watch{cancel, blocksDone};
-    std::int64_t sentNew = 0, pending = 0, transmissions = 0, lastDelivery = 0;
+    std::int64_t sentNew = 0, pending = 0, transmissions = 0, lastDelivery = 0, streak = 0;
     if (!pass_.canHit()) {
         sentNew = transmissions = lastDelivery = N;
     } else {
@@ -94,10 +103,15 @@ RunCounts SelectiveRepeatRun::run(std::uint32_t seed, const std::atomic<bool>* c
                 ++transmissions;
                 repeat = pass_.anyHit(state) ? 1 : 0;
                 state = pass_.after(state);
-                if (repeat != 0)
-                    ++pending;
-                else
+                if (repeat == 0) {
                     lastDelivery = step;
+                    streak = 0;
+                } else {
+                    ++pending;
+                    // A run that never ends delivers nothing from some step on.
+                    if (++streak == streakLimit_)
+                        endless(seed);
+                }
             }
             if (watch.look(sentNew - pending)) {
                 counts.cancelled = true;
@@ -118,7 +132,7 @@ TheoryValues SelectiveRepeatRun::theory(std::int32_t k, std::int32_t p, std::int
     TheoryValues v = base(k, p, N);
     const double n = N, clean = 1.0 - v.P;
     const std::int64_t m = std::min<std::int64_t>(N, std::int64_t{h} + 1);
-    v.Nres = n * v.P / clean;
+    v.Nres = N == 0 ? 0.0 : n * v.P / clean;
     v.steps = N == 0 ? 0.0 : n / clean - static_cast<double>(m) * v.P / clean + tailMean(v.P, h, m);
     v.limit = clean;
     finish(v, N);

@@ -10,7 +10,7 @@ class SelectiveRepeatRun : public ClassicRun {
 public:
     static const Protocol kProtocol;
 
-    explicit SelectiveRepeatRun(const RunParameters& params) : ClassicRun(params) {}
+    explicit SelectiveRepeatRun(const RunParameters& params) : ClassicRun(params, kProtocol) {}
     RunCounts run(std::uint32_t seed, const std::atomic<bool>* cancel = nullptr,
                   std::atomic<std::int64_t>* blocksDone = nullptr) const override;
 

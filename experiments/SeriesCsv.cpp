@@ -12,17 +12,13 @@
 #include <map>
 
 #include "ProtocolRegistry.h"
-#include "SeriesOptions.h"
+#include "SeriesColumns.h"
 
 namespace ulvamir {
 
 namespace {
 
 using Kind = CsvProblem::Kind;
-
-using O = SeriesOptions;
-
-const char* const kProtocolColumn = "protocol";
 
 std::vector<std::string> fields(const std::string& line, char separator = ',') {
     std::vector<std::string> parts;
@@ -88,6 +84,25 @@ public:
         return value;
     }
 
+    // The cell of a column the reader takes, by its type; none when the cell is empty and the
+    // column may be left out.
+    SeriesValue value(const SeriesColumn& column) const {
+        const std::string name(column.name);
+        const std::string& text = values_[at_.at(name)];
+        if (text.empty() && column.reading == SeriesColumn::Reading::Optional &&
+            column.type == SeriesColumn::Type::Real)
+            return {};
+        switch (column.type) {
+        case SeriesColumn::Type::Whole:
+            return whole(name, column.min, column.max);
+        case SeriesColumn::Type::Real:
+            return real(name);
+        case SeriesColumn::Type::Text:
+            break;
+        }
+        return text;
+    }
+
     [[noreturn]] void problem(Kind kind, const std::string& column, const std::string& text) const {
         fail(problemOf(kind, line_, column, text));
     }
@@ -128,9 +143,13 @@ std::string CsvProblem::english() const {
 }
 
 const std::vector<std::string>& SeriesCsv::columns() {
-    static const std::vector<std::string> names{
-        "k",         "p",       "h",         "N",          "runs",           "seed",
-        "Nres_mean", "Nres_sd", "Nres_ci95", "steps_mean", "throughput_mean"};
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> required;
+        for (const SeriesColumn& column : SeriesColumns::all())
+            if (column.reading == SeriesColumn::Reading::Required)
+                required.emplace_back(column.name);
+        return required;
+    }();
     return names;
 }
 
@@ -206,7 +225,10 @@ void SeriesCsv::read(std::istream& in, const std::function<void(std::size_t colu
     for (const std::string& column : columns())
         if (!at.count(column))
             fail(problemOf(Kind::MissingColumn, 1, column));
-    const bool hasProtocol = at.count(kProtocolColumn) != 0;
+    std::vector<const SeriesColumn*> taken;
+    for (const SeriesColumn& column : SeriesColumns::all())
+        if (column.reading != SeriesColumn::Reading::No)
+            taken.push_back(&column);
     start(header.size());
 
     std::int64_t points = 0;
@@ -227,30 +249,15 @@ void SeriesCsv::read(std::istream& in, const std::function<void(std::size_t colu
             fail(std::move(p));
         }
         const Row row(number, values, at);
-        // A file without the column comes from the simulator's own protocol.
-        const Protocol* protocol = &ProtocolRegistry::standard();
-        if (hasProtocol) {
-            protocol = ProtocolRegistry::find(values[at.at(kProtocolColumn)]);
-            if (protocol == nullptr)
-                row.problem(Kind::UnknownProtocol, kProtocolColumn, values[at.at(kProtocolColumn)]);
-        }
         PointResult r;
-        r.point.protocol = protocol;
         r.index = points;
-        r.point.k = static_cast<std::int32_t>(row.whole("k", O::kMinK, O::kMaxK));
-        r.point.p = static_cast<std::int32_t>(row.whole("p", 0, O::kMaxInt));
-        r.point.h = static_cast<std::int32_t>(row.whole("h", 1, O::kMaxH));
-        r.point.N = static_cast<std::int32_t>(row.whole("N", 0, O::kMaxInt));
-        r.runs = row.whole("runs", 1, SeriesPlan::kMaxTotalRuns);
-        r.seed = static_cast<std::uint32_t>(row.whole("seed", 0, O::kMaxSeed));
-        r.Nres.mean = row.real("Nres_mean");
-        r.Nres.sd = row.real("Nres_sd");
-        r.Nres.ci95 = row.real("Nres_ci95");
-        r.stepsMean = row.real("steps_mean");
-        r.throughputMean = row.real("throughput_mean");
-        // The file carries no half-widths of steps and throughput: not known, rather than 0.
-        r.stepsCi95 = r.throughputCi95 = std::nan("");
-        r.theory = protocol->theory(r.point.k, r.point.p, r.point.h, r.point.N);
+        for (const SeriesColumn* column : taken) {
+            const std::string name(column->name);
+            const SeriesValue value = at.count(name) != 0 ? row.value(*column) : SeriesValue{};
+            if (!column->put(r, value))
+                row.problem(Kind::UnknownProtocol, name, values[at.at(name)]);
+        }
+        r.theory = r.point.protocol->theory(r.point.k, r.point.p, r.point.h, r.point.N);
         add(std::move(r));
         ++points;
     }

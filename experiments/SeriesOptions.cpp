@@ -19,14 +19,94 @@ namespace ulvamir {
 
 namespace {
 
-constexpr std::int64_t kMinK = RunParameters::kMinK, kMaxK = RunParameters::kMaxK;
-constexpr std::int64_t kMinN = RunParameters::kMinN, kMaxN = RunParameters::kMaxN;
-constexpr std::int64_t kMinP = RunParameters::kMinP, kMaxP = RunParameters::kMaxP;
-constexpr std::int64_t kMinH = RunParameters::kMinH, kMaxH = RunParameters::kMaxH;
-constexpr std::int64_t kMaxSeed = 4294967295;
-constexpr std::int64_t kMaxJobs = 1024;
-
 using Kind = OptionProblem::Kind;
+using OptionKind = SeriesOption::Kind;
+
+// Each entry names only the fields it needs; GCC 12 warns of every field a designated
+// initializer leaves to its default, which is what this table means to do.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+const SeriesOption kTable[] = {
+    {.name = "--protocol",
+     .typeName = "LIST",
+     .help = "protocols to run",
+     .label = "Протоколы",
+     .field = "Протоколы",
+     .kind = OptionKind::Protocols},
+    {.name = "--k",
+     .typeName = "LIST",
+     .help = "data field lengths",
+     .label = "Длина поля данных k:",
+     .field = "k",
+     .example = "например 5 или 5,20,50",
+     .limitsInHint = true,
+     .min = RunParameters::kMinK,
+     .max = RunParameters::kMaxK,
+     .list = &SeriesPlan::k},
+    {.name = "--N",
+     .typeName = "LIST",
+     .help = "new blocks per run",
+     .label = "Блоков N:",
+     .field = "N",
+     .example = "например 3000 или 1000:5000:1000",
+     .min = RunParameters::kMinN,
+     .max = RunParameters::kMaxN,
+     .list = &SeriesPlan::N},
+    {.name = "--p",
+     .typeName = "LIST",
+     .help = "error parameters",
+     .label = "Другие значения:",
+     .field = "p",
+     .example = "150 или 100:900:100",
+     .min = RunParameters::kMinP,
+     .max = RunParameters::kMaxP,
+     .list = &SeriesPlan::p,
+     .defaultWords =
+         [] { return "the " + std::to_string(SeriesPlan::kOfferedP.size()) + " offered values"; }},
+    {.name = "--h",
+     .typeName = "LIST",
+     .help = "storage-repeater capacities",
+     .label = "Ёмкость накопителя h:",
+     .field = "h",
+     .example = "например 1,3,5 или 1:9:2",
+     .min = RunParameters::kMinH,
+     .max = RunParameters::kMaxH,
+     .list = &SeriesPlan::h},
+    {.name = "--runs",
+     .typeName = "R",
+     .help = "runs per point",
+     .label = "Прогонов на точку:",
+     .field = "Прогонов на точку",
+     .example = "не меньше 1",
+     .kind = OptionKind::Number,
+     .min = 1,
+     .max = SeriesPlan::kMaxTotalRuns,
+     .get = [](const SeriesPlan& plan) { return plan.runs; },
+     .set = [](SeriesPlan& plan, std::int64_t value) { plan.runs = value; }},
+    {.name = "--seed",
+     .typeName = "S",
+     .help = "seed of run 0",
+     .label = "Первое зерно:",
+     .field = "Первое зерно",
+     .limitsInHint = true,
+     .kind = OptionKind::Number,
+     .min = 0,
+     .max = SeriesPlan::kMaxSeed,
+     .get = [](const SeriesPlan& plan) { return static_cast<std::int64_t>(plan.seed); },
+     .set = [](SeriesPlan& plan,
+               std::int64_t value) { plan.seed = static_cast<std::uint32_t>(value); }},
+    {.name = "--jobs",
+     .typeName = "J",
+     .help = "worker threads",
+     .label = "Потоков:",
+     .field = "Потоков",
+     .example = "по числу ядер",
+     .kind = OptionKind::Number,
+     .min = 1,
+     .max = SeriesOptions::kMaxJobs,
+     .defaultWords = [] { return std::string(": the number of cores"); }},
+};
+#pragma GCC diagnostic pop
 
 [[noreturn]] void refuse(const std::string& option, Kind kind, const std::string& text = {},
                          std::int64_t min = 0, std::int64_t max = 0) {
@@ -84,13 +164,6 @@ std::vector<std::string> split(const std::string& text, char separator) {
     }
 }
 
-// a * b, saturating at the int64 maximum (both non-negative).
-std::int64_t product(std::int64_t a, std::int64_t b) {
-    if (a != 0 && b > std::numeric_limits<std::int64_t>::max() / a)
-        return std::numeric_limits<std::int64_t>::max();
-    return a * b;
-}
-
 void checkValues(const std::string& option, const std::vector<std::int32_t>& values,
                  std::int64_t min, std::int64_t max) {
     if (values.empty())
@@ -100,16 +173,16 @@ void checkValues(const std::string& option, const std::vector<std::int32_t>& val
             refuse(option, Kind::OutOfRange, std::to_string(v), min, max);
 }
 
+// The grid's size is counted without wrapping (the product of five list sizes can pass
+// 2^64), and a refusal shows it exactly.
 void checkTotal(const SeriesPlan& plan) {
-    const std::int64_t points = plan.pointCount();
-    const std::int64_t total = product(points, plan.runs);
-    if (total > SeriesPlan::kMaxTotalRuns) {
+    if (plan.totalRuns() > SeriesPlan::kMaxTotalRuns) {
         OptionProblem problem;
         problem.option = "--runs";
         problem.kind = Kind::TooManyRuns;
-        problem.points = points;
+        problem.points = plan.pointCountText();
         problem.runs = plan.runs;
-        problem.total = total;
+        problem.total = plan.totalRunsText();
         problem.max = SeriesPlan::kMaxTotalRuns;
         throw SeriesOptionError(std::move(problem));
     }
@@ -181,9 +254,8 @@ std::string OptionProblem::english() const {
     case Kind::EmptyList:
         return head + "the list is empty";
     case Kind::TooManyRuns:
-        return head + "the series would have " + std::to_string(points) +
-               (points == 1 ? " point" : " points") + " x " + std::to_string(runs) +
-               (runs == 1 ? " run" : " runs") + " = " + std::to_string(total) +
+        return head + "the series would have " + points + (points == "1" ? " point" : " points") +
+               " x " + std::to_string(runs) + (runs == 1 ? " run" : " runs") + " = " + total +
                " runs, more than the " + std::to_string(max) + " allowed";
     case Kind::GivenTwice:
         return head + "given more than once" +
@@ -353,38 +425,103 @@ std::vector<const Protocol*> SeriesOptions::parseProtocols(const std::string& te
     return protocols;
 }
 
+std::span<const SeriesOption> SeriesOptions::table() {
+    return kTable;
+}
+
+const SeriesOption* SeriesOptions::find(std::string_view name) {
+    for (const SeriesOption& option : kTable)
+        if (option.name == name)
+            return &option;
+    return nullptr;
+}
+
+std::string SeriesOptions::help(const SeriesOption& option) {
+    std::string line(option.help);
+    if (option.kind == OptionKind::Protocols)
+        line += ": " + ProtocolRegistry::idList();
+    else
+        line +=
+            (option.kind == OptionKind::List ? ", each " : ", ") + limits(option.min, option.max);
+    if (!option.defaultWords)
+        return line + " (default " + text(option, SeriesPlan{}) + ")";
+    const std::string words = option.defaultWords();
+    return line + " (default" + (words.rfind(':', 0) == 0 ? "" : " ") + words + ")";
+}
+
+std::string SeriesOptions::hint(const SeriesOption& option) {
+    if (!option.limitsInHint)
+        return std::string(option.example);
+    return limits(option.min, option.max) +
+           (option.example.empty() ? "" : ", " + std::string(option.example));
+}
+
+std::string SeriesOptions::text(const SeriesOption& option, const SeriesPlan& plan, unsigned jobs) {
+    std::string out;
+    switch (option.kind) {
+    case OptionKind::Protocols:
+        for (const Protocol* protocol : plan.protocols)
+            out += (out.empty() ? "" : ",") + std::string(protocol->id);
+        return out;
+    case OptionKind::List:
+        for (const std::int32_t value : plan.*option.list)
+            out += (out.empty() ? "" : ",") + std::to_string(value);
+        return out;
+    case OptionKind::Number:
+        break;
+    }
+    if (option.get)
+        return std::to_string(option.get(plan));
+    return jobs == 0 ? std::string() : std::to_string(jobs);
+}
+
+std::map<std::string, std::string> SeriesOptions::texts(const SeriesPlan& plan, unsigned jobs) {
+    std::map<std::string, std::string> all;
+    for (const SeriesOption& option : kTable)
+        all[std::string(option.name)] = text(option, plan, jobs);
+    return all;
+}
+
+void SeriesOptions::set(const SeriesOption& option, const std::string& text) {
+    const std::string name(option.name);
+    switch (option.kind) {
+    case OptionKind::Protocols:
+        plan.protocols = parseProtocols(text);
+        return;
+    case OptionKind::List:
+        plan.*option.list = parseList(name, text, option.min, option.max);
+        return;
+    case OptionKind::Number:
+        break;
+    }
+    if (option.set) {
+        option.set(plan, number(name, text, option.min, option.max));
+        return;
+    }
+    jobs = trimmed(text).empty()
+               ? std::max(1u, std::thread::hardware_concurrency())
+               : static_cast<unsigned>(number(name, text, option.min, option.max));
+}
+
+SeriesOptions SeriesOptions::fromTexts(const std::map<std::string, std::string>& texts) {
+    SeriesOptions options;
+    options.jobs = std::max(1u, std::thread::hardware_concurrency());
+    for (const SeriesOption& option : kTable) {
+        const auto it = texts.find(std::string(option.name));
+        if (it != texts.end())
+            options.set(option, it->second);
+    }
+    checkTotal(options.plan);
+    checkProtocols(options.plan);
+    return options;
+}
+
 void SeriesOptions::addTo(CLI::App& app) {
     app_ = &app;
-    app.add_option("--protocol", protocol_,
-                   "protocols to run: " + ProtocolRegistry::idList() + " (default " +
-                       std::string(ProtocolRegistry::standard().id) + ")")
-        ->type_name("LIST")
-        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    app.add_option("--k", k_, "data field lengths, each " + limits(kMinK, kMaxK) + " (default 5)")
-        ->type_name("LIST")
-        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    app.add_option("--N", N_,
-                   "new blocks per run, each " + limits(kMinN, kMaxN) + " (default 3000)")
-        ->type_name("LIST")
-        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    app.add_option("--p", p_,
-                   "error parameters, each " + limits(kMinP, kMaxP) + " (default the " +
-                       std::to_string(SeriesPlan::kOfferedP.size()) + " offered values)")
-        ->type_name("LIST")
-        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    app.add_option("--h", h_,
-                   "storage-repeater capacities, each " + limits(kMinH, kMaxH) + " (default 3)")
-        ->type_name("LIST")
-        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    app.add_option("--runs", runs_, "runs per point, 1..1000000 (default 10)")
-        ->type_name("R")
-        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    app.add_option("--seed", seed_, "seed of run 0, 0..4294967295 (default 1)")
-        ->type_name("S")
-        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    app.add_option("--jobs", jobs_, "worker threads, 1..1024 (default: the number of cores)")
-        ->type_name("J")
-        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    for (const SeriesOption& option : kTable)
+        app.add_option(std::string(option.name), texts_[std::string(option.name)], help(option))
+            ->type_name(std::string(option.typeName))
+            ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
 }
 
 void SeriesOptions::finish() {
@@ -393,56 +530,47 @@ void SeriesOptions::finish() {
             if (option->count() > 1 &&
                 option->get_multi_option_policy() != CLI::MultiOptionPolicy::TakeAll)
                 refuse(option->get_name(), Kind::GivenTwice, option->get_type_name());
-    SeriesPlan parsed;
-    if (given("--protocol"))
-        parsed.protocols = parseProtocols(protocol_);
-    if (given("--k"))
-        parsed.k = parseList("--k", k_, kMinK, kMaxK);
-    if (given("--N"))
-        parsed.N = parseList("--N", N_, kMinN, kMaxN);
-    if (given("--p"))
-        parsed.p = parseList("--p", p_, kMinP, kMaxP);
-    if (given("--h"))
-        parsed.h = parseList("--h", h_, kMinH, kMaxH);
-    if (given("--runs"))
-        parsed.runs = number("--runs", runs_, 1, SeriesPlan::kMaxTotalRuns);
-    if (given("--seed"))
-        parsed.seed = static_cast<std::uint32_t>(number("--seed", seed_, 0, kMaxSeed));
-    unsigned parsedJobs = std::max(1u, std::thread::hardware_concurrency());
-    if (given("--jobs"))
-        parsedJobs = static_cast<unsigned>(number("--jobs", jobs_, 1, kMaxJobs));
+    SeriesOptions parsed;
+    parsed.jobs = std::max(1u, std::thread::hardware_concurrency());
+    for (const SeriesOption& option : kTable)
+        if (given(std::string(option.name)))
+            parsed.set(option, texts_.find(option.name)->second);
     try {
-        checkTotal(parsed);
+        checkTotal(parsed.plan);
     } catch (const SeriesOptionError& e) {
         // A series too large is told under the option given that makes it largest: --runs
         // only when it was given and gives more than any list.
         OptionProblem problem = e.problem();
-        std::size_t largest = given("--runs") ? static_cast<std::size_t>(parsed.runs) : 0;
-        const std::pair<const char*, std::size_t> lists[] = {
-            {"--protocol", parsed.protocols.size()},
-            {"--k", parsed.k.size()},
-            {"--N", parsed.N.size()},
-            {"--p", parsed.p.size()},
-            {"--h", parsed.h.size()}};
-        for (const auto& [option, size] : lists)
-            if (given(option) && size > largest) {
-                problem.option = option;
+        std::size_t largest = given("--runs") ? static_cast<std::size_t>(parsed.plan.runs) : 0;
+        for (const SeriesOption& option : kTable) {
+            if (option.kind == OptionKind::Number || !given(std::string(option.name)))
+                continue;
+            const std::size_t size = option.kind == OptionKind::Protocols
+                                         ? parsed.plan.protocols.size()
+                                         : (parsed.plan.*option.list).size();
+            if (size > largest) {
+                problem.option = option.name;
                 largest = size;
             }
+        }
         throw SeriesOptionError(std::move(problem));
     }
-    checkProtocols(parsed);
-    plan = std::move(parsed);
-    jobs = parsedJobs;
+    checkProtocols(parsed.plan);
+    plan = std::move(parsed.plan);
+    jobs = parsed.jobs;
 }
 
 void SeriesOptions::check(const SeriesPlan& s) {
-    checkValues("--k", s.k, kMinK, kMaxK);
-    checkValues("--N", s.N, kMinN, kMaxN);
-    checkValues("--p", s.p, kMinP, kMaxP);
-    checkValues("--h", s.h, kMinH, kMaxH);
-    if (s.runs < 1 || s.runs > SeriesPlan::kMaxTotalRuns)
-        refuse("--runs", Kind::OutOfRange, std::to_string(s.runs), 1, SeriesPlan::kMaxTotalRuns);
+    for (const SeriesOption& option : kTable) {
+        if (option.kind == OptionKind::List)
+            checkValues(std::string(option.name), s.*option.list, option.min, option.max);
+        else if (option.kind == OptionKind::Number && option.get) {
+            const std::int64_t value = option.get(s);
+            if (value < option.min || value > option.max)
+                refuse(std::string(option.name), Kind::OutOfRange, std::to_string(value),
+                       option.min, option.max);
+        }
+    }
     checkTotal(s);
     checkProtocols(s);
 }

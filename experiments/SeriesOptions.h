@@ -2,8 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -45,7 +48,8 @@ struct OptionProblem {
     std::string option; // with its dashes: "--k"
     Kind kind = Kind::Other;
     std::string text;
-    std::int64_t min = 0, max = 0, step = 0, points = 0, runs = 0, total = 0;
+    std::int64_t min = 0, max = 0, step = 0, runs = 0;
+    std::string points, total; // decimal digits, exact however large the grid
     std::int64_t k = 0, p = 0, h = 0, N = 0;
     double value = 0, limit = 0;
 
@@ -64,13 +68,36 @@ private:
     OptionProblem problem_;
 };
 
+// One option of a series, as every program and the lab's form, setups and messages know it.
+struct SeriesOption {
+    enum class Kind {
+        Protocols, // a list of protocol ids
+        List,      // a LIST of whole numbers, each in min..max, into the plan's list
+        Number     // one whole number in min..max
+    };
+    std::string_view name;     // with its dashes: "--k"
+    std::string_view typeName; // the help's name of its value: "LIST"
+    std::string_view help;     // English, before its limits and default: "data field lengths"
+    std::string_view label; // the lab form's Russian label: "Длина поля данных k:"
+    std::string_view field; // its Russian name in a message: "k", "Прогонов на точку"
+    // The form's hint after the limits (or alone, without limitsInHint): "например 5 или 5,20"
+    std::string_view example;
+    bool limitsInHint = false;
+    Kind kind = Kind::List;
+    std::int64_t min = 0, max = 0;
+    std::vector<std::int32_t> SeriesPlan::*list = nullptr; // a List's values in the plan
+    // A Number's value in the plan; none for --jobs, which is not a plan's.
+    std::int64_t (*get)(const SeriesPlan&) = nullptr;
+    void (*set)(SeriesPlan&, std::int64_t) = nullptr;
+    // The help's words for a default the plan's text does not say well; empty: the text.
+    std::string (*defaultWords)() = nullptr;
+
+    std::string key() const { return std::string(name.substr(2)); } // "k": setups, settings
+};
+
 class SeriesOptions {
 public:
-    // The limits every series value keeps (those of the simulator's Start).
-    static constexpr std::int64_t kMinK = RunParameters::kMinK, kMaxK = RunParameters::kMaxK;
-    static constexpr std::int64_t kMaxInt = RunParameters::kMaxN; // N and p
-    static constexpr std::int64_t kMaxH = RunParameters::kMaxH;
-    static constexpr std::int64_t kMaxSeed = 4294967295;
+    static constexpr std::int64_t kMaxJobs = 1024;
 
     SeriesPlan plan;
     unsigned jobs = 0; // 0 until parsed: then the number of cores unless --jobs is given
@@ -83,13 +110,33 @@ public:
     // Parses a list of protocol ids ("blocking,go-back-n"). Throws SeriesOptionError.
     static std::vector<const Protocol*> parseProtocols(const std::string& text);
 
-    // Adds --protocol --k --N --p --h --runs --seed --jobs to app, bound to this object's text
-    // fields.
+    // Every series option, in the order of the command's help (the order they are checked).
+    static std::span<const SeriesOption> table();
+    // The option of this name ("--k"), or nullptr.
+    static const SeriesOption* find(std::string_view name);
+    // The English help line of an option: its help, limits and default.
+    static std::string help(const SeriesOption& option);
+    // The lab form's Russian hint of an option.
+    static std::string hint(const SeriesOption& option);
+    // The text of an option's value in a plan ("5,20,50"); --jobs: jobs, empty when 0.
+    static std::string text(const SeriesOption& option, const SeriesPlan& plan, unsigned jobs = 0);
+    // The texts of every option in a plan; a plan by default gives the command's defaults.
+    static std::map<std::string, std::string> texts(const SeriesPlan& plan = {}, unsigned jobs = 0);
+
+    // Parses one option's text into plan and jobs (an empty --jobs: one thread per core).
+    // Throws SeriesOptionError naming the option; changes nothing then.
+    void set(const SeriesOption& option, const std::string& text);
+    // A series from the texts of its options ("--k" -> "5,20"; an option not given keeps its
+    // default), parsed and checked as the command parses and checks its options. Throws
+    // SeriesOptionError at the first problem.
+    static SeriesOptions fromTexts(const std::map<std::string, std::string>& texts);
+
+    // Adds every option of the table to app, bound to this object's texts.
     void addTo(CLI::App& app);
-    // After app.parse(): converts and checks the texts (limits of the simulator's Start: k
-    // 5..50, N >= 0, p >= 0, h 1..10000000; runs >= 1; seed 0..4294967295; jobs 1..1024; a whole
-    // series of at most SeriesPlan::kMaxTotalRuns runs; each option at most once; protocols
-    // known and able to run every point), filling plan and jobs. Throws SeriesOptionError.
+    // After app.parse(): converts and checks the texts (each in the limits of its option, the
+    // simulator's Start's for k, N, p and h; a whole series of at most SeriesPlan::kMaxTotalRuns
+    // runs; each option at most once; protocols known and able to run every point), filling
+    // plan and jobs. Throws SeriesOptionError.
     void finish();
 
     // Parses a whole command line with app (every option added, allow_extras set), refusing
@@ -110,7 +157,7 @@ private:
     bool given(const std::string& option) const; // the option was on the command line
 
     CLI::App* app_ = nullptr;
-    std::string protocol_, k_, N_, p_, h_, runs_, seed_, jobs_;
+    std::map<std::string, std::string, std::less<>> texts_; // the command line's, by name
 };
 
 } // namespace ulvamir

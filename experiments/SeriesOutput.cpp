@@ -27,31 +27,13 @@
 
 #include "AtomicFile.h"
 #include "PathText.h"
+#include "SeriesColumns.h"
 
 namespace ulvamir {
 
 namespace {
 
-const char* const kPointColumns =
-    "k,p,h,N,runs,seed,Nres_mean,Nres_sd,Nres_ci95,steps_mean,throughput_mean,Nres_theory,"
-    "throughput_theory,steps_theory,q,P,bit_error_rate,protocol";
 const char* const kRunColumns = "k,p,h,N,seed,Nres,Nsent,steps,protocol";
-const std::vector<std::string> kTableColumns = {"k",
-                                                "p",
-                                                "h",
-                                                "N",
-                                                "runs",
-                                                "seed",
-                                                "Nres mean",
-                                                "sd",
-                                                "+-95%",
-                                                "steps mean",
-                                                "throughput",
-                                                "Nres theory",
-                                                "throughput theory",
-                                                "q",
-                                                "bit error",
-                                                "protocol"};
 const std::vector<std::string> kRunTableColumns = {"k",    "p",     "h",     "N",       "seed",
                                                    "Nres", "Nsent", "steps", "protocol"};
 
@@ -73,16 +55,35 @@ std::string idOf(const PointResult& r) {
     return std::string(r.point.protocol->id);
 }
 
+// The point columns written in a format, in their order.
+std::vector<const SeriesColumn*> columnsOf(SeriesColumn::Formats format) {
+    std::vector<const SeriesColumn*> columns;
+    for (const SeriesColumn& column : SeriesColumns::all())
+        if ((column.formats & format) != 0)
+            columns.push_back(&column);
+    return columns;
+}
+
+const std::vector<const SeriesColumn*>& csvColumns() {
+    static const std::vector<const SeriesColumn*> columns = columnsOf(SeriesColumn::Csv);
+    return columns;
+}
+
+std::string pointCsvHeader() {
+    std::string text;
+    for (const SeriesColumn* column : csvColumns())
+        text += (text.empty() ? "" : ",") + std::string(column->name);
+    return text;
+}
+
 std::string pointCsv(const PointResult& r) {
-    const SeriesPoint& pt = r.point;
-    const auto rate = Theory::bitErrorRate(pt.p);
-    const auto real = SeriesOutput::real;
-    return std::to_string(pt.k) + ',' + std::to_string(pt.p) + ',' + std::to_string(pt.h) + ',' +
-           std::to_string(pt.N) + ',' + std::to_string(r.runs) + ',' + std::to_string(r.seed) +
-           ',' + real(r.Nres.mean) + ',' + real(r.Nres.sd) + ',' + real(r.Nres.ci95) + ',' +
-           real(r.stepsMean) + ',' + real(r.throughputMean) + ',' + real(r.theory.Nres) + ',' +
-           real(r.theory.throughput) + ',' + real(r.theory.steps) + ',' + real(r.theory.q) + ',' +
-           real(r.theory.P) + ',' + (rate ? real(*rate) : std::string()) + ',' + idOf(r) + '\n';
+    std::string text;
+    for (const SeriesColumn* column : csvColumns()) {
+        if (column != csvColumns().front())
+            text += ',';
+        text += SeriesColumns::csvText(column->value(r));
+    }
+    return text + '\n';
 }
 
 // The point's runs as csv rows, handed to sink a chunk at a time (a point may have a million).
@@ -107,29 +108,20 @@ void perRunCsv(const PointResult& r, const SeriesOutput::Sink& sink) {
 
 nlohmann::ordered_json pointJson(const PointResult& r) {
     using nlohmann::ordered_json;
-    const SeriesPoint& pt = r.point;
     ordered_json point;
-    point["k"] = pt.k;
-    point["p"] = pt.p;
-    point["h"] = pt.h;
-    point["N"] = pt.N;
-    point["runs"] = r.runs;
-    point["seed"] = r.seed;
-    point["Nres_mean"] = r.Nres.mean;
-    point["Nres_sd"] = r.Nres.sd;
-    point["Nres_ci95"] = r.Nres.ci95;
-    point["steps_mean"] = r.stepsMean;
-    point["throughput_mean"] = r.throughputMean;
-    point["Nres_theory"] = r.theory.Nres;
-    point["throughput_theory"] = r.theory.throughput;
-    point["steps_theory"] = r.theory.steps;
-    point["q"] = r.theory.q;
-    point["P"] = r.theory.P;
-    const auto figure = Theory::bitErrorFigure(pt.p);
-    const auto rate = Theory::bitErrorRate(pt.p);
-    point["bit_error_rate"] = rate ? ordered_json(*rate) : ordered_json(nullptr);
-    point["bit_error_figure"] = figure ? ordered_json(*figure) : ordered_json(nullptr);
-    point["protocol"] = idOf(r);
+    static const std::vector<const SeriesColumn*> columns = columnsOf(SeriesColumn::Json);
+    for (const SeriesColumn* column : columns) {
+        const SeriesValue value = column->value(r);
+        ordered_json& cell = point[std::string(column->name)];
+        if (std::holds_alternative<std::int64_t>(value))
+            cell = std::get<std::int64_t>(value);
+        else if (std::holds_alternative<double>(value))
+            cell = std::get<double>(value);
+        else if (std::holds_alternative<std::string>(value))
+            cell = std::get<std::string>(value);
+        else
+            cell = nullptr;
+    }
     return point;
 }
 
@@ -180,24 +172,30 @@ void pointJsonText(const PointResult& r, bool perRun, bool first, const SeriesOu
     sink(text);
 }
 
+const std::vector<const SeriesColumn*>& tableColumns() {
+    static const std::vector<const SeriesColumn*> columns = columnsOf(SeriesColumn::Table);
+    return columns;
+}
+
+std::vector<std::string> tableHeader() {
+    std::vector<std::string> cells;
+    for (const SeriesColumn* column : tableColumns())
+        cells.emplace_back(column->tableHeading);
+    return cells;
+}
+
 std::vector<std::string> tableRow(const PointResult& r) {
-    const SeriesPoint& pt = r.point;
-    return {std::to_string(pt.k),
-            std::to_string(pt.p),
-            std::to_string(pt.h),
-            std::to_string(pt.N),
-            std::to_string(r.runs),
-            std::to_string(r.seed),
-            fixed(r.Nres.mean, 2),
-            fixed(r.Nres.sd, 2),
-            fixed(r.Nres.ci95, 2),
-            fixed(r.stepsMean, 1),
-            fixed(r.throughputMean, 4),
-            fixed(r.theory.Nres, 2),
-            fixed(r.theory.throughput, 4),
-            fixed(r.theory.q, 6),
-            Theory::bitErrorFigure(pt.p).value_or("-"),
-            idOf(r)};
+    std::vector<std::string> cells;
+    for (const SeriesColumn* column : tableColumns()) {
+        const SeriesValue value = column->value(r);
+        if (std::holds_alternative<double>(value))
+            cells.push_back(fixed(std::get<double>(value), column->decimals));
+        else if (std::holds_alternative<std::monostate>(value))
+            cells.emplace_back("-");
+        else
+            cells.push_back(SeriesColumns::csvText(value));
+    }
+    return cells;
 }
 
 std::vector<std::string> runTableRow(const PointResult& r, std::size_t i) {
@@ -298,13 +296,13 @@ void SeriesOutput::start() {
     started_ = true;
     switch (format_) {
     case Format::Csv:
-        sink_(std::string(perRun_ ? kRunColumns : kPointColumns) + '\n');
+        sink_((perRun_ ? std::string(kRunColumns) : pointCsvHeader()) + '\n');
         break;
     case Format::Json:
         writeJsonHeader();
         break;
     case Format::Table:
-        addRow(perRun_ ? kRunTableColumns : kTableColumns);
+        addRow(perRun_ ? kRunTableColumns : tableHeader());
         break;
     }
 }
@@ -386,16 +384,17 @@ void SeriesOutput::setSpoolFolder(std::string folder) {
     spoolFolder_ = std::move(folder);
 }
 
-// The rows go to the first folder that takes them: $TMPDIR, the output's folder, /tmp. When
-// one fails (missing, read-only, full), what it holds moves on to the next.
+// The rows go to the first folder that takes them: $TMPDIR (/tmp when unset), the output's
+// folder, /tmp. When one fails (missing, read-only, full), what it holds moves on to the next.
 void SeriesOutput::spill() {
     if (spillFolders_.empty() && spill_ == nullptr) {
         const char* env = std::getenv("TMPDIR");
-        if (env != nullptr && *env != '\0')
-            spillFolders_.push_back(env);
+        const bool set = env != nullptr && *env != '\0';
+        spillFolders_.push_back(set ? env : "/tmp");
         if (!spoolFolder_.empty())
             spillFolders_.push_back(spoolFolder_);
-        spillFolders_.push_back("/tmp");
+        if (set)
+            spillFolders_.push_back("/tmp");
     }
     while (true) {
         if (spill_ != nullptr &&

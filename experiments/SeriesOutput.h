@@ -24,9 +24,9 @@ namespace ulvamir {
 // its sink as it goes, so a series of any size is written in bounded memory. csv and json
 // text leaves at once; the table, whose column widths depend on every row, keeps its rows
 // unaligned (in memory up to kTableMemory bytes, beyond that in an unnamed temporary file in
-// $TMPDIR, else the output's folder, else /tmp) and sends them aligned when finish() is
-// called. Per-run rows and json runs leave in chunks too, so a point of a million runs is
-// never held as text whole.
+// $TMPDIR (/tmp when unset), else the output's folder, else /tmp) and sends them aligned when
+// finish() is called. Per-run rows and json runs leave in chunks too, so a point of a million runs
+// is never held as text whole.
 class SeriesOutput {
 public:
     enum class Format { Table, Csv, Json };

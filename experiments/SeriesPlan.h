@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "OfferedErrors.h"
@@ -11,7 +12,7 @@
 namespace ulvamir {
 
 struct SeriesPoint {
-    std::int32_t k = 5, p = 99, h = 3, N = 3000;
+    std::int32_t k = RunDefaults::kK, p = RunDefaults::kP, h = RunDefaults::kH, N = RunDefaults::kN;
     const Protocol* protocol = &ProtocolRegistry::standard();
     RunParameters parameters() const; // {N, k, p, h}; throws ParameterError outside the limits
     friend bool operator==(const SeriesPoint&, const SeriesPoint&) = default;
@@ -19,23 +20,33 @@ struct SeriesPoint {
 
 struct SeriesPlan {
     static constexpr auto kOfferedP = OfferedErrors::values();
-    std::vector<std::int32_t> k{5};
-    std::vector<std::int32_t> N{3000};
+    std::vector<std::int32_t> k{RunDefaults::kK};
+    std::vector<std::int32_t> N{RunDefaults::kN};
     std::vector<std::int32_t> p{kOfferedP.begin(), kOfferedP.end()}; // the offered values
-    std::vector<std::int32_t> h{3};
+    std::vector<std::int32_t> h{RunDefaults::kH};
     std::vector<const Protocol*> protocols{&ProtocolRegistry::standard()};
     std::int64_t runs = 10; // R >= 1
     std::uint32_t seed = 1; // run i (0-based) of every point uses seed + i (mod 2^32)
 
     static constexpr std::int64_t kMaxTotalRuns = 1000000;
+    static constexpr std::int64_t kMaxSeed = 4294967295; // seeds are 32-bit
 
     // Points in output order: protocol outermost, then k, then p, then h, then N innermost
     // (the order of the list values as given, duplicates kept).
     std::vector<SeriesPoint> points() const;
     SeriesPoint point(std::int64_t index) const; // points()[index], without building the list
+    // The product of the list sizes, saturating at the int64 maximum (a plan that passed
+    // SeriesOptions::check has at most kMaxTotalRuns points and runs).
     std::int64_t pointCount() const;
-    std::int64_t totalRuns() const; // pointCount * runs
+    std::int64_t totalRuns() const; // pointCount * runs, saturating the same way
+    // The same two counts in decimal digits, exact however large the grid (its product of up
+    // to five list sizes may pass 2^64): for messages that refuse a grid.
+    std::string pointCountText() const;
+    std::string totalRunsText() const;
     std::uint32_t seedOfRun(std::int64_t i) const;
+    // The values of p whose hits follow the generator's low bits (Theory::lowBits), in list
+    // order without repeats: their points are marked wherever results are shown.
+    std::vector<std::int32_t> lowBitValues() const;
 };
 
 } // namespace ulvamir

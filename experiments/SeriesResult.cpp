@@ -1,6 +1,8 @@
 // The outcome of one series point: per-run counts, their statistics and the theory.
 #include "SeriesResult.h"
 
+#include <cmath>
+
 namespace ulvamir {
 
 void PointResult::summarize() {
@@ -24,6 +26,14 @@ void PointResult::summarize() {
     throughputMean = t.mean;
     throughputCi95 = t.ci95;
     theory = point.protocol->theory(point.k, point.p, point.h, point.N);
+}
+
+bool PointResult::outsideInterval() const {
+    return runs >= 2 && std::abs(Nres.mean - theory.Nres) > Nres.ci95;
+}
+
+bool PointResult::offTheory() const {
+    return outsideInterval() || Theory::lowBits(point.p) != 0;
 }
 
 } // namespace ulvamir

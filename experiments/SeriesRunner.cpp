@@ -282,6 +282,11 @@ void SeriesRunner::start() {
     std::lock_guard lock(d.threadsMutex);
     if (d.started)
         return;
+    // A sink takes every point, so takeFinished() never has one to take: workers paced by
+    // that reader would wait for it forever once kWindow points are out.
+    if (d.paced && d.sink)
+        throw std::logic_error("a series runner cannot be paced by its reader and hand its "
+                               "points to a sink: the reader would never take a point");
     d.started = true;
     const std::int64_t total = d.plan.totalRuns();
     const auto count =

@@ -68,6 +68,8 @@ public:
     // throws fails the series as any worker exception does. For tests. Set before start().
     void setRunHook(std::function<void(std::int64_t point, std::int64_t run)> hook);
 
+    // Starts the workers. Throws std::logic_error, starting nothing, when both a sink and
+    // pacing by the reader are set: the reader would never get a point to take.
     void start();
     void cancel();
     // Blocks until every worker has returned (after the end or a cancel).

@@ -22,7 +22,7 @@ const Protocol StopAndWaitRun::kProtocol{"stop-and-wait",
                                          "retransmissions",
                                          make,
                                          StopAndWaitRun::theory,
-                                         ClassicRun::refusal};
+                                         ClassicRun::refusal<StopAndWaitRun::theory>};
 
 RunCounts StopAndWaitRun::run(std::uint32_t seed, const std::atomic<bool>* cancel,
                               std::atomic<std::int64_t>* blocksDone) const {
@@ -30,15 +30,19 @@ RunCounts StopAndWaitRun::run(std::uint32_t seed, const std::atomic<bool>* cance
     const std::int64_t h = params_.h();
     RunCounts counts;
     Watch watch{cancel, blocksDone};
-    std::int64_t delivered = 0, transmissions = 0;
+    std::int64_t delivered = 0, transmissions = 0, streak = 0;
     if (!pass_.canHit()) {
         delivered = transmissions = N;
     } else {
         std::uint32_t state = RandomSource::seededState(seed);
         while (delivered < N) {
             for (std::int64_t i = 0; i < chunk_ && delivered < N; ++i) {
-                if (!pass_.anyHit(state))
+                if (!pass_.anyHit(state)) {
                     ++delivered;
+                    streak = 0;
+                } else if (++streak == streakLimit_) {
+                    endless(seed);
+                }
                 state = pass_.after(state);
                 ++transmissions;
             }
@@ -59,7 +63,7 @@ TheoryValues StopAndWaitRun::theory(std::int32_t k, std::int32_t p, std::int32_t
                                     std::int32_t N) {
     TheoryValues v = base(k, p, N);
     const double n = N, clean = 1.0 - v.P;
-    v.Nres = n * v.P / clean;
+    v.Nres = N == 0 ? 0.0 : n * v.P / clean;
     v.steps = N == 0 ? 0.0 : (h + 1.0) * n / clean - h;
     v.limit = clean / (h + 1.0);
     finish(v, N);

@@ -10,6 +10,7 @@
 #include "Theory.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "HitRule.h"
@@ -29,6 +30,14 @@ std::optional<std::string> Theory::bitErrorFigure(std::int32_t p) {
 std::optional<double> Theory::bitErrorRate(std::int32_t p) {
     const OfferedError* row = OfferedErrors::find(p);
     return row ? std::optional<double>(row->rate) : std::nullopt;
+}
+
+int Theory::lowBits(std::int32_t p) {
+    const auto next = static_cast<std::uint32_t>(p) + 1u; // p >= 0
+    if (p < 0 || !std::has_single_bit(next))
+        return 0;
+    const int m = std::countr_zero(next);
+    return m >= 4 && m <= kMaxLowBits ? m : 0;
 }
 
 double Theory::hitChance(std::int32_t p) {

@@ -31,6 +31,15 @@ public:
     // The figure as a number (0.01, 0.005, ...) for an offered p, else none.
     static std::optional<double> bitErrorRate(std::int32_t p);
 
+    // When p + 1 is a power of two 2^m with 4 <= m <= kMaxLowBits, a draw hits by its m
+    // lowest bits alone, and the generator repeats bit j of its state every 2^(j + 1) draws:
+    // the hits are then not independent and measurements can stray from theory by more than
+    // chance allows, the classic protocols' at p = 15 by 5 to 20% (docs/theory.md, sections 5
+    // and 7). Returns m, else 0 (p <= 7: every draw hits; larger powers bring in bits whose
+    // period is long enough not to matter).
+    static constexpr int kMaxLowBits = 10;
+    static int lowBits(std::int32_t p);
+
     // The chance q that one character is hit: hits(p) / 32768.
     static double hitChance(std::int32_t p);
     // 1 - (1 - q)^n: the chance that any of n characters is hit, small values kept exact.

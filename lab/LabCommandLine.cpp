@@ -13,16 +13,7 @@
 
 namespace {
 
-const char* const kSeriesOptions[] = {"--protocol", "--k",    "--N",    "--p",
-                                      "--h",        "--runs", "--seed", "--jobs"};
 const char* const kHint = "Run with --help for more information.";
-
-std::string joined(const std::vector<std::int32_t>& values) {
-    std::string text;
-    for (const std::int32_t value : values)
-        text += (text.empty() ? "" : ",") + std::to_string(value);
-    return text;
-}
 
 // Whether two paths name the same file (as written, or once made absolute and normal).
 bool samePath(const std::string& a, const std::string& b) {
@@ -263,24 +254,15 @@ bool LabCommandLine::parse(int argc, const char* const* argv) {
     if (run_ && std::all_of(plan.N.begin(), plan.N.end(), [](std::int32_t n) { return n == 0; }))
         return refuse("--N: with N = 0 no block is sent and there is nothing to measure; give "
                       "N of at least 1");
-    std::string protocols;
-    for (const ulvamir::Protocol* protocol : plan.protocols)
-        protocols += (protocols.empty() ? "" : ",") + std::string(protocol->id);
-    texts_ = {{"--protocol", protocols},
-              {"--k", joined(plan.k)},
-              {"--N", joined(plan.N)},
-              {"--p", joined(plan.p)},
-              {"--h", joined(plan.h)},
-              {"--runs", std::to_string(plan.runs)},
-              {"--seed", std::to_string(plan.seed)},
-              {"--jobs", ""}};
+    // The form shows what was given as it was written, the rest as the series has it.
+    texts_ = ulvamir::SeriesOptions::texts(options_.plan);
     seriesGiven_ = false;
-    for (const char* name : kSeriesOptions) {
-        const CLI::Option* option = app.get_option(name);
+    for (const ulvamir::SeriesOption& series : ulvamir::SeriesOptions::table()) {
+        const CLI::Option* option = app.get_option(std::string(series.name));
         if (option->count() == 0)
             continue;
         seriesGiven_ = true;
-        texts_[name] = option->results().back();
+        texts_[std::string(series.name)] = option->results().back();
     }
     status_ = 0;
     return true;

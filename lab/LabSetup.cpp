@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ProblemText.h"
-#include "SeriesArguments.h"
+#include "SeriesOptions.h"
 
 using nlohmann::ordered_json;
 
@@ -13,7 +13,6 @@ namespace {
 
 const char* const kFormat = "ulvamir-lab-setup";
 constexpr int kVersion = 1;
-const char* const kOptions[] = {"--k", "--N", "--p", "--h", "--runs", "--seed", "--jobs"};
 
 [[noreturn]] void refuse(const QString& reason) {
     throw LabSetupError(reason);
@@ -41,9 +40,9 @@ std::string LabSetup::toJson() const {
     doc["format_version"] = kVersion;
     doc["name"] = name.toStdString();
     ordered_json series = ordered_json::object();
-    for (const char* option : kOptions) {
-        const auto it = texts.find(option);
-        series[std::string(option).substr(2)] = it == texts.end() ? std::string() : it->second;
+    for (const ulvamir::SeriesOption& option : ulvamir::SeriesOptions::table()) {
+        const auto it = texts.find(std::string(option.name));
+        series[option.key()] = it == texts.end() ? std::string() : it->second;
     }
     doc["series"] = std::move(series);
     ordered_json list = ordered_json::array();
@@ -76,15 +75,17 @@ LabSetup LabSetup::fromJson(const std::string& bytes) {
     const auto series = doc.find("series");
     if (series == doc.end() || !series->is_object())
         refuse(tr("нет объекта «series»"));
-    std::vector<ulvamir::SeriesArguments::Argument> arguments;
-    for (const char* option : kOptions) {
-        const std::string key = std::string(option).substr(2);
-        setup.texts[option] = text(*series, key.c_str(), QStringLiteral("«series»"));
-        if (std::string(option) != "--jobs" || !setup.texts[option].empty())
-            arguments.emplace_back(option, setup.texts[option]);
+    // An option a setup does not name (one written before the option was kept: the
+    // protocols) takes its default.
+    const std::map<std::string, std::string> defaults = ulvamir::SeriesOptions::texts();
+    for (const ulvamir::SeriesOption& option : ulvamir::SeriesOptions::table()) {
+        const std::string key = option.key(), name(option.name);
+        setup.texts[name] = series->contains(key)
+                                ? text(*series, key.c_str(), QStringLiteral("«series»"))
+                                : defaults.at(name);
     }
     try {
-        ulvamir::SeriesArguments::parse(arguments);
+        ulvamir::SeriesOptions::fromTexts(setup.texts);
     } catch (const ulvamir::SeriesOptionError& error) {
         refuse(tr("серия неверна: %1").arg(ProblemText::russian(error.problem())));
     }

@@ -13,12 +13,13 @@
 // the form's fields, as ulvamir-series takes them) and what each plot shows.
 //
 //   {"format": "ulvamir-lab-setup", "format_version": 1, "name": "Урок 3",
-//    "series": {"k": "5", "N": "3000", "p": "99,999", "h": "1,3,10", "runs": "10",
-//               "seed": "1", "jobs": ""},
+//    "series": {"protocol": "blocking,go-back-n", "k": "5", "N": "3000", "p": "99,999",
+//               "h": "1,3,10", "runs": "10", "seed": "1", "jobs": ""},
 //    "plots": [{"plot": "rate:p", "group": "h", "scale_x": "auto", "scale_y": "log"}, ...]}
 //
 // Reading checks everything, the series by the rules of ulvamir-series, before anything is
-// used; a refusal says in Russian what is wrong.
+// used; a refusal says in Russian what is wrong. A series option the file does not name (one
+// written before the option was kept, such as the protocols) takes its default.
 struct LabSetup {
     QString name;
     std::map<std::string, std::string> texts; // "--k" → "5,20"; every series option

@@ -472,8 +472,9 @@ QString LabWindow::openCsv(const FilePath& path) {
 QString LabWindow::saveSetup(const FilePath& path, const QString& name) const {
     LabSetup setup;
     setup.name = name;
-    for (const char* option : {"--k", "--N", "--p", "--h", "--runs", "--seed", "--jobs"})
-        setup.texts[option] = form_->optionText(option).toStdString();
+    for (const ulvamir::SeriesOption& option : ulvamir::SeriesOptions::table())
+        setup.texts[std::string(option.name)] =
+            form_->optionText(std::string(option.name)).toStdString();
     for (const PlotView* view : plots_)
         setup.plots.push_back(view->choice());
     try {
@@ -535,7 +536,7 @@ void LabWindow::saveSetupDialog() {
     if (!error.isEmpty())
         showWriteError(error);
     else
-        status_->setText(tr("Опыт сохранён: %1").arg(path));
+        status_->setText(tr("Опыт сохранён: %1").arg(FilePath(path).shown()));
 }
 
 void LabWindow::loadSetupDialog() {
@@ -557,7 +558,7 @@ void LabWindow::openCsvDialog() {
             QMessageBox::warning(this, tr("Серия не открыта"), problem);
             return;
         }
-        status_->setText(tr("Серия открыта: %1").arg(path));
+        status_->setText(tr("Серия открыта: %1").arg(FilePath(path).shown()));
     }
 }
 
@@ -647,7 +648,7 @@ void LabWindow::saveCsvAs() {
     if (!error.isEmpty())
         showWriteError(error);
     else
-        status_->setText(tr("Таблица сохранена: %1").arg(path));
+        status_->setText(tr("Таблица сохранена: %1").arg(FilePath(path).shown()));
 }
 
 void LabWindow::savePlotAs(int plot) {
@@ -672,7 +673,7 @@ void LabWindow::savePlotAs(int plot) {
     if (!error.isEmpty())
         showWriteError(error);
     else
-        status_->setText(tr("График сохранён: %1").arg(target));
+        status_->setText(tr("График сохранён: %1").arg(FilePath(target).shown()));
 }
 
 void LabWindow::showWriteError(const QString& reason) {

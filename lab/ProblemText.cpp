@@ -9,6 +9,7 @@
 
 #include "Plural.h"
 #include "ProtocolRegistry.h"
+#include "SeriesOptions.h"
 
 using Kind = ulvamir::OptionProblem::Kind;
 
@@ -30,19 +31,21 @@ QString protocolName(const std::string& id) {
                     : quoted(id);
 }
 
+// A count given in decimal digits (a grid's size may pass 2^64) with the Russian form of the
+// word after it, which only the last two digits decide.
+QString countOf(const std::string& digits, const QString& one, const QString& few,
+                const QString& many) {
+    const std::string last = digits.size() > 2 ? digits.substr(digits.size() - 2) : digits;
+    return QString::fromStdString(digits) + QLatin1Char(' ') +
+           Plural::form(QString::fromStdString(last).toLongLong(), one, few, many);
+}
+
 } // namespace
 
 QString ProblemText::fieldName(const std::string& option) {
-    if (option == "--runs")
-        return tr("Прогонов на точку");
-    if (option == "--seed")
-        return tr("Первое зерно");
-    if (option == "--jobs")
-        return tr("Потоков");
-    if (option == "--protocol")
-        return tr("Протоколы");
-    if (option.rfind("--", 0) == 0)
-        return QString::fromStdString(option.substr(2)); // k, N, p, h
+    if (const ulvamir::SeriesOption* series = ulvamir::SeriesOptions::find(option))
+        return QString::fromUtf8(series->field.data(),
+                                 static_cast<qsizetype>(series->field.size()));
     return QString::fromStdString(option);
 }
 
@@ -97,9 +100,9 @@ QString ProblemText::russian(const ulvamir::OptionProblem& problem) {
         break;
     case Kind::TooManyRuns:
         rule = tr("в серии было бы %1 × %2 = %3, больше допустимых %4")
-                   .arg(Plural::count(p.points, tr("точка"), tr("точки"), tr("точек")),
+                   .arg(countOf(p.points, tr("точка"), tr("точки"), tr("точек")),
                         Plural::count(p.runs, tr("прогон"), tr("прогона"), tr("прогонов")),
-                        Plural::count(p.total, tr("прогон"), tr("прогона"), tr("прогонов")))
+                        countOf(p.total, tr("прогон"), tr("прогона"), tr("прогонов")))
                    .arg(p.max);
         break;
     case Kind::GivenTwice:

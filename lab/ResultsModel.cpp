@@ -4,16 +4,20 @@
 #include <QColor>
 #include <QLocale>
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <limits>
 
 #include "ChartStyle.h"
+#include "SeriesColumns.h"
 #include "Theory.h"
 
 using ulvamir::PointResult;
 
 namespace {
+
+QString fromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 QString pText(std::int32_t p) {
     const auto figure = ulvamir::Theory::bitErrorFigure(p);
@@ -52,41 +56,46 @@ int ResultsModel::columnCount(const QModelIndex& parent) const {
 }
 
 double ResultsModel::requestRate(const PointResult& point) {
-    return point.point.N > 0 ? point.Nres.mean / point.point.N : 0.0;
+    static const ulvamir::SeriesColumn& column = ulvamir::SeriesColumns::named("request_rate");
+    return std::get<double>(column.value(point));
 }
 
 double ResultsModel::ratio(const PointResult& point) {
-    return point.theory.Nres > 0 ? point.Nres.mean / point.theory.Nres
-                                 : std::numeric_limits<double>::quiet_NaN();
+    static const ulvamir::SeriesColumn& column = ulvamir::SeriesColumns::named("ratio");
+    const ulvamir::SeriesValue value = column.value(point);
+    return std::holds_alternative<double>(value) ? std::get<double>(value)
+                                                 : std::numeric_limits<double>::quiet_NaN();
 }
 
 QString ResultsModel::protocolName(const PointResult& point) {
-    const std::string_view name = point.point.protocol->nameRu;
-    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    return fromUtf8(point.point.protocol->nameRu);
 }
 
 bool ResultsModel::offTheory(const PointResult& point) {
-    return point.runs >= 2 && std::abs(point.Nres.mean - point.theory.Nres) > point.Nres.ci95;
+    return point.offTheory();
 }
 
 QString ResultsModel::offTheoryNote(const PointResult& r) {
-    QString note =
-        tr("Среднее Nres = %1 отличается от теории %2 на %3 — больше, чем 95-процентный "
-           "интервал ± %4.\nТак бывает:\n"
-           "• по случайности: примерно одна точка из 20 лежит вне своего интервала;\n"
-           "• из-за приближения формулы: она ниже точного среднего меньше чем на один эпизод, "
-           "и это заметно, когда в прогоне мало длинных эпизодов (большое h, малое N) или "
-           "прогоны почти не различаются;\n"
-           "• из-за младших битов генератора, когда p + 1 — степень двойки.\n"
-           "Подробно — на вкладке «Теория».")
-            .arg(number(r.Nres.mean, 'f', 2), number(r.theory.Nres, 'f', 2),
-                 number(std::abs(r.Nres.mean - r.theory.Nres), 'f', 2),
-                 number(r.Nres.ci95, 'f', 2));
-    const std::int64_t next = static_cast<std::int64_t>(r.point.p) + 1;
-    if (r.point.p > 0 && (next & (next - 1)) == 0)
-        note += tr("\nЗдесь p + 1 = %1 = 2^%2: ошибки следуют младшим битам генератора.")
-                    .arg(next)
-                    .arg(std::countr_zero(static_cast<std::uint64_t>(next)));
+    QString note;
+    if (r.outsideInterval())
+        note = tr("Среднее Nres = %1 отличается от теории %2 на %3 — больше, чем 95-процентный "
+                  "интервал ± %4.\nТак бывает:\n"
+                  "• по случайности: примерно одна точка из 20 лежит вне своего интервала;\n"
+                  "• из-за приближения формулы: она ниже точного среднего меньше чем на один "
+                  "эпизод, и это заметно, когда в прогоне мало длинных эпизодов (большое h, "
+                  "малое N) или прогоны почти не различаются;\n"
+                  "• из-за младших битов генератора, когда p + 1 — степень двойки.\n"
+                  "Подробно — на вкладке «Теория».")
+                   .arg(number(r.Nres.mean, 'f', 2), number(r.theory.Nres, 'f', 2),
+                        number(std::abs(r.Nres.mean - r.theory.Nres), 'f', 2),
+                        number(r.Nres.ci95, 'f', 2));
+    if (const int m = ulvamir::Theory::lowBits(r.point.p))
+        note += (note.isEmpty() ? QString() : QStringLiteral("\n")) +
+                tr("Здесь p + 1 = %1 = 2^%2: ошибки следуют младшим битам генератора, и опыт "
+                   "может расходиться с теорией сильнее, чем допускает случай (у классических "
+                   "протоколов при p = 15 — на 5–20%; docs/theory.md).")
+                    .arg(static_cast<qint64>(r.point.p) + 1)
+                    .arg(m);
     return note;
 }
 
@@ -263,42 +272,51 @@ void ResultsModel::pointsInserted(int id) {
 }
 
 QString ResultsModel::tabSeparated(const std::vector<int>& rows) const {
+    // The columns of the table, by their names in the series' column table.
+    static const std::string_view kCopied[] = {"k",
+                                               "p",
+                                               "bit_error_figure",
+                                               "h",
+                                               "N",
+                                               "runs",
+                                               "Nres_mean",
+                                               "Nres_ci95",
+                                               "request_rate",
+                                               "throughput_mean",
+                                               "Nres_theory",
+                                               "throughput_theory",
+                                               "ratio",
+                                               "protocol"};
+    std::vector<const ulvamir::SeriesColumn*> columns;
+    QStringList header;
+    for (const std::string_view name : kCopied) {
+        columns.push_back(&ulvamir::SeriesColumns::named(name));
+        header << fromUtf8(columns.back()->heading);
+    }
     QStringList lines;
-    lines << QStringList{QStringLiteral("k"), QStringLiteral("p"), tr("ошибка бита"),
-                         QStringLiteral("h"), QStringLiteral("N"), tr("прогонов"),
-                         tr("Nres среднее"),  tr("Nres 95% ДИ"),   QStringLiteral("Nres/N"),
-                         tr("N/шаги"),        tr("Nres теория"),   tr("N/шаги теория"),
-                         tr("опыт/теория"),   tr("протокол")}
-                 .join(QLatin1Char('\t'));
+    lines << header.join(QLatin1Char('\t'));
     std::vector<int> order = rows;
     if (order.empty())
         for (int row = 0; row < rowCount(); ++row)
             order.push_back(row);
     const QLocale locale = plainLocale();
-    const auto real = [&](double value) {
-        return std::isnan(value) ? QString() : locale.toString(value, 'g', 12);
+    const auto text = [&](const ulvamir::SeriesValue& value) {
+        if (const auto* whole = std::get_if<std::int64_t>(&value))
+            return QString::number(*whole);
+        if (const auto* real = std::get_if<double>(&value))
+            return std::isnan(*real) ? QString() : locale.toString(*real, 'g', 12);
+        if (const auto* words = std::get_if<std::string>(&value))
+            return ChartStyle::figureText(QString::fromStdString(*words)); // "10^-2" as "10⁻²"
+        return QString();
     };
     for (const int row : order) {
         if (row < 0 || static_cast<std::size_t>(row) >= rows_)
             continue;
         const PointResult& r = (*store_)[static_cast<std::size_t>(row)];
-        const auto figure = ulvamir::Theory::bitErrorFigure(r.point.p);
-        lines << QStringList{QString::number(r.point.k),
-                             QString::number(r.point.p),
-                             figure ? ChartStyle::figureText(QString::fromStdString(*figure))
-                                    : QString(),
-                             QString::number(r.point.h),
-                             QString::number(r.point.N),
-                             QString::number(r.runs),
-                             real(r.Nres.mean),
-                             real(r.Nres.ci95),
-                             real(requestRate(r)),
-                             real(r.throughputMean),
-                             real(r.theory.Nres),
-                             real(r.theory.throughput),
-                             real(ratio(r)),
-                             protocolName(r)}
-                     .join(QLatin1Char('\t'));
+        QStringList cells;
+        for (const ulvamir::SeriesColumn* column : columns)
+            cells << text(column->personValue(r));
+        lines << cells.join(QLatin1Char('\t'));
     }
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }

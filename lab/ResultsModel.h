@@ -61,9 +61,9 @@ public:
     static double ratio(const ulvamir::PointResult& point);
     // The Russian name of the point's protocol.
     static QString protocolName(const ulvamir::PointResult& point);
-    // Whether the measured mean Nres lies farther from theory than its 95% interval reaches
-    // (points of at least two runs: one run has no interval), and the note that says so and
-    // why it can happen.
+    // Whether the point is marked beside its theory (PointResult::offTheory: outside its 95%
+    // interval, or p + 1 a power of two whose low bits decide the hits), and the note that
+    // says which and why it can happen.
     static bool offTheory(const ulvamir::PointResult& point);
     static QString offTheoryNote(const ulvamir::PointResult& point);
 

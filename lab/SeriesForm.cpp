@@ -16,17 +16,17 @@
 #include "ChartStyle.h"
 #include "ProblemText.h"
 #include "ProtocolRegistry.h"
-#include "SeriesArguments.h"
 #include "Theory.h"
 
-using ulvamir::SeriesArguments;
+using ulvamir::SeriesOption;
 using ulvamir::SeriesOptions;
 using ulvamir::Theory;
 
 namespace {
 
-const char* const kOptions[] = {"--protocol", "--k",    "--N",    "--p",
-                                "--h",        "--runs", "--seed", "--jobs"};
+QString fromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 QString joined(const std::vector<std::int32_t>& values) {
     QStringList texts;
@@ -37,23 +37,14 @@ QString joined(const std::vector<std::int32_t>& values) {
 
 // The texts of the series that ulvamir-series runs when given no options.
 std::map<std::string, QString> defaultTexts() {
-    const ulvamir::SeriesPlan plan;
-    QStringList protocols;
-    for (const ulvamir::Protocol* protocol : plan.protocols)
-        protocols << QString::fromUtf8(protocol->id.data(),
-                                       static_cast<qsizetype>(protocol->id.size()));
-    return {{"--protocol", protocols.join(QLatin1Char(','))},
-            {"--k", joined(plan.k)},
-            {"--N", joined(plan.N)},
-            {"--p", joined(plan.p)},
-            {"--h", joined(plan.h)},
-            {"--runs", QString::number(plan.runs)},
-            {"--seed", QString::number(plan.seed)},
-            {"--jobs", QString()}};
+    std::map<std::string, QString> texts;
+    for (const auto& [option, text] : SeriesOptions::texts())
+        texts[option] = QString::fromStdString(text);
+    return texts;
 }
 
-QString settingsKey(const std::string& option) {
-    return QStringLiteral("form/") + QString::fromStdString(option.substr(2));
+QString settingsKey(const SeriesOption& option) {
+    return QStringLiteral("form/") + QString::fromStdString(option.key());
 }
 
 } // namespace
@@ -96,55 +87,61 @@ SeriesForm::SeriesForm(QWidget* parent) : QWidget(parent) {
     protocolLayout->addWidget(protocolError_);
     layout->addWidget(protocolBox);
 
-    auto* grid = new QWidget;
-    auto* gridLayout = new QGridLayout(grid);
-    gridLayout->setContentsMargins(0, 0, 0, 0);
-    gridLayout->setVerticalSpacing(2);
-    layout->addWidget(grid);
-    addField("--k", tr("Длина поля данных k:"), tr("5..50, например 5 или 5,20,50"), grid);
-    addField("--N", tr("Блоков N:"), tr("например 3000 или 1000:5000:1000"), grid);
-
-    auto* pBox = new QGroupBox(tr("Параметр ошибок p (ошибка бита — p)"));
-    auto* pLayout = new QVBoxLayout(pBox);
-    offered_ = new QListWidget;
-    offered_->setObjectName(QStringLiteral("pOffered"));
-    for (const std::int32_t p : Theory::kOfferedP) {
-        const QString figure =
-            ChartStyle::figureText(QString::fromStdString(Theory::bitErrorFigure(p).value_or("")));
-        auto* item = new QListWidgetItem(QStringLiteral("%1 — %2").arg(figure).arg(p), offered_);
-        item->setData(Qt::UserRole, p);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Checked);
+    // The fields in the order of the options, those after the error parameters below them.
+    const auto fieldGrid = [&layout] {
+        auto* grid = new QWidget;
+        auto* gridLayout = new QGridLayout(grid);
+        gridLayout->setContentsMargins(0, 0, 0, 0);
+        gridLayout->setVerticalSpacing(2);
+        layout->addWidget(grid);
+        return grid;
+    };
+    QWidget* grid = fieldGrid();
+    QPushButton* all = nullptr;
+    QPushButton* none = nullptr;
+    for (const SeriesOption& option : SeriesOptions::table()) {
+        if (option.kind == SeriesOption::Kind::Protocols)
+            continue;
+        const QString label = fromUtf8(option.label);
+        const QString hint = QString::fromStdString(SeriesOptions::hint(option));
+        if (option.name != "--p") {
+            addField(option, label, hint, grid);
+            continue;
+        }
+        auto* pBox = new QGroupBox(tr("Параметр ошибок p (ошибка бита — p)"));
+        auto* pLayout = new QVBoxLayout(pBox);
+        offered_ = new QListWidget;
+        offered_->setObjectName(QStringLiteral("pOffered"));
+        for (const std::int32_t p : Theory::kOfferedP) {
+            const QString figure = ChartStyle::figureText(
+                QString::fromStdString(Theory::bitErrorFigure(p).value_or("")));
+            auto* item =
+                new QListWidgetItem(QStringLiteral("%1 — %2").arg(figure).arg(p), offered_);
+            item->setData(Qt::UserRole, p);
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Checked);
+        }
+        offered_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        offered_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        offered_->setFixedHeight(offered_->sizeHintForRow(0) * offered_->count() +
+                                 2 * offered_->frameWidth() + 2);
+        pLayout->addWidget(offered_);
+        auto* buttons = new QHBoxLayout;
+        all = new QPushButton(tr("Отметить все"));
+        none = new QPushButton(tr("Снять все"));
+        buttons->addWidget(all);
+        buttons->addWidget(none);
+        buttons->addStretch();
+        pLayout->addLayout(buttons);
+        auto* freeGrid = new QWidget;
+        auto* freeLayout = new QGridLayout(freeGrid);
+        freeLayout->setContentsMargins(0, 0, 0, 0);
+        freeLayout->setVerticalSpacing(2);
+        pLayout->addWidget(freeGrid);
+        addField(option, label, hint, freeGrid);
+        layout->addWidget(pBox);
+        grid = fieldGrid();
     }
-    offered_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    offered_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    offered_->setFixedHeight(offered_->sizeHintForRow(0) * offered_->count() +
-                             2 * offered_->frameWidth() + 2);
-    pLayout->addWidget(offered_);
-    auto* buttons = new QHBoxLayout;
-    auto* all = new QPushButton(tr("Отметить все"));
-    auto* none = new QPushButton(tr("Снять все"));
-    buttons->addWidget(all);
-    buttons->addWidget(none);
-    buttons->addStretch();
-    pLayout->addLayout(buttons);
-    auto* freeGrid = new QWidget;
-    auto* freeLayout = new QGridLayout(freeGrid);
-    freeLayout->setContentsMargins(0, 0, 0, 0);
-    freeLayout->setVerticalSpacing(2);
-    pLayout->addWidget(freeGrid);
-    addField("--p", tr("Другие значения:"), tr("150 или 100:900:100"), freeGrid);
-    layout->addWidget(pBox);
-
-    auto* rest = new QWidget;
-    auto* restLayout = new QGridLayout(rest);
-    restLayout->setContentsMargins(0, 0, 0, 0);
-    restLayout->setVerticalSpacing(2);
-    layout->addWidget(rest);
-    addField("--h", tr("Ёмкость накопителя h:"), tr("например 1,3,5 или 1:9:2"), rest);
-    addField("--runs", tr("Прогонов на точку:"), tr("не меньше 1"), rest);
-    addField("--seed", tr("Первое зерно:"), tr("0..4294967295"), rest);
-    addField("--jobs", tr("Потоков:"), tr("по числу ядер"), rest);
 
     formError_ = new QLabel;
     formError_->setObjectName(QStringLiteral("formError"));
@@ -171,8 +168,9 @@ SeriesForm::SeriesForm(QWidget* parent) : QWidget(parent) {
     revalidate();
 }
 
-void SeriesForm::addField(const std::string& option, const QString& label, const QString& hint,
+void SeriesForm::addField(const SeriesOption& spec, const QString& label, const QString& hint,
                           QWidget* container) {
+    const std::string option(spec.name);
     auto* grid = static_cast<QGridLayout*>(container->layout());
     const int row = grid->rowCount();
     Field field;
@@ -243,10 +241,10 @@ void SeriesForm::mark(const std::string& option, const QString& message) {
     }
     QLabel* label = option.empty() ? formError_ : fields_.at(option).error;
     label->setText(message);
-    if (option.empty())
+    if (option.empty()) {
         label->setVisible(!message.isEmpty());
-    if (option.empty())
         return;
+    }
     QLineEdit* edit = fields_.at(option).edit;
     const bool refused = !message.isEmpty();
     edit->setToolTip(message);
@@ -261,24 +259,26 @@ void SeriesForm::mark(const std::string& option, const QString& message) {
 
 void SeriesForm::revalidate() {
     const bool wasValid = options_.has_value();
-    std::vector<SeriesArguments::Argument> arguments;
+    // Each field by the library's own parsing, then the whole series by its own checks.
+    SeriesOptions parsed;
     bool fieldsValid = true;
-    for (const char* option : kOptions) {
-        const QString text = optionText(option);
-        if (std::string(option) == "--jobs" && text.isEmpty()) {
-            mark(option, {}); // an empty threads field means one per core
-            continue;
+    for (const SeriesOption& option : SeriesOptions::table()) {
+        const std::string name(option.name);
+        std::optional<ulvamir::OptionProblem> problem;
+        try {
+            parsed.set(option, optionText(name).toStdString());
+        } catch (const ulvamir::SeriesOptionError& error) {
+            problem = error.problem();
         }
-        const auto problem = SeriesArguments::fieldError(option, text.toStdString());
-        mark(option, problem ? ProblemText::russian(*problem) : QString());
+        mark(name, problem ? ProblemText::russian(*problem) : QString());
         fieldsValid = fieldsValid && !problem;
-        arguments.emplace_back(option, text.toStdString());
     }
     options_.reset();
     std::optional<ulvamir::OptionProblem> whole;
     if (fieldsValid) {
         try {
-            options_ = SeriesArguments::parse(arguments);
+            SeriesOptions::check(parsed.plan);
+            options_ = std::move(parsed);
         } catch (const ulvamir::SeriesOptionError& error) {
             whole = error.problem();
         }
@@ -330,8 +330,8 @@ void SeriesForm::setFromOptions(const std::map<std::string, std::string>& texts)
             // text (and so its order and ranges) in the free values field.
             std::vector<std::int32_t> values;
             try {
-                values = SeriesOptions::parseList("--p", text, 0,
-                                                  std::numeric_limits<std::int32_t>::max());
+                const SeriesOption& p = *SeriesOptions::find("--p");
+                values = SeriesOptions::parseList("--p", text, p.min, p.max);
             } catch (const ulvamir::SeriesOptionError&) {
             }
             std::size_t next = 0;
@@ -360,7 +360,8 @@ void SeriesForm::load(QSettings& settings) {
             if (option == "--p")
                 continue;
             field.edit->setText(
-                settings.value(settingsKey(option), defaults.at(option)).toString());
+                settings.value(settingsKey(*SeriesOptions::find(option)), defaults.at(option))
+                    .toString());
         }
         setOffered(settings.value(QStringLiteral("form/pOffered"), defaults.at("--p")).toString());
         setProtocols(
@@ -373,7 +374,7 @@ void SeriesForm::load(QSettings& settings) {
 void SeriesForm::save(QSettings& settings) const {
     for (const auto& [option, field] : fields_) {
         if (option != "--p")
-            settings.setValue(settingsKey(option), field.edit->text());
+            settings.setValue(settingsKey(*SeriesOptions::find(option)), field.edit->text());
     }
     QStringList offered;
     for (int i = 0; i < offered_->count(); ++i)

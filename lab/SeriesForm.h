@@ -53,7 +53,7 @@ private:
         QLineEdit* edit = nullptr;
         QLabel* error = nullptr;
     };
-    void addField(const std::string& option, const QString& label, const QString& hint,
+    void addField(const ulvamir::SeriesOption& option, const QString& label, const QString& hint,
                   QWidget* container);
     void revalidate();
     void mark(const std::string& option, const QString& message);

@@ -5,13 +5,15 @@
 
 namespace ulvamir {
 
-namespace {
-std::u16string conversionMessage(const std::u16string& text) {
-    return u"'" + text + u"' is not a valid integer value";
+std::u16string ConversionError::messageFor(std::u16string_view text) {
+    std::u16string message = u"'";
+    message.append(text);
+    message.append(u"' is not a valid integer value");
+    return message;
 }
-} // namespace
 
 ConversionError::ConversionError(std::u16string text)
-    : std::runtime_error(toUtf8(conversionMessage(text))), message_(conversionMessage(text)) {}
+    : std::runtime_error(toUtf8(messageFor(text))), text_(std::move(text)),
+      message_(messageFor(text_)) {}
 
 } // namespace ulvamir

@@ -25,6 +25,15 @@ void DemoPacer::delay() {
     const PacerClock::Time start = clock_.now();
     // The end is worked out again after every wake-up, from the speed of that moment.
     while (!interrupted_) {
+        if (serveRequested_) {
+            serveRequested_ = false;
+            if (serve_) {
+                lock.unlock();
+                serve_();
+                lock.lock();
+            }
+            continue;
+        }
         const PacerClock::Time end = start + std::chrono::seconds(delaySeconds(speed_));
         if (clock_.now() >= end)
             return;
@@ -36,6 +45,14 @@ void DemoPacer::interrupt() {
     {
         std::lock_guard lock(mutex_);
         interrupted_ = true;
+    }
+    wake_.notify_all();
+}
+
+void DemoPacer::wakeToServe() {
+    {
+        std::lock_guard lock(mutex_);
+        serveRequested_ = true;
     }
     wake_.notify_all();
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 
 #include "Pacer.h"
@@ -31,12 +32,21 @@ public:
     void interrupt() override;
     void rearm() override;
 
+    // Called on the delaying thread, outside the pacer's lock, after each wakeToServe during
+    // a delay (the window has asked the display for something only the worker may read).
+    // Set it before any delay.
+    void setServe(std::function<void()> serve) { serve_ = std::move(serve); }
+    // Wakes a delay in progress to call the serve function; the delay then goes on.
+    void wakeToServe();
+
 private:
     PacerClock& clock_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     int speed_ = kMaxSpeed;
     bool interrupted_ = false;
+    bool serveRequested_ = false;
+    std::function<void()> serve_;
 };
 
 } // namespace ulvamir

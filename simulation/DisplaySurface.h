@@ -87,8 +87,9 @@ public:
     virtual void setProgressMax(std::int32_t /*maximum*/) {}
     virtual void setProgressPosition(std::int32_t /*position*/) {}
 
-    // Timer1: enabled at the natural end of a run.
-    virtual void enableTimer() {}
+    // Called by the writer while it waits (paused), outside any batch: a surface whose reader
+    // asks it for something (SharedDisplay: the repeater rows in sight) answers here.
+    virtual void serveReader() {}
 
 protected:
     // Called by Batch only. endBatch must not throw.

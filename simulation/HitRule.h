@@ -15,6 +15,10 @@ namespace ulvamir {
 // one p from a bit table made once.
 class HitRule {
 public:
+    // The largest p whose rule any draw meets (r = 32767 with p - 7 = 32767): from the next p
+    // on no character is ever hit, whatever k.
+    static constexpr std::int32_t kLargestHittingP = RandomSource::kRange - 1 + 7;
+
     static constexpr bool hits(int r, std::int32_t p) {
         const std::int64_t wide = p;
         return r % (wide + 1) >= wide - 7;

@@ -7,12 +7,23 @@
 
 namespace ulvamir {
 
+// The parameters a run starts with when the operator changes nothing.
+struct RunDefaults {
+    static constexpr std::int32_t kN = 3000, kK = 5, kP = 99, kH = 3;
+
+    // The digits of a value, as an input field holds them.
+    static std::u16string text(std::int32_t value) {
+        const std::string digits = std::to_string(value);
+        return std::u16string(digits.begin(), digits.end());
+    }
+};
+
 // The texts of the input fields as the operator left them.
 struct RunInputs {
-    std::u16string N = u"3000";
-    std::u16string k = u"5";
-    std::u16string p = u"99";
-    std::u16string h = u"3";
+    std::u16string N = RunDefaults::text(RunDefaults::kN);
+    std::u16string k = RunDefaults::text(RunDefaults::kK);
+    std::u16string p = RunDefaults::text(RunDefaults::kP);
+    std::u16string h = RunDefaults::text(RunDefaults::kH);
 };
 
 // Every limit of a run lives here. An object of this class always holds parameters inside

@@ -8,7 +8,9 @@ namespace ulvamir {
 SharedDisplay::SharedDisplay(std::size_t logCapacity)
     : logCapacity_(std::max<std::size_t>(logCapacity, 1)), workLogs_{LogRing(logCapacity_),
                                                                      LogRing(logCapacity_)},
-      shownLogs_{ShownLog(logCapacity_), ShownLog(logCapacity_)} {}
+      shownLogs_{ShownLog(logCapacity_), ShownLog(logCapacity_)} {
+    rowsRead_.letters.reserve(kMaxRowsInSight);
+}
 
 void SharedDisplay::setChangeNotifier(std::function<void()> notify) {
     std::lock_guard lock(mutex_);
@@ -28,9 +30,53 @@ void SharedDisplay::setProgressMax(std::int32_t maximum) {
     written();
 }
 
-void SharedDisplay::enableTimer() {
-    timerSincePublish_ = true;
-    written();
+namespace {
+
+std::uint64_t packSight(std::int32_t first, std::int32_t count) {
+    return (std::uint64_t{static_cast<std::uint32_t>(first)} << 32) |
+           static_cast<std::uint32_t>(count);
+}
+
+} // namespace
+
+void SharedDisplay::setRepeaterSight(Station station, std::int32_t first, std::int32_t count) {
+    first = std::max(first, kFollowEnd);
+    count = std::clamp(count, 0, kMaxRowsInSight);
+    const std::uint64_t sight = packSight(first, count);
+    if (sight_[stationIndex(station)].exchange(sight, std::memory_order_relaxed) == sight)
+        return;
+    sightPending_.store(true, std::memory_order_release);
+    if (sightNotify_)
+        sightNotify_();
+}
+
+void SharedDisplay::serveReader() {
+    if (sightPending_.load(std::memory_order_acquire))
+        publish(true);
+}
+
+void SharedDisplay::copyRowsInSight() {
+    sightPending_.store(false, std::memory_order_relaxed);
+    if (!repeaters_)
+        return;
+    for (const Station station : {Station::A, Station::B}) {
+        const std::uint64_t sight = sight_[stationIndex(station)].load(std::memory_order_relaxed);
+        auto first = static_cast<std::int32_t>(static_cast<std::uint32_t>(sight >> 32));
+        const auto count = static_cast<std::int32_t>(static_cast<std::uint32_t>(sight));
+        RepeaterRows& shown = work_.repeaters[stationIndex(station)];
+        // This thread is the repeaters' only writer, so the read finds no change in progress
+        // and copies count letters once.
+        const Repeaters::View view = repeaters_->view(station);
+        if (first == kFollowEnd)
+            first = std::max(0, view.rows - count);
+        repeaters_->read(station, first, count, rowsRead_);
+        shown.rows = rowsRead_.view.rows;
+        shown.version = rowsRead_.view.version;
+        shown.first = rowsRead_.first;
+        shown.fieldLength = rowsRead_.fieldLength;
+        shown.count = static_cast<std::int32_t>(rowsRead_.letters.size());
+        std::copy(rowsRead_.letters.begin(), rowsRead_.letters.end(), shown.letters.begin());
+    }
 }
 
 void SharedDisplay::endBatch() noexcept {
@@ -52,6 +98,7 @@ bool SharedDisplay::publish(bool wait) {
     // A shown log that must grow wider gets its new storage here, before the lock: making it
     // touches a whole capacity of fresh memory, which the reader must not wait for. (Only
     // this thread changes the shown logs' stride.)
+    copyRowsInSight();
     std::array<std::vector<char16_t>, 2> wider;
     for (int s = 0; s < 2; ++s)
         if (workLogs_[s].stride() > shownLogs_[s].ring.stride())
@@ -76,8 +123,6 @@ bool SharedDisplay::publish(bool wait) {
         shown.ring.copyFrom(workLogs_[s], first);
     }
     clearedSincePublish_ = {false, false};
-    timerEnabled_ = timerEnabled_ || timerSincePublish_;
-    timerSincePublish_ = false;
     const bool needed = !notified_ && notify_;
     notified_ = true;
     lock.unlock();
@@ -91,6 +136,10 @@ void SharedDisplay::takeChanges(Snapshot& s) {
     // Everything is copied under the mutex in the form it is kept in, into the caller's
     // storage: the strings and line buffers of the previous refresh are rewritten in place.
     std::lock_guard lock(mutex_);
+    s.repeaters = shown_.repeaters;
+    s.newestGroup = shown_.newestGroup;
+    s.repeating = shown_.repeating;
+    s.repeaterResets = shown_.repeaterResets;
     for (int i = 0; i < 2; ++i) {
         for (int row = 0; row < kTimelineRows; ++row)
             s.timeline[i][row].assign(shown_.timeline[i][row].view());
@@ -119,8 +168,6 @@ void SharedDisplay::takeChanges(Snapshot& s) {
             delta.lines.append(log.ring.line(from));
         log.taken = log.ring.total();
     }
-    s.timerEnabled = timerEnabled_;
-    timerEnabled_ = false;
     notified_ = false;
 }
 

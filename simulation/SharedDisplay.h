@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -12,6 +13,7 @@
 #include "DisplaySurface.h"
 #include "LineBatch.h"
 #include "LogRing.h"
+#include "Repeaters.h"
 #include "ShortText.h"
 
 namespace ulvamir {
@@ -24,8 +26,12 @@ namespace ulvamir {
 // end about every millisecond, with a try-lock, so the worker never waits for the reader.
 // Whatever the reader shows is thus the state after a prefix of the writes, never half a
 // step, at most about a millisecond behind the writer; the reader holds the mutex only for
-// a copy. The storage-repeaters are not kept here: they belong to the run
-// (RunState::repeaters), and their changes only schedule a refresh.
+// a copy. The storage-repeaters belong to the run (RunState::repeaters); of them the reader
+// gets only the rows it has in sight: it posts its visible range (setRepeaterSight), and the
+// writer copies those rows, at most kMaxRowsInSight per station, into what it publishes. So
+// the reader never reads the run's state, and one publication costs at most that many rows.
+// A writer that waits (paused, or in a demo delay) is woken to answer a new range
+// (serveReader, through the sight notifier).
 //
 // There is one writer at a time: the worker during a run, the window's thread between runs
 // (the worker's start and end order the two).
@@ -34,6 +40,10 @@ public:
     static constexpr std::size_t kDefaultLogCapacity = 10000;
     // How far a long batch's published state may fall behind the writer.
     static constexpr std::chrono::microseconds kPublishInterval{1000};
+    // The most repeater rows of a station published at once (a grid shows far fewer).
+    static constexpr std::int32_t kMaxRowsInSight = 128;
+    // A sight whose first row is kFollowEnd asks for the last rows, whatever their count.
+    static constexpr std::int32_t kFollowEnd = -1;
 
     explicit SharedDisplay(std::size_t logCapacity = kDefaultLogCapacity);
 
@@ -41,6 +51,19 @@ public:
     // changes, outside the mutex; it must only schedule a refresh (for example post a queued
     // call). Set it before any writer runs.
     void setChangeNotifier(std::function<void()> notify);
+
+    // The repeaters whose rows in sight are published (the run's; none: no rows). The writer
+    // reads them; set it before any writer runs.
+    void setRepeaters(const Repeaters* repeaters) { repeaters_ = repeaters; }
+    // Reader: the rows of a station's repeater in sight, first .. first + count - 1 (count
+    // at most kMaxRowsInSight), or the last count rows with first = kFollowEnd. The writer
+    // publishes them from its next publication on; the sight notifier is called at once, on
+    // this thread, so that a writer that is waiting can be woken (serveReader).
+    void setRepeaterSight(Station station, std::int32_t first, std::int32_t count);
+    // Called on the reader's thread by setRepeaterSight. Set it before any writer runs.
+    void setSightNotifier(std::function<void()> notify) { sightNotify_ = std::move(notify); }
+    // Writer: publishes now if the reader asked for rows since the last publication.
+    void serveReader() override;
 
     bool longBatches() const override { return true; }
 
@@ -50,11 +73,23 @@ public:
         if (row < 0 || row >= kTimelineRows)
             return;
         work_.timeline[stationIndex(station)][row].assign(text);
+        // The group the newest text went into; emptying a cell (between runs) forgets it.
+        work_.newestGroup = text.empty() ? -1 : row / kTimelineGroupRows;
         written();
     }
-    void repeatersReset(std::int32_t) override { written(); }
-    void repeatersPushed(std::u16string_view, std::u16string_view) override { written(); }
-    void repeatersRepeated(std::u16string_view, std::u16string_view) override { written(); }
+    void repeatersReset(std::int32_t) override {
+        ++work_.repeaterResets;
+        work_.repeating = false;
+        written();
+    }
+    void repeatersPushed(std::u16string_view, std::u16string_view) override {
+        work_.repeating = false;
+        written();
+    }
+    void repeatersRepeated(std::u16string_view, std::u16string_view) override {
+        work_.repeating = true;
+        written();
+    }
     void setInfo(Station station, std::u16string_view text) override {
         work_.info[stationIndex(station)].assign(text);
         written();
@@ -74,7 +109,6 @@ public:
         work_.progressPosition = position < 0 ? 0 : std::min(position, work_.progressMax);
         written();
     }
-    void enableTimer() override;
 
     std::size_t logCapacity() const { return logCapacity_; }
 
@@ -83,7 +117,29 @@ public:
         bool cleared = false; // drop every line shown so far, then append
         LineBatch lines;      // new lines, oldest first (at most the capacity)
     };
+    // The rows in sight of one station's repeater, as of one whole step.
+    struct RepeaterRows {
+        std::int32_t rows = 1;        // the repeater's row count
+        std::uint64_t version = 0;    // moves on with every change of the repeaters
+        std::int32_t first = 0;       // the first row held here
+        std::int32_t count = 0;       // rows held here, from first
+        std::int32_t fieldLength = 1; // letters of a data field
+        std::array<char16_t, kMaxRowsInSight> letters{}; // one per row held, 0 for empty
+
+        // The letter of row r: 0 when r was never written or is not held here.
+        char16_t letter(std::int32_t r) const {
+            const std::int64_t i = std::int64_t{r} - first;
+            return i >= 0 && i < count ? letters[static_cast<std::size_t>(i)] : 0;
+        }
+        bool holds(std::int32_t r) const { return r >= first && r - first < count; }
+    };
     struct Snapshot {
+        std::array<RepeaterRows, 2> repeaters;
+        // The timeline group (3 rows) written last, or -1; the repeaters' last change was a
+        // repetition (its entry is the last row); how many times the repeaters were reset.
+        int newestGroup = -1;
+        bool repeating = false;
+        std::uint64_t repeaterResets = 0;
         std::array<std::array<std::u16string, kTimelineRows>, 2> timeline;
         std::array<std::u16string, 2> info;
         Rgb statusColour = kLime;
@@ -91,10 +147,9 @@ public:
         std::int32_t progressMax = 100;
         std::int32_t progressPosition = 0;
         std::array<LogDelta, 2> logs;
-        bool timerEnabled = false; // an enable not yet taken
     };
-    // Copies the shown state and the new log lines into into, consumes a pending timer
-    // enable, and rearms the change notifier. A reader that passes the same snapshot at every
+    // Copies the shown state and the new log lines into into, and rearms the change
+    // notifier. A reader that passes the same snapshot at every
     // refresh reuses its storage: a saturated log brings a whole capacity of lines each time,
     // and fresh memory for them would cost a page fault per page.
     void takeChanges(Snapshot& into);
@@ -117,6 +172,10 @@ protected:
 private:
     // The small elements, as written (work_) and as shown (shown_).
     struct Frame {
+        std::array<RepeaterRows, 2> repeaters;
+        int newestGroup = -1;
+        bool repeating = false;
+        std::uint64_t repeaterResets = 0;
         std::array<std::array<ShortText, kTimelineRows>, 2> timeline;
         std::array<ShortText, 2> info;
         Rgb statusColour = kLime;
@@ -133,6 +192,8 @@ private:
 
     // Steps of a long batch between two looks at the clock.
     static constexpr int kStepsPerClockRead = 256;
+    // Rows of a timeline group: transmitter, receiver, a blank row.
+    static constexpr int kTimelineGroupRows = 3;
 
     void written() {
         if (!inBatch_)
@@ -142,6 +203,8 @@ private:
     // clear it gives up (returning false) when the reader holds the mutex.
     bool publish(bool wait);
     void publishIfDue();
+    // Copies the rows in sight of both repeaters into the writer's frame.
+    void copyRowsInSight();
 
     const std::size_t logCapacity_;
 
@@ -149,8 +212,9 @@ private:
     Frame work_;
     std::array<LogRing, 2> workLogs_;
     std::array<bool, 2> clearedSincePublish_{false, false};
-    bool timerSincePublish_ = false;
     bool inBatch_ = false;
+    const Repeaters* repeaters_ = nullptr;
+    Repeaters::Rows rowsRead_; // the writer's storage for copying the rows in sight
     int stepsSinceClock_ = 0;
     std::chrono::steady_clock::time_point lastPublish_;
 
@@ -160,7 +224,11 @@ private:
     bool notified_ = false;
     Frame shown_;
     std::array<ShownLog, 2> shownLogs_;
-    bool timerEnabled_ = false;
+
+    // The reader's sight, per station: first row (or kFollowEnd) and count, packed.
+    std::array<std::atomic<std::uint64_t>, 2> sight_{};
+    std::atomic<bool> sightPending_{false};
+    std::function<void()> sightNotify_;
 };
 
 } // namespace ulvamir

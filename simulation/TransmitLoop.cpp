@@ -14,7 +14,8 @@
 //    timeline group.
 // Stop and pause are seen only at the top of a step, so a step always finishes: a stop
 // interrupts the pacer, and the rest of the step is carried out without its delays, leaving
-// exactly the display and counters the step would have left.
+// exactly the display and counters the step would have left. While paused, a granted step
+// (RunState::grantStep) is carried out whole, without its delays, and the worker holds again.
 //
 // The display writes of a step form one batch; in an experiment run on a surface that allows
 // it, one batch spans the whole run and each step's end is marked in it. The run is compiled
@@ -70,9 +71,11 @@ public:
         DisplaySurface::Batch batch(surface_, false);
         batch_ = &batch;
         while (sent_ < N_) {
+            stepping_ = false;
             if (state_.Paused.load(std::memory_order_relaxed)) {
                 batch.end(); // the window shows the run as it stands while paused
-                state_.waitWhilePaused();
+                // A step granted while paused is carried out without its demo delays.
+                stepping_ = state_.waitWhilePaused([this] { surface_.serveReader(); });
             }
             if (state_.StopRequested.load(std::memory_order_relaxed)) {
                 batch.end();
@@ -96,7 +99,6 @@ public:
         }
         batch.end();
         state_.Finished.store(true);
-        surface_.enableTimer();
     }
 
 private:
@@ -107,7 +109,7 @@ private:
     void previousCycle() { cycle_ = cycle_ == 0 ? 5 : cycle_ - 1; }
 
     void delay() {
-        if (state_.NoDelay.load())
+        if (stepping_ || state_.NoDelay.load())
             return;
         batch_->end(); // the window shows the step so far while the worker waits
         pacer_.delay();
@@ -252,6 +254,7 @@ private:
     RandomSource random_;
     Mode mode_ = Mode::Normal;
     bool errA_ = false, errB_ = false;
+    bool stepping_ = false; // the step in progress was granted while paused
     std::int64_t pending_ = 0;
     int cycle_ = 0;
     int posA_ = 0, posB_ = 0;

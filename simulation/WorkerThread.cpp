@@ -28,8 +28,6 @@ void WorkerThread::start(const RunParameters& params, std::function<void()> onEn
         if (onEnded)
             onEnded();
     });
-    state_.ThreadID.store(
-        static_cast<std::uint32_t>(std::hash<std::thread::id>{}(thread_.get_id())));
 }
 
 void WorkerThread::requestStop() {

@@ -105,39 +105,47 @@ series=$root/usr/bin/ulvamir-series
 grep -qF "$version" "$root/version.txt" || fail "ulvamir-series --version does not say $version"
 "$series" --k 5 --N 100 --p 99 --h 3 --runs 1 --seed 1 --jobs 1 --format csv >"$root/point.csv"
 cat "$root/point.csv"
-# One header, one row: the required columns, the theory's extra ones, then the protocol. With one run the spread is 0, Nres lies in 0..N - h, and a run that
-# ends by itself takes N steps plus h + 1 for every re-request.
+# One header, one row, the columns found by their names in the header. With one run the spread
+# is 0, Nres lies in 0..N - h, and a run that ends by itself takes N steps plus h + 1 for every
+# re-request.
 awk -F, '
-    NR == 1 { header = $0 }
+    NR == 1 { for (i = 1; i <= NF; i++) at[$i] = i }
     NR == 2 { for (i = 1; i <= NF; i++) row[i] = $i }
+    function cell(name) {
+        if (!(name in at)) { print "no column " name " in the header"; failed = 1; exit 1 }
+        return row[at[name]]
+    }
     END {
-        prefix = "k,p,h,N,runs,seed,Nres_mean,Nres_sd,Nres_ci95,steps_mean,throughput_mean," \
-                 "Nres_theory,throughput_theory"
+        if (failed) exit 1
         if (NR != 2) { print "expected a header and one row, got " NR " lines"; exit 1 }
-        if (header != prefix ",steps_theory,q,P,bit_error_rate,protocol") {
-            print "unexpected header: " header; exit 1
+        if (cell("k") != 5 || cell("p") != 99 || cell("h") != 3 || cell("N") != 100 ||
+            cell("runs") != 1 || cell("seed") != 1) {
+            print "the row does not echo the parameters"; exit 1
         }
-        if (row[1] != 5 || row[2] != 99 || row[3] != 3 || row[4] != 100 || row[5] != 1 ||
-            row[6] != 1) { print "the row does not echo the parameters"; exit 1 }
-        nres = row[7]; steps = row[10]
+        nres = cell("Nres_mean"); steps = cell("steps_mean"); eta = cell("throughput_mean")
         if (nres != int(nres) || nres < 0 || nres > 97) { print "Nres_mean " nres; exit 1 }
-        if (row[8] != 0 || row[9] != 0) { print "spread of one run is not 0"; exit 1 }
+        if (cell("Nres_sd") != 0 || cell("Nres_ci95") != 0 || cell("steps_ci95") != 0 ||
+            cell("throughput_ci95") != 0) { print "spread of one run is not 0"; exit 1 }
         if (steps != 100 + nres * 4) { print "steps_mean " steps " for Nres " nres; exit 1 }
-        if (row[11] < 100 / steps - 1e-6 || row[11] > 100 / steps + 1e-6) {
-            print "throughput_mean " row[11] " is not N/steps"; exit 1
+        if (eta < 100 / steps - 1e-6 || eta > 100 / steps + 1e-6) {
+            print "throughput_mean " eta " is not N/steps"; exit 1
         }
-        if (!(row[12] > 0 && row[12] < 97 && row[13] > 0 && row[13] < 1)) {
+        nth = cell("Nres_theory"); eth = cell("throughput_theory")
+        if (!(nth > 0 && nth < 97 && eth > 0 && eth < 1)) {
             print "theory values out of range"; exit 1
         }
         # steps_theory = N + Nres_theory (h + 1); p = 99 is an offered value, 0.01 per bit.
-        if (row[14] < 100 + row[12] * 4 - 1e-6 || row[14] > 100 + row[12] * 4 + 1e-6) {
-            print "steps_theory " row[14] " does not follow from Nres_theory"; exit 1
+        sth = cell("steps_theory")
+        if (sth < 100 + nth * 4 - 1e-6 || sth > 100 + nth * 4 + 1e-6) {
+            print "steps_theory " sth " does not follow from Nres_theory"; exit 1
         }
-        if (!(row[15] > 0 && row[15] < 1 && row[16] > row[15] && row[16] < 1) ||
-            row[17] != 0.01) {
+        q = cell("q"); P = cell("P")
+        if (!(q > 0 && q < 1 && P > q && P < 1) || cell("bit_error_rate") != 0.01) {
             print "q, P or bit_error_rate out of range"; exit 1
         }
-        if (row[18] != "blocking") { print "protocol " row[18] " is not the default"; exit 1 }
+        if (cell("protocol") != "blocking") {
+            print "protocol " cell("protocol") " is not the default"; exit 1
+        }
     }' "$root/point.csv" || fail "the one-point series from the package is wrong"
 
 # The unpacked windows start (offscreen, with a scratch home for their settings) and keep

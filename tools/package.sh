@@ -5,7 +5,7 @@
 # Extra arguments go to the cmake configure step, e.g. -DULVAMIR_MAINTAINER="Name <address>".
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/setup.sh
+bash tools/setup.sh --tests
 
 # The compiler and linker flags Debian builds its own packages with (hardening included).
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all

@@ -1,13 +1,22 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the build, the program and the tests need, when missing.
+# Installs the Debian 12 packages that building and running the programs need, when missing;
+# with --tests also those the tests, the fuzzer, the screenshots and the package check need.
+# Usage: tools/setup.sh [--tests]
 set -euo pipefail
 
-packages=(cmake ninja-build g++ clang qt6-base-dev libgtest-dev
+# Building and running.
+packages=(cmake ninja-build g++ qt6-base-dev
           qt6-charts-dev qt6-svg-dev libqt6opengl6-dev qt6-translations-l10n
-          xvfb xauth fonts-liberation libclang-rt-14-dev
-          x11-apps x11-utils netpbm
-          time bc libcli11-dev nlohmann-json3-dev
-          lintian desktop-file-utils appstream librsvg2-bin poppler-utils dpkg-dev file man-db)
+          fonts-liberation libcli11-dev nlohmann-json3-dev)
+if [ "${1-}" = "--tests" ]; then
+  packages+=(clang libgtest-dev libclang-rt-14-dev
+             xvfb xauth x11-apps x11-utils netpbm
+             time bc
+             lintian desktop-file-utils appstream librsvg2-bin poppler-utils dpkg-dev file man-db)
+elif [ $# -gt 0 ]; then
+  echo "usage: $0 [--tests]" >&2
+  exit 2
+fi
 
 missing=()
 for package in "${packages[@]}"; do

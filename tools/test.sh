@@ -5,7 +5,7 @@
 # installing it. Each build is a preset of CMakePresets.json. Fails as soon as any step fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/setup.sh
+bash tools/setup.sh --tests
 export QT_QPA_PLATFORM=offscreen
 
 jobs=$(nproc)

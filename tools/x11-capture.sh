@@ -3,7 +3,7 @@
 # trap that, on exit, ends the program started as $program_pid and Xvfb, and removes $work.
 
 for tool in Xvfb xwd xwininfo xwdtopnm pnmtopng pamcut; do
-  command -v "$tool" >/dev/null || { echo "missing $tool: run bash tools/setup.sh" >&2; exit 1; }
+  command -v "$tool" >/dev/null || { echo "missing $tool: run bash tools/setup.sh --tests" >&2; exit 1; }
 done
 xvfb_pid=""
 program_pid=""

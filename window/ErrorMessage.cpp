@@ -5,8 +5,16 @@
 #include "ParameterError.h"
 
 QString ErrorMessage::of(const std::exception& error) {
-    if (const auto* conversion = dynamic_cast<const ulvamir::ConversionError*>(&error))
-        return QString::fromStdU16String(conversion->message());
+    if (const auto* conversion = dynamic_cast<const ulvamir::ConversionError*>(&error)) {
+        // A value of a thousand digits would make a box as wide as the screen, its text cut
+        // off: the box shows the value's beginning.
+        const QString text = QString::fromStdU16String(conversion->text());
+        const QString shown = text.size() > kLongestValueShown
+                                  ? text.left(kLongestValueShown - 1) + QChar(0x2026)
+                                  : text;
+        return QString::fromStdU16String(
+            ulvamir::ConversionError::messageFor(shown.toStdU16String()));
+    }
     if (const auto* parameter = dynamic_cast<const ulvamir::ParameterError*>(&error))
         return QString::fromStdU16String(parameter->message());
     return QString::fromUtf8(error.what());

@@ -6,8 +6,13 @@
 
 class ErrorMessage {
 public:
-    // The program's own errors keep their UTF-16 text; any other std::exception gives its
-    // what() read as UTF-8.
+    // The characters of a value that is not an integer shown in its message, the last of
+    // them an ellipsis when the value is longer.
+    static constexpr int kLongestValueShown = 40;
+
+    // The program's own errors keep their UTF-16 text (a value that is not an integer
+    // shortened to kLongestValueShown characters); any other std::exception gives its what()
+    // read as UTF-8.
     static QString of(const std::exception& error);
     // The same for a caught exception of any type; one that is no std::exception has no
     // text of its own and gives unknown().

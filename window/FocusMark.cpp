@@ -41,6 +41,10 @@ void FocusMark::follow(QWidget* focused) {
     update();
 }
 
+void FocusMark::replace() {
+    follow(QApplication::focusWidget());
+}
+
 void FocusMark::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Active, QPalette::Highlight));

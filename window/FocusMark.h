@@ -18,6 +18,8 @@ public:
 
     // The control marked now, or nullptr when the focus is outside the window.
     QWidget* marked() const { return marked_; }
+    // Places the frame again around the focused control (after the controls have moved).
+    void replace();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,6 +1,7 @@
 // The main window: input fields, correspondence table, the stations' displays and commands.
 #include "MainUnit.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -9,6 +10,8 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QShortcut>
 #include <QStyle>
 #include <QTableWidget>
 #include <algorithm>
@@ -16,20 +19,36 @@
 
 #include "CellToolTip.h"
 #include "Conversions.h"
+#include "DialogGuard.h"
 #include "DrawCellDelegate.h"
 #include "ErrorDisplay.h"
 #include "FocusMark.h"
 #include "FormFonts.h"
+#include "FormZoom.h"
+#include "HitRule.h"
+#include "MarkColours.h"
 #include "OfferedErrors.h"
 #include "SaverView.h"
 #include "StopUnit.h"
+#include "TimelineDelegate.h"
 
 using ulvamir::Station;
 
 namespace {
 
-QColor colour(ulvamir::Rgb rgb) {
-    return QColor(rgb.red, rgb.green, rgb.blue);
+// The editing keys of a line edit that hold Control: select, copy, cut, paste, undo, redo,
+// delete a word. They type nothing, so the digits-only filter lets them through.
+bool isEditingShortcut(const QKeyEvent* key) {
+    for (const QKeySequence::StandardKey standard :
+         {QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste,
+          QKeySequence::Undo, QKeySequence::Redo, QKeySequence::DeleteStartOfWord,
+          QKeySequence::DeleteEndOfWord, QKeySequence::MoveToNextWord,
+          QKeySequence::MoveToPreviousWord, QKeySequence::SelectNextWord,
+          QKeySequence::SelectPreviousWord, QKeySequence::MoveToStartOfLine,
+          QKeySequence::MoveToEndOfLine, QKeySequence::Deselect})
+        if (key->matches(standard))
+            return true;
+    return false;
 }
 
 void setCellText(QTableWidget* grid, int row, int column, const QString& value) {
@@ -56,6 +75,7 @@ TMainForm::TMainForm(QWidget* parent, ulvamir::PacerClock* clock)
                    Qt::MSWindowsFixedSizeDialogHint);
     setGeometry(kLeft, kTop, kClientWidth, kClientHeight);
     setFixedSize(kClientWidth, kClientHeight);
+    dialogGuard_ = new DialogGuard(this);
 
     // The window's background is the button face.
     QPalette face = palette();
@@ -63,8 +83,9 @@ TMainForm::TMainForm(QWidget* parent, ulvamir::PacerClock* clock)
     setPalette(face);
     setAutoFillBackground(true);
 
-    Bget->setWordWrap(true);
-    Aget->setWordWrap(false);
+    // Both logs keep a line on one line and scroll sideways.
+    for (LogView* log : {Aget, Bget})
+        log->setWordWrap(false);
     for (QLineEdit* edit : {kEdit, NEdit, hEdit})
         edit->installEventFilter(this);
 
@@ -73,8 +94,15 @@ TMainForm::TMainForm(QWidget* parent, ulvamir::PacerClock* clock)
     setUpDisplay();
     setUpToolTips();
     setUpKeyboard();
-    FormCreate();
+    fillTables();
+    zoom_ = std::make_unique<FormZoom>(this);
+    sizeGrids();
+    setUpView();
     setUpRunControl();
+    // The grids' first rows in sight; between runs this thread answers at once.
+    postRepeaterSight(0);
+    postRepeaterSight(1);
+    refreshDisplay();
 
     connect(Start, &QPushButton::clicked, this, &TMainForm::StartClick);
     connect(Pause, &QPushButton::clicked, this, &TMainForm::PauseClick);
@@ -88,11 +116,24 @@ TMainForm::~TMainForm() {
 }
 
 void TMainForm::setResultsDialog(TStopForm* results) {
-    if (results_)
+    if (results_) {
         disconnect(results_, nullptr, runControl_.get(), nullptr);
+        disconnect(results_, nullptr, this, nullptr);
+    }
     results_ = results;
-    if (results_)
-        connect(results_, &QDialog::finished, runControl_.get(), &RunControl::resultsClosed);
+    resultsZoom_.reset();
+    if (!results_)
+        return;
+    connect(results_, &QDialog::finished, runControl_.get(), &RunControl::resultsClosed);
+    // Back from the results, the keyboard is where the next run begins.
+    connect(results_, &QDialog::finished, this, [this] {
+        if (isVisible()) {
+            activateWindow();
+            Start->setFocus(Qt::OtherFocusReason);
+        }
+    });
+    resultsZoom_ = std::make_unique<FormZoom>(results_);
+    resultsZoom_->apply(zoom());
 }
 
 void TMainForm::setUpRunControl() {
@@ -117,51 +158,84 @@ void TMainForm::setUpFonts() {
 }
 
 void TMainForm::setUpGrids() {
-    const auto rowsOf = [](QTableView* grid, int height) {
+    for (QTableView* grid : {static_cast<QTableView*>(AGrid), static_cast<QTableView*>(BGrid),
+                             static_cast<QTableView*>(PGrid)}) {
         QHeaderView* rows = grid->verticalHeader();
         rows->setMinimumSectionSize(1);
         rows->setSectionResizeMode(QHeaderView::Fixed);
-        rows->setDefaultSectionSize(height);
-    };
-    const auto columnsOf = [](QTableView* grid, int width) {
-        QHeaderView* columns = grid->horizontalHeader();
-        columns->setMinimumSectionSize(1);
-        columns->setDefaultSectionSize(width);
-    };
-
-    for (QTableWidget* grid : {AGrid, BGrid}) {
-        rowsOf(grid, kTimelineRowHeight + kGridLineWidth);
-        columnsOf(grid, kDefaultColumnWidth);
+        grid->horizontalHeader()->setMinimumSectionSize(1);
+    }
+    for (int s = 0; s < 2; ++s) {
+        QTableWidget* grid = s == 0 ? AGrid : BGrid;
         grid->setTextElideMode(Qt::ElideNone); // a long text is cut at the cell's edge
+        timelineDelegates_[s] = new TimelineDelegate(grid);
+        grid->setItemDelegate(timelineDelegates_[s]);
     }
-    rowsOf(PGrid, kTimelineRowHeight + kGridLineWidth);
-    columnsOf(PGrid, kPGridColumnWidth + kGridLineWidth);
 
-    // The repeater grids read the run's repeater rows only as they paint them, the rows in
-    // sight together, without waiting for the worker.
-    for (const Station station : {Station::A, Station::B}) {
-        SaverView* grid = station == Station::A ? Asaver : Bsaver;
-        grid->setRowHeight(kSaverRowHeight + kGridLineWidth);
-        grid->setColumnWidth(kSaverColumnWidth);
-        grid->setRowsReader([this, station](int first, int count) {
-            ulvamir::Repeaters::Rows rows;
-            runState().repeaters.read(station, first, count, rows);
-            QStringList texts;
-            texts.reserve(static_cast<qsizetype>(rows.letters.size()));
-            for (std::size_t i = 0; i < rows.letters.size(); ++i)
-                texts.append(QString::fromStdU16String(rows.text(i)));
-            return texts;
+    // The repeater grids show the rows the display publishes for them; each tells the display
+    // which rows it has in sight.
+    for (int s = 0; s < 2; ++s) {
+        SaverView* grid = s == 0 ? Asaver : Bsaver;
+        grid->setRowsReader(
+            [this, s](int first, int count) { return publishedRows(s, first, count); });
+        grid->setDrawCell([this, grid](QPainter* p, const QRect& r, int row, const QString& text) {
+            paintRepeaterCell(grid, p, r, row, text);
         });
+        connect(grid, &SaverView::sightChanged, this, [this, s] { postRepeaterSight(s); });
     }
-    Asaver->setDrawCell([this](QPainter* p, const QRect& r, int row, const QString& text) {
-        AsaverDrawCell(p, r, row, text);
-    });
-    Bsaver->setDrawCell([this](QPainter* p, const QRect& r, int row, const QString& text) {
-        BsaverDrawCell(p, r, row, text);
-    });
     PGrid->setItemDelegate(new DrawCellDelegate(
-        [this](QPainter* p, const QRect& r, const QModelIndex& i) { PGridDrawCell(p, r, i); },
+        [this](QPainter* p, const QRect& r, const QModelIndex& i) { paintTableCell(p, r, i); },
         PGrid));
+}
+
+void TMainForm::sizeGrids() {
+    const int percent = zoom();
+    // The rows fill the grid's height (less its frame) exactly at 100%, and as nearly as whole
+    // pixels allow at every other zoom.
+    const auto rowsOf = [](QTableView* grid, int rows) {
+        const int inner = grid->height() - 2 * grid->frameWidth();
+        grid->verticalHeader()->setDefaultSectionSize(std::max(2, inner / rows));
+    };
+    for (QTableWidget* grid : {AGrid, BGrid}) {
+        rowsOf(grid, ulvamir::DisplaySurface::kTimelineRows);
+        grid->horizontalHeader()->setDefaultSectionSize(
+            FormZoom::scaled(kDefaultColumnWidth, percent));
+        grid->setColumnWidth(0, FormZoom::scaled(kDefaultColumnWidth, percent));
+        // The text column reaches past the grid's right edge, as the form has it.
+        const int clientWidth = grid->width() - 2 * grid->frameWidth();
+        grid->setColumnWidth(1, clientWidth - grid->columnWidth(0) +
+                                    FormZoom::scaled(kTimelineOverhang, percent));
+    }
+    rowsOf(PGrid, PGrid->rowCount());
+    for (int column = 0; column < PGrid->columnCount(); ++column)
+        PGrid->setColumnWidth(column,
+                              FormZoom::scaled(kPGridColumnWidth, percent) + kGridLineWidth);
+    for (SaverView* grid : {Asaver, Bsaver}) {
+        grid->setRowHeight(FormZoom::scaled(kSaverRowHeight, percent) + kGridLineWidth);
+        grid->setColumnWidth(FormZoom::scaled(kSaverColumnWidth, percent));
+    }
+}
+
+QStringList TMainForm::publishedRows(int station, int first, int count) const {
+    const ulvamir::SharedDisplay::RepeaterRows& rows = changes_.repeaters[station];
+    QStringList texts;
+    texts.reserve(count);
+    for (int row = first; row < first + count; ++row) {
+        const char16_t letter = rows.letter(row);
+        // A row never written is an empty text; a row not published yet a null one.
+        texts.append(letter            ? QString(rows.fieldLength, QChar(letter))
+                     : rows.holds(row) ? QString(QLatin1String(""))
+                                       : QString());
+    }
+    return texts;
+}
+
+void TMainForm::postRepeaterSight(int station) {
+    const SaverView* grid = station == 0 ? Asaver : Bsaver;
+    display_.setRepeaterSight(station == 0 ? Station::A : Station::B,
+                              grid->followsEnd() ? ulvamir::SharedDisplay::kFollowEnd
+                                                 : grid->firstVisibleRow(),
+                              grid->rowsPerPage() + kPartlyVisibleRows);
 }
 
 void TMainForm::setUpDisplay() {
@@ -201,22 +275,48 @@ void TMainForm::setUpToolTips() {
     speedChanged(TrackBar->value());
 
     // The input fields say what they hold and within which limits, the buttons what they do
-    // (Pause's tooltip follows its caption, showRunState).
+    // (Pause's tooltip follows its caption, showRunState), the displays what they show.
     using ulvamir::RunParameters;
     kEdit->setToolTip(QStringLiteral("Длина поля данных блока k, байт: от %1 до %2")
                           .arg(RunParameters::kMinK)
                           .arg(RunParameters::kMaxK));
-    NEdit->setToolTip(QStringLiteral("Сколько новых блоков передаёт каждая станция: N ≥ 0"));
+    NEdit->setToolTip(QStringLiteral("Сколько новых блоков передаёт каждая станция N: от %1 до %2")
+                          .arg(RunParameters::kMinN)
+                          .arg(RunParameters::kMaxN));
     hEdit->setToolTip(QStringLiteral("Ёмкость накопителя-повторителя h, блоков: от %1 до %2")
                           .arg(RunParameters::kMinH)
                           .arg(RunParameters::kMaxH));
-    pComboBox->setToolTip(QStringLiteral("Параметр ошибки p ≥ 0: чем он больше, тем реже "
-                                         "ошибки (см. таблицу соответствия)"));
+    const QString noErrorsAbove =
+        QStringLiteral("При p больше %1 ошибок не бывает ни при каком k: правило попадания "
+                       "требует остатка не меньше p − 7, а случайные числа меньше 32768.")
+            .arg(ulvamir::HitRule::kLargestHittingP);
+    pComboBox->setToolTip(QStringLiteral("Параметр ошибки p: от %1 до %2; чем он больше, тем "
+                                         "реже ошибки (см. таблицу соответствия).\n")
+                              .arg(RunParameters::kMinP)
+                              .arg(RunParameters::kMaxP) +
+                          noErrorsAbove);
+    PGrid->setToolTip(QStringLiteral("Таблица соответствия: вероятность ошибки в одном бите и "
+                                     "значение p, которое её задаёт.\n") +
+                      noErrorsAbove);
     DemoRB->setToolTip(QStringLiteral("Показывать прогон по шагам, с задержкой после шага"));
     ExpRB->setToolTip(QStringLiteral("Провести прогон без задержек"));
     Start->setToolTip(
         QStringLiteral("Начать прогон; во время прогона — закончить его и начать новый"));
     Stop->setToolTip(QStringLiteral("Закончить прогон и показать его результаты"));
+    for (QLineEdit* info : {Ainf, Binf})
+        info->setToolTip(QStringLiteral("ЗОК: поле данных последнего нового блока станции"));
+    for (QTableWidget* grid : {AGrid, BGrid})
+        grid->setToolTip(QStringLiteral(
+            "Лента: по группе на шаг — что передал передатчик и что получил приёмник. "
+            "«*» — искажённый символ; группа последнего шага выделена"));
+    for (SaverView* grid : {Asaver, Bsaver})
+        grid->setToolTip(
+            QStringLiteral("Накопитель-повторитель: последние h переданных полей данных, самое "
+                           "старое вверху, самое новое внизу; при повторе выделено поле, "
+                           "которое передаётся"));
+    for (LogView* log : {Aget, Bget})
+        log->setToolTip(QStringLiteral("Журнал: поля данных, принятые от партнёра без ошибок"));
+    Progress->setToolTip(QStringLiteral("Сколько из N новых блоков уже передано"));
 }
 
 void TMainForm::setUpKeyboard() {
@@ -231,19 +331,84 @@ void TMainForm::setUpKeyboard() {
     // The first input field has the focus at start; the mark shows where the focus is.
     kEdit->setFocus();
     focusMark_ = new FocusMark(this);
+    // → steps a paused run. A text field keeps → for its cursor (it takes the key first).
+    // Enabled only while paused: otherwise → is the slider's, the grids' and the logs'.
+    stepKey_ = new QShortcut(QKeySequence(Qt::Key_Right), this);
+    stepKey_->setObjectName(QStringLiteral("StepShortcut"));
+    stepKey_->setEnabled(false);
+    connect(stepKey_, &QShortcut::activated, this, &TMainForm::stepWhilePaused);
 }
 
-void TMainForm::FormCreate() {
+void TMainForm::setUpView() {
+    const auto action = [this](const QString& text, const QList<QKeySequence>& keys) {
+        auto* a = new QAction(text, this);
+        a->setShortcuts(keys);
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+        return a;
+    };
+    zoomIn_ = action(QStringLiteral("Крупнее"),
+                     {QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    zoomOut_ = action(QStringLiteral("Мельче"), {QKeySequence(QKeySequence::ZoomOut)});
+    zoomReset_ = action(QStringLiteral("Обычный размер"), {QKeySequence(Qt::CTRL | Qt::Key_0)});
+    auto* separator = new QAction(this);
+    separator->setSeparator(true);
+    addAction(separator);
+    contrast_ = action(QStringLiteral("Высокая контрастность"), {});
+    contrast_->setCheckable(true);
+    connect(zoomIn_, &QAction::triggered, this, [this] { setZoom(FormZoom::larger(zoom())); });
+    connect(zoomOut_, &QAction::triggered, this, [this] { setZoom(FormZoom::smaller(zoom())); });
+    connect(zoomReset_, &QAction::triggered, this, [this] { setZoom(FormZoom::kDefault); });
+    connect(contrast_, &QAction::toggled, this, &TMainForm::setHighContrast);
+    // A right click anywhere but in a text field (which has its own menu) offers them.
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    applyColours();
+}
+
+int TMainForm::zoom() const {
+    return zoom_ ? zoom_->percent() : FormZoom::kDefault;
+}
+
+void TMainForm::setZoom(int percent) {
+    if (!FormZoom::isStep(percent) || percent == zoom())
+        return;
+    zoom_->apply(percent);
+    if (resultsZoom_)
+        resultsZoom_->apply(percent);
+    sizeGrids();
+    focusMark_->replace();
+    zoomIn_->setEnabled(percent != FormZoom::kSteps.back());
+    zoomOut_->setEnabled(percent != FormZoom::kSteps.front());
+    emit viewChanged();
+}
+
+void TMainForm::setHighContrast(bool on) {
+    if (on == highContrast_)
+        return;
+    highContrast_ = on;
+    contrast_->setChecked(on);
+    applyColours();
+    emit viewChanged();
+}
+
+void TMainForm::applyColours() {
+    const MarkColours colours = MarkColours::of(highContrast_);
+    for (TimelineDelegate* delegate : timelineDelegates_)
+        delegate->setColours(colours);
+    QPalette palette = StatLable->palette();
+    palette.setColor(QPalette::WindowText, colours.status(changes_.statusColour));
+    StatLable->setPalette(palette);
+    for (QWidget* grid :
+         {AGrid->viewport(), BGrid->viewport(), Asaver->viewport(), Bsaver->viewport()})
+        grid->update();
+}
+
+void TMainForm::fillTables() {
     // The correspondence table: the error probability each offered parameter stands for.
     for (std::size_t row = 0; row < ulvamir::OfferedErrors::kTable.size(); ++row) {
         const ulvamir::OfferedError& offered = ulvamir::OfferedErrors::kTable[row];
         setCellText(PGrid, static_cast<int>(row), 0, QString::fromLatin1(offered.figure));
         setCellText(PGrid, static_cast<int>(row), 1, QString::number(offered.p));
-    }
-
-    for (QTableWidget* grid : {AGrid, BGrid}) {
-        const int clientWidth = grid->width() - 2 * grid->frameWidth();
-        grid->setColumnWidth(1, clientWidth - grid->columnWidth(0) + 14);
     }
 
     for (int row = 0; row < ulvamir::DisplaySurface::kTimelineRows; row += 3)
@@ -253,19 +418,14 @@ void TMainForm::FormCreate() {
         }
 }
 
-bool TMainForm::FormCanResize(const QSize&) const {
-    return false;
-}
-
 void TMainForm::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    const QSize fixed(kClientWidth, kClientHeight);
-    // A window manager that ignores the fixed size hints gets the window's size back.
-    if (size() != fixed && !FormCanResize(size()))
-        resize(fixed);
+    // The fixed size is the form's at the current zoom.
+    if (size() != minimumSize())
+        resize(minimumSize());
 }
 
-bool TMainForm::kEditKeyPress(const QKeyEvent* key) const {
+bool TMainForm::dropsTypedKey(const QKeyEvent* key) const {
     const QString typed = key->text();
     if (typed.isEmpty())
         return false; // no character: arrows, Home, End, Shift+Insert, ...
@@ -277,7 +437,9 @@ bool TMainForm::kEditKeyPress(const QKeyEvent* key) const {
     default:
         break;
     }
-    // With Control held every key types a control code (Ctrl+C, Ctrl+V, Ctrl+X, ...).
+    if (isEditingShortcut(key))
+        return false;
+    // Any other key with Control held types a control code.
     if (key->modifiers() & Qt::ControlModifier)
         return true;
     if (typed.size() != 1)
@@ -289,7 +451,7 @@ bool TMainForm::kEditKeyPress(const QKeyEvent* key) const {
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == kEdit || watched == NEdit || watched == hEdit) {
         if (event->type() == QEvent::KeyPress)
-            return kEditKeyPress(static_cast<QKeyEvent*>(event));
+            return dropsTypedKey(static_cast<QKeyEvent*>(event));
         if (event->type() == QEvent::InputMethod) {
             // Composed text is typed too: only its digits get through.
             auto* input = static_cast<QInputMethodEvent*>(event);
@@ -305,25 +467,26 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void TMainForm::drawSaverCell(const SaverView* grid, QPainter* painter, const QRect& rect,
-                              const QString& text) {
+void TMainForm::paintRepeaterCell(const SaverView* grid, QPainter* painter, const QRect& rect,
+                                  int row, const QString& text) {
     const QPalette& colours = grid->palette();
     painter->setFont(grid->font());
-    painter->fillRect(rect, colours.color(QPalette::Base));
+    // During a repetition the entry being sent is the last row, where the repetition put it.
+    const int station = grid == Asaver ? 0 : 1;
+    const bool repeated = changes_.repeating && row == changes_.repeaters[station].rows - 1;
+    if (repeated) {
+        const MarkColours marks = MarkColours::of(highContrast_);
+        painter->fillRect(rect, marks.newestStep);
+        painter->fillRect(QRect(rect.left(), rect.top(), 3, rect.height()), marks.newestStepLine);
+    } else {
+        painter->fillRect(rect, colours.color(QPalette::Base));
+    }
     painter->setPen(colours.color(QPalette::Text));
     painter->drawText(rect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                       text);
 }
 
-void TMainForm::AsaverDrawCell(QPainter* painter, const QRect& rect, int, const QString& text) {
-    drawSaverCell(Asaver, painter, rect, text);
-}
-
-void TMainForm::BsaverDrawCell(QPainter* painter, const QRect& rect, int, const QString& text) {
-    drawSaverCell(Bsaver, painter, rect, text);
-}
-
-void TMainForm::PGridDrawCell(QPainter* painter, const QRect& rect, const QModelIndex& index) {
+void TMainForm::paintTableCell(QPainter* painter, const QRect& rect, const QModelIndex& index) {
     const QPalette& colours = PGrid->palette();
     painter->setFont(PGrid->font());
     painter->fillRect(rect, colours.color(QPalette::Base));
@@ -369,15 +532,26 @@ void TMainForm::refreshDisplay() {
         if (changes.logs[s].cleared)
             logs[s]->clear();
         logs[s]->appendLines(changes.logs[s].lines);
-        const ulvamir::Repeaters::View repeater =
-            runState().repeaters.view(s == 0 ? Station::A : Station::B);
-        savers[s]->setRows(repeater.rows, repeater.version);
+        const ulvamir::SharedDisplay::RepeaterRows& repeater = changes.repeaters[s];
+        if (changes.repeaterResets != repeaterResets_[s]) {
+            // A new run: the grid follows its newest entry again.
+            repeaterResets_[s] = changes.repeaterResets;
+            savers[s]->setFollowsEnd(true);
+        }
+        const QFontMetrics metrics(savers[s]->font());
+        savers[s]->setTextWidth(metrics.horizontalAdvance(QLatin1Char('W')) * repeater.fieldLength);
+        // The repeating mark is part of what a version shows.
+        savers[s]->setRows(repeater.rows, repeater.version * 2 + (changes.repeating ? 1 : 0));
+        if (timelineDelegates_[s]->newestGroup() != changes.newestGroup) {
+            timelineDelegates_[s]->setNewestGroup(changes.newestGroup);
+            timelines[s]->viewport()->update();
+        }
     }
 
     const QString status = QString::fromStdU16String(changes.statusText);
     if (StatLable->text() != status)
         StatLable->setText(status);
-    const QColor statusColour = colour(changes.statusColour);
+    const QColor statusColour = MarkColours::of(highContrast_).status(changes.statusColour);
     if (StatLable->palette().color(QPalette::WindowText) != statusColour) {
         QPalette palette = StatLable->palette();
         palette.setColor(QPalette::WindowText, statusColour);
@@ -396,9 +570,12 @@ void TMainForm::showRunState(RunControl::State state) {
     DemoRB->setEnabled(state == State::Idle);
     ExpRB->setEnabled(state == State::Idle);
     const bool paused = state == State::Paused;
+    stepKey_->setEnabled(paused);
     Pause->setText(paused ? QStringLiteral("Возобновить") : QStringLiteral("Пауза"));
-    Pause->setToolTip(paused ? QStringLiteral("Продолжить прогон")
-                             : QStringLiteral("Приостановить прогон после текущего шага"));
+    Pause->setToolTip(paused ? QStringLiteral("Продолжить прогон; клавиша → — сделать один "
+                                              "шаг и остаться на паузе")
+                             : QStringLiteral("Приостановить прогон после текущего шага; на "
+                                              "паузе клавиша → делает один шаг"));
 }
 
 void TMainForm::showRefusal(RunControl::Refusal kind, const QString& message) {
@@ -425,8 +602,14 @@ void TMainForm::showResults(std::int32_t nres, std::int32_t nsent) {
     }
     results_->NresEdit->setText(QString::fromStdU16String(ulvamir::IntToStr(nres)));
     results_->NEdit->setText(QString::fromStdU16String(ulvamir::IntToStr(nsent)));
-    results_->setWindowModality(Qt::ApplicationModal);
+    // Over the middle of the window, wherever it has been moved; the window takes no input
+    // while the results are up, but can be closed (DialogGuard).
+    results_->move(frameGeometry().center() - results_->frameGeometry().center() + results_->pos());
+    dialogGuard_->setDialog(results_);
     results_->show();
+    results_->raise();
+    results_->activateWindow();
+    results_->Button1->setFocus(Qt::OtherFocusReason);
 }
 
 void TMainForm::showRunFailure(const QString& message) {
@@ -434,7 +617,19 @@ void TMainForm::showRunFailure(const QString& message) {
 }
 
 void TMainForm::showBox(std::unique_ptr<QMessageBox> box) {
-    box->setWindowModality(Qt::ApplicationModal);
+    // A child of the window, so that it opens over it; no modality, so that closing the window
+    // still closes the program (DialogGuard keeps the input away meanwhile).
+    box->setParent(this, box->windowFlags());
+    box->setWindowModality(Qt::NonModal);
+    if (zoom() != FormZoom::kDefault) {
+        QFont font = box->font();
+        if (font.pixelSize() > 0)
+            font.setPixelSize(FormZoom::scaled(font.pixelSize(), zoom()));
+        else
+            font.setPointSizeF(font.pointSizeF() * zoom() / 100.0);
+        box->setFont(font);
+    }
+    dialogGuard_->setDialog(box.get());
     box->show();
     box_ = std::move(box);
 }
@@ -456,9 +651,15 @@ void TMainForm::StopClick() {
     runControl_->stop();
 }
 
+void TMainForm::stepWhilePaused() {
+    runControl_->step();
+}
+
 void TMainForm::closeEvent(QCloseEvent* event) {
     runControl_->close();
     if (results_)
         results_->hide();
+    if (box_)
+        box_->hide();
     QWidget::closeEvent(event);
 }

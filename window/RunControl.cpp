@@ -10,6 +10,10 @@
 //     ShowingResults
 //   Running          Pause                        Paused set                      Paused
 //   Paused           Pause                        Paused cleared                  Running
+//   Running, Paused  Pause within the double-     nothing: the second click of    (unchanged)
+//                      click interval of the      one double click
+//                      last Pause
+//   Paused           Step                         one more step granted           Paused
 //   Running, Paused  Stop                         stop requested                  Stopping
 //   Running, Paused  Start, inputs accepted       stop requested; the new run     Stopping
 //                                                 begins when the results close
@@ -42,7 +46,11 @@
 using ulvamir::Station;
 
 RunControl::RunControl(ulvamir::SharedDisplay& display, ulvamir::PacerClock& clock, QObject* parent)
-    : QObject(parent), display_(display), pacer_(clock), worker_(runState_, display_, pacer_) {}
+    : QObject(parent), display_(display), pacer_(clock), worker_(runState_, display_, pacer_) {
+    display_.setRepeaters(&runState_.repeaters);
+    display_.setSightNotifier([this] { serveSight(); });
+    pacer_.setServe([this] { display_.serveReader(); }); // on the worker's thread
+}
 
 RunControl::~RunControl() {
     worker_.abort();
@@ -68,12 +76,31 @@ void RunControl::start(const ulvamir::RunInputs& inputs, bool demo) {
 }
 
 void RunControl::pause() {
+    if ((state_ == State::Running || state_ == State::Paused) && sincePause_.isValid() &&
+        sincePause_.elapsed() < doubleClick_.count())
+        return;
+    if (state_ == State::Running || state_ == State::Paused)
+        sincePause_.start();
     if (state_ == State::Running) {
         runState_.setPaused(true);
         enter(State::Paused);
     } else if (state_ == State::Paused) {
         runState_.setPaused(false);
         enter(State::Running);
+    }
+}
+
+void RunControl::step() {
+    if (state_ == State::Paused)
+        runState_.grantStep();
+}
+
+void RunControl::serveSight() {
+    if (state_ == State::Running || state_ == State::Paused || state_ == State::Stopping) {
+        runState_.wakeToServe();
+        pacer_.wakeToServe();
+    } else {
+        display_.serveReader();
     }
 }
 
@@ -119,6 +146,7 @@ void RunControl::beginRun(const ulvamir::RunParameters& params, bool demo) {
     runState_.NoDelay.store(!demo);
     runState_.Finished.store(false);
     next_.reset();
+    sincePause_.invalidate();
     worker_.start(
         params,
         [this] { QMetaObject::invokeMethod(this, &RunControl::workerEnded, Qt::QueuedConnection); },
@@ -135,6 +163,7 @@ void RunControl::workerEnded() {
     if (state_ != State::Running && state_ != State::Paused && state_ != State::Stopping)
         return; // the window closed meanwhile
     worker_.join();
+    display_.serveReader(); // a sight asked for after the worker's last publication
     if (const std::exception_ptr error = worker_.error()) {
         finishRun();
         emit runFailed(ErrorMessage::of(error));

@@ -41,7 +41,8 @@ public:
     ulvamir::DemoPacer& pacer() { return pacer_; }
 
     // A Start that comes this soon after the Start that began the current run is the second
-    // click of a double click and does nothing (the window passes the platform's interval).
+    // click of a double click and does nothing, and so does a Pause this soon after the Pause
+    // before it (the window passes the platform's interval).
     void setDoubleClickInterval(std::chrono::milliseconds interval) { doubleClick_ = interval; }
 
     // Runs started from now on draw from seed instead of the calendar time, so that a tool
@@ -53,6 +54,8 @@ public:
     // run, and starts the new one with them once the run's results are closed.
     void start(const ulvamir::RunInputs& inputs, bool demo);
     void pause();
+    // While paused: one more step, after which the run stays paused.
+    void step();
     void stop();
     // The results dialog was closed.
     void resultsClosed();
@@ -91,7 +94,12 @@ private:
     ulvamir::WorkerThread worker_;
     State state_ = State::Idle;
     std::optional<NextRun> next_;
+    // The window asked the display for repeater rows: the writer answers (a waiting worker is
+    // woken for it; between runs this thread is the writer).
+    void serveSight();
+
     QElapsedTimer sinceStart_; // since the Start that began the current run
+    QElapsedTimer sincePause_; // since the Pause that last paused or resumed the run
     std::chrono::milliseconds doubleClick_{0};
     std::optional<std::uint32_t> seed_;
 };

@@ -22,6 +22,25 @@ SaverView::SaverView(QWidget* parent) : QAbstractScrollArea(parent) {
     viewport()->setAutoFillBackground(true);
     setFocusPolicy(Qt::StrongFocus);
     updateScrollBars();
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (!adjusting_)
+            follow_ = value == verticalScrollBar()->maximum();
+        emit sightChanged();
+    });
+}
+
+void SaverView::setFollowsEnd(bool follow) {
+    follow_ = follow;
+    if (follow_)
+        scrollToBottom();
+    emit sightChanged();
+}
+
+void SaverView::setTextWidth(int width) {
+    if (width == textWidth_)
+        return;
+    textWidth_ = std::max(width, 0);
+    updateScrollBars();
 }
 
 void SaverView::setRowsReader(RowsReader reader) {
@@ -56,6 +75,9 @@ void SaverView::setRows(std::int32_t rows, std::uint64_t version) {
         if (current_ >= rows_)
             current_ = rows_ - 1;
         updateScrollBars();
+        if (follow_)
+            scrollToBottom();
+        emit sightChanged();
     }
     viewport()->update();
 }
@@ -85,7 +107,7 @@ QRect SaverView::rowRect(int row) const {
     // Far rows lie far outside the viewport; their distance is kept within an int.
     const qint64 top =
         std::clamp<qint64>((qint64(row) - firstVisibleRow()) * rowHeight_, -(1 << 30), 1 << 30);
-    return QRect(-horizontalScrollBar()->value(), static_cast<int>(top), columnWidth_, rowHeight_);
+    return QRect(-horizontalScrollBar()->value(), static_cast<int>(top), cellWidth(), rowHeight_);
 }
 
 void SaverView::setCurrentRow(int row) {
@@ -115,17 +137,20 @@ void SaverView::updateScrollBars() {
     // without them, so that showing a bar never makes the other one necessary by itself.
     QSize size = viewport()->size();
     const QSize largest = maximumViewportSize();
-    if (largest.width() >= columnWidth_ && qint64(largest.height()) >= qint64(rows_) * rowHeight_)
+    const int content = textWidth_ > 0 ? textWidth_ + 2 * kTextMargin : 0;
+    if (largest.width() >= content && qint64(largest.height()) >= qint64(rows_) * rowHeight_)
         size = largest;
 
+    adjusting_ = true;
     const int fit = std::clamp(size.height() / rowHeight_, 1, rows_);
     QScrollBar* vertical = verticalScrollBar();
     vertical->setRange(0, rows_ - fit);
     vertical->setPageStep(fit);
     vertical->setSingleStep(1);
+    adjusting_ = false;
 
     QScrollBar* horizontal = horizontalScrollBar();
-    horizontal->setRange(0, std::max(0, columnWidth_ - size.width()));
+    horizontal->setRange(0, std::max(0, content - size.width()));
     horizontal->setPageStep(std::max(1, size.width()));
     horizontal->setSingleStep(std::max(size.width() / 2, 2));
 }
@@ -143,7 +168,7 @@ void SaverView::paintEvent(QPaintEvent*) {
     const QStringList texts = reader_ && count > 0 ? reader_(first, count) : QStringList();
     int y = 0;
     for (int i = 0; i < count; ++i, y += rowHeight_) {
-        const QRect cell(left, y, columnWidth_, rowHeight_ - 1);
+        const QRect cell(left, y, cellWidth(), rowHeight_ - 1);
         const QString text = texts.value(i);
         painter.save();
         painter.setClipRect(cell);
@@ -163,6 +188,9 @@ void SaverView::paintEvent(QPaintEvent*) {
 void SaverView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     updateScrollBars();
+    if (follow_)
+        scrollToBottom();
+    emit sightChanged();
 }
 
 void SaverView::keyPressEvent(QKeyEvent* event) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 
@@ -12,6 +13,12 @@
 // another thread may be changing. The owner tells the view the row count and a version at
 // each refresh; a new version repaints the rows in sight. The current row moves with the
 // keyboard and the mouse as a table's does, but nothing marks it on the screen.
+//
+// The view follows the last row (the newest entry) while it is scrolled to the bottom, also
+// as the row count grows; scrolled up by the user, it stays where it is until scrolled to the
+// bottom again. Whenever the rows in sight may have changed it emits sightChanged, so that
+// the owner can have them read. The horizontal range covers the widest text
+// (setTextWidth), not the column: a text that fits needs no scrolling whatever the column.
 class SaverView : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -56,6 +63,18 @@ public:
     void scrollToTop();
     void scrollToBottom();
 
+    // Whether the view follows the last row; setting it scrolls to the bottom.
+    bool followsEnd() const { return follow_; }
+    void setFollowsEnd(bool follow);
+    // The width of the widest text a row may hold, in pixels.
+    void setTextWidth(int width);
+    int textWidth() const { return textWidth_; }
+
+signals:
+    // The rows in sight (firstVisibleRow(), rowsPerPage() + 1 of them) or followsEnd() may
+    // have changed.
+    void sightChanged();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -68,6 +87,8 @@ private:
     static constexpr int kTextMargin = 2;
 
     void updateScrollBars();
+    // The painted width of a cell: the column, or the widest text when that is wider.
+    int cellWidth() const { return std::max(columnWidth_, textWidth_ + 2 * kTextMargin); }
     // Shows the whole text of the cell under pos when the cell cuts it off.
     void showToolTip(const QPoint& pos, const QPoint& globalPos);
 
@@ -78,4 +99,7 @@ private:
     int rows_ = 1;
     std::uint64_t version_ = 0;
     int current_ = -1;
+    int textWidth_ = 0;
+    bool follow_ = true;
+    bool adjusting_ = false; // the scroll bars are being set up, not scrolled
 };

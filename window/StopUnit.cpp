@@ -16,4 +16,10 @@ TStopForm::TStopForm(QWidget* parent) : QDialog(parent) {
     setFont(FormFonts::font(11));
     Label1->setFont(FormFonts::font(13));
     Label2->setFont(FormFonts::font(13));
+
+    NresEdit->setToolTip(QStringLiteral("Сколько раз за прогон приёмник запрашивал повтор "
+                                        "(переспросы, Nres)"));
+    NEdit->setToolTip(QStringLiteral("Сколько новых блоков передала каждая станция (Nsent); "
+                                     "повторы сюда не входят"));
+    Button1->setToolTip(QStringLiteral("Закрыть результаты"));
 }

@@ -6,8 +6,9 @@
 #include "ui_StopUnit.h"
 
 // Created hidden at start-up and handed to the main window; the end of a run fills NresEdit
-// and NEdit and shows it application-modal, without waiting for it. Button1, the default
-// button (Enter anywhere in the dialog), closes it with the result QDialog::Accepted.
+// and NEdit (read-only, selectable) and shows it over the main window, without waiting for
+// it, with the focus on Button1. Button1, the default button (Enter anywhere in the dialog),
+// closes it with the result QDialog::Accepted.
 class TStopForm : public QDialog, public Ui::TStopForm {
     Q_OBJECT
 public:

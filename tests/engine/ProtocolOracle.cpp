@@ -150,7 +150,6 @@ ProtocolOracle::expectedWrites(const std::vector<Write>& recorded) {
             group = (group + 1) % 6;
         }
     }
-    out.push_back({Kind::Timer, Station::A, 0, {}, {}});
     return out;
 }
 

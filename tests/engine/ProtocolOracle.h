@@ -20,7 +20,7 @@ public:
 
     ProtocolOracle(std::int32_t N, std::int32_t k, std::int32_t h);
 
-    // The full list of writes the run must make, start of run to end-of-run timer.
+    // The full list of writes the run must make, from the start of the run to its end.
     std::vector<Write> expectedWrites(const std::vector<Write>& recorded);
 
     // Error-rule violations seen in the recorded error passes.

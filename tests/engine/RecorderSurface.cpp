@@ -81,17 +81,10 @@ void RecorderSurface::setProgressPosition(std::int32_t position) {
     progressPosition_ = position;
 }
 
-void RecorderSurface::enableTimer() {
-    writes_.push_back({Kind::Timer, Station::A, 0, {}, {}});
-    ++timerEnables_;
-    if (onTimer)
-        onTimer();
-}
-
 std::ostream& operator<<(std::ostream& out, const RecorderSurface::Write& write) {
     static const char* const names[] = {
-        "Timeline", "RepeaterReset", "RepeaterPush", "RepeaterRepeat",   "Info", "Log",
-        "ClearLog", "Status",        "ProgressMax",  "ProgressPosition", "Timer"};
+        "Timeline", "RepeaterReset", "RepeaterPush", "RepeaterRepeat", "Info",
+        "Log",      "ClearLog",      "Status",       "ProgressMax",    "ProgressPosition"};
     out << names[static_cast<int>(write.kind)] << '(' << (write.station == Station::A ? 'A' : 'B')
         << ", " << write.number << ", \"" << toUtf8(write.text) << "\", rgb "
         << int(write.colour.red) << '/' << int(write.colour.green) << '/' << int(write.colour.blue);

@@ -31,8 +31,7 @@ public:
         ClearLog,
         Status,
         ProgressMax,
-        ProgressPosition,
-        Timer
+        ProgressPosition
     };
     struct Write {
         Kind kind;
@@ -56,12 +55,9 @@ public:
     void setStatus(Rgb colour, std::u16string_view text) override;
     void setProgressMax(std::int32_t maximum) override;
     void setProgressPosition(std::int32_t position) override;
-    void enableTimer() override;
 
     // Called on the writing thread after each batch with the number of batches so far.
     std::function<void(int)> onBatchEnd;
-    // Called on the writing thread when the timer is enabled.
-    std::function<void()> onTimer;
 
     const std::vector<Write>& writes() const { return writes_; }
     int batches() const { return batches_; }
@@ -75,7 +71,6 @@ public:
     const std::u16string& statusText() const { return statusText_; }
     std::int32_t progressMax() const { return progressMax_; }
     std::int32_t progressPosition() const { return progressPosition_; }
-    int timerEnables() const { return timerEnables_; }
 
 protected:
     void beginBatch() override;
@@ -97,7 +92,6 @@ private:
     std::u16string statusText_;
     std::int32_t progressMax_ = 100;
     std::int32_t progressPosition_ = 0;
-    int timerEnables_ = 0;
 };
 
 std::ostream& operator<<(std::ostream& out, const RecorderSurface::Write& write);

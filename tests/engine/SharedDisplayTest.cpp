@@ -1,4 +1,5 @@
-// The display store the window reads: coalesced state, new log lines, timer latch, threads.
+// The display store the window reads: coalesced state, new log lines, repeater rows in sight,
+// threads.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -50,7 +51,6 @@ TEST(SharedDisplay, TakeChangesGivesTheLatestStateAndNotifiesOncePerRefresh) {
     EXPECT_EQ(s.statusText, u"Режим переспроса");
     EXPECT_EQ(s.progressMax, 10);
     EXPECT_EQ(s.progressPosition, 4);
-    EXPECT_FALSE(s.timerEnabled);
 
     EXPECT_EQ(notified, 1);
     display.setProgressPosition(25); // a bar never goes past its maximum
@@ -102,16 +102,91 @@ TEST(SharedDisplay, LogsDeliverNewLinesOnceAndKeepOnlyTheNewestCapacity) {
     EXPECT_EQ(linesOf(s.logs[1].lines), (Lines{u"c", u"a much longer line", u"dd"}));
 }
 
-TEST(SharedDisplay, TimerEnableIsTakenOnce) {
-    SharedDisplay display;
-    display.enableTimer();
-    EXPECT_TRUE(display.takeChanges().timerEnabled);
-    EXPECT_FALSE(display.takeChanges().timerEnabled);
-}
-
 // The writes of a batch reach a reader together when the batch ends, never one by one: a
 // reader between them sees the state before the batch. A batch ended by an exception is
 // ended all the same, so that later writes are published at once again.
+// The reader gets the rows it has in sight, and only those: a range from a row, or the last
+// rows of the repeater, at most kMaxRowsInSight of them, as of the last publication.
+TEST(SharedDisplay, PublishesTheRepeaterRowsInSight) {
+    constexpr std::int32_t kMax = SharedDisplay::kMaxRowsInSight;
+    constexpr std::int32_t kEnd = SharedDisplay::kFollowEnd;
+    struct Case {
+        const char* name;
+        std::int32_t rows, pushes, first, count;
+        std::int32_t shownFirst, shownCount;
+        char16_t firstLetter; // of the first row shown, 0 for an empty row
+    } cases[] = {
+        {"the last rows", 10, 5, kEnd, 3, 7, 3, u'c'},
+        {"the top rows, empty", 10, 5, 0, 3, 0, 3, 0},
+        {"across the first written row", 10, 5, 4, 4, 4, 4, 0},
+        {"more rows than the repeater holds", 3, 5, kEnd, 8, 0, 3, u'c'},
+        {"beyond the last row", 10, 5, 12, 3, 10, 0, 0},
+        {"more than the most rows in sight", 1000, 600, kEnd, 5000, 1000 - kMax, kMax,
+         static_cast<char16_t>(u'a' + (600 - kMax) % 26)},
+        {"nothing in sight", 10, 5, 0, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Repeaters repeaters;
+        SharedDisplay display;
+        display.setRepeaters(&repeaters);
+        int asked = 0;
+        display.setSightNotifier([&] { ++asked; });
+        repeaters.reset(c.rows, 2);
+        display.repeatersReset(c.rows);
+        for (int i = 0; i < c.pushes; ++i) {
+            const auto letter = static_cast<char16_t>(u'a' + i % 26);
+            repeaters.push(letter, letter);
+            display.repeatersPushed(u"", u"");
+        }
+        display.setRepeaterSight(Station::B, c.first, c.count);
+        display.setRepeaterSight(Station::B, c.first, c.count); // the same sight asks once
+        EXPECT_EQ(asked, c.first == 0 && c.count == 0 ? 0 : 1);
+        // Nothing is published before the writer answers.
+        EXPECT_EQ(display.takeChanges().repeaters[1].count, 0);
+        display.serveReader();
+        const SharedDisplay::RepeaterRows shown = display.takeChanges().repeaters[1];
+        EXPECT_EQ(shown.rows, c.rows);
+        EXPECT_EQ(shown.first, c.shownFirst);
+        EXPECT_EQ(shown.count, c.shownCount);
+        EXPECT_EQ(shown.fieldLength, 2);
+        EXPECT_EQ(shown.version, repeaters.view(Station::B).version);
+        if (c.shownCount > 0) {
+            EXPECT_EQ(shown.letter(c.shownFirst), c.firstLetter);
+            const std::int32_t last = c.shownFirst + c.shownCount - 1;
+            EXPECT_EQ(shown.letter(last), repeaters.row(Station::B, last).empty()
+                                              ? u'\0'
+                                              : repeaters.row(Station::B, last).front());
+        }
+        EXPECT_EQ(shown.letter(c.shownFirst - 1), 0); // rows outside are not held
+        EXPECT_EQ(shown.letter(c.shownFirst + c.shownCount), 0);
+    }
+}
+
+// A repetition is marked until the next push or reset; the newest timeline group follows the
+// last text written and is forgotten when a cell is emptied.
+TEST(SharedDisplay, TellsTheNewestGroupAndWhetherTheRepeatersRepeat) {
+    SharedDisplay display;
+    EXPECT_EQ(display.takeChanges().newestGroup, -1);
+    display.setTimelineCell(Station::A, 4, u"ФААaaKK");
+    EXPECT_EQ(display.takeChanges().newestGroup, 1);
+    display.setTimelineCell(Station::B, 15, u"Запрос");
+    EXPECT_EQ(display.takeChanges().newestGroup, 5);
+    display.setTimelineCell(Station::B, 17, u"");
+    EXPECT_EQ(display.takeChanges().newestGroup, -1);
+
+    const std::uint64_t resets = display.takeChanges().repeaterResets;
+    display.repeatersRepeated(u"a", u"A");
+    EXPECT_TRUE(display.takeChanges().repeating);
+    display.repeatersPushed(u"b", u"B");
+    EXPECT_FALSE(display.takeChanges().repeating);
+    display.repeatersRepeated(u"a", u"A");
+    display.repeatersReset(3);
+    const SharedDisplay::Snapshot s = display.takeChanges();
+    EXPECT_FALSE(s.repeating);
+    EXPECT_EQ(s.repeaterResets, resets + 1);
+}
+
 TEST(SharedDisplay, AReaderSeesABatchWholeAndAnExceptionLeavesNoBatchOpen) {
     SharedDisplay display;
     int notified = 0;

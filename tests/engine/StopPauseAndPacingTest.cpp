@@ -63,8 +63,7 @@ TEST_P(TransmitLoopStopAtStep, CountsAnUnfinishedEpisodeExactlyWhenPendingIsNotZ
     EXPECT_EQ(state.Nres.load(), c.nres);
     EXPECT_EQ(state.Nsent.load(), c.nsent);
     EXPECT_EQ(state.Steps.load(), c.stopAfter);
-    EXPECT_EQ(surface.writes().size(), writesAtStop); // nothing after the stop, no timer
-    EXPECT_EQ(surface.timerEnables(), 0);
+    EXPECT_EQ(surface.writes().size(), writesAtStop); // nothing after the stop
 }
 
 INSTANTIATE_TEST_SUITE_P(Episodes, TransmitLoopStopAtStep,
@@ -195,7 +194,6 @@ TEST_P(TransmitLoopStopMidDelay, EndsAtOnceAndLeavesWhatTheStepWouldHaveLeft) {
 
     EXPECT_EQ(clock.elapsed(), stopAt); // the stop's latency on the run's clock: none
     EXPECT_TRUE(state.Finished.load());
-    EXPECT_EQ(surface.timerEnables(), 0);
 
     Reference ref;
     runWithoutDelays(ref, params, state.Steps.load());
@@ -213,24 +211,38 @@ TEST_P(TransmitLoopStopMidDelay, EndsAtOnceAndLeavesWhatTheStepWouldHaveLeft) {
 INSTANTIATE_TEST_SUITE_P(Moments, TransmitLoopStopMidDelay,
                          ::testing::Values(10, 2500, 7100, 12000, 17999, 15000, 22000, 33333));
 
-// The same through the worker thread with the real clock: the run is in the middle of a
-// five-second delay when it is asked to stop, and ends well inside a second.
-TEST(WorkerThread, StopCutsARealDelayShort) {
+// The same through the worker thread: the run is waiting in a demo delay (a clock whose time
+// never moves, so only the stop can end it) when it is asked to stop, and it ends.
+class StandingClock final : public PacerClock {
+public:
+    Time now() override { return Time(); }
+    void waitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& wake,
+                   Time) override {
+        if (!waiting_) {
+            waiting_ = true;
+            entered.set_value();
+        }
+        wake.wait(lock);
+    }
+    std::promise<void> entered;
+
+private:
+    bool waiting_ = false;
+};
+
+TEST(WorkerThread, StopCutsADelayShort) {
     RunState state;
     NullSurface nothing;
-    DemoPacer pacer;
-    pacer.setSpeed(1);
+    StandingClock clock;
+    DemoPacer pacer(clock);
     WorkerThread worker(state, nothing, pacer);
     std::promise<void> ended;
+    std::future<void> end = ended.get_future();
     worker.start(
         RunParameters::validate(1000, 5, 99, 3), [&] { ended.set_value(); }, 3u);
-    while (state.Nsent.load() < 1)
-        std::this_thread::sleep_for(1ms);
-    std::this_thread::sleep_for(200ms); // in the first step's delay
-    const auto asked = std::chrono::steady_clock::now();
+    clock.entered.get_future().wait(); // in the first step's delay
     worker.requestStop();
-    ASSERT_EQ(ended.get_future().wait_for(5s), std::future_status::ready);
-    EXPECT_LT(std::chrono::steady_clock::now() - asked, 1s);
+    ASSERT_EQ(end.wait_for(60s), std::future_status::ready);
     worker.join();
     EXPECT_EQ(state.Nsent.load(), 1);
     EXPECT_FALSE(worker.error());
@@ -357,6 +369,58 @@ TEST_P(TransmitLoopPause, PausedHoldsTheWorkerBeforeItsNextStepUntilCleared) {
 INSTANTIATE_TEST_SUITE_P(Clearing, TransmitLoopPause,
                          ::testing::Values(Clear::Resume, Clear::ResumeByStore,
                                            Clear::StopThenResume));
+
+// While paused, each granted step is carried out whole, without its demo delays, and the
+// worker holds again before the next one: the writes are those of a run never paused, up to
+// that step. p = 5, h = 3 brings errors, blocking and repetitions into the first steps.
+TEST(TransmitLoopStep, EachGrantedStepAdvancesOneStepAndHolds) {
+    constexpr std::int64_t kHeldAt = 2;
+    constexpr int kGranted = 9;
+    const RunParameters params = RunParameters::validate(400, 5, 5, 3);
+    RunState state;
+    state.NoDelay = false;
+    RecorderSurface surface(state.repeaters);
+    ScriptedPacer pacer;
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool paused = false;
+    surface.onBatchEnd = [&](int) {
+        std::lock_guard lock(mutex);
+        if (!paused && state.Steps.load() == kHeldAt) {
+            state.setPaused(true); // at the end of the step: the worker holds before the next
+            paused = true;
+        }
+        cv.notify_all();
+    };
+    std::thread worker([&] { TransmitLoop(state, surface, params, pacer, 7u); });
+    int delaysWhenHeld = 0;
+    {
+        std::unique_lock lock(mutex);
+        cv.wait(lock, [&] { return paused; });
+        delaysWhenHeld = pacer.delays;
+    }
+    for (int granted = 1; granted <= kGranted; ++granted) {
+        state.grantStep();
+        std::unique_lock lock(mutex);
+        cv.wait(lock, [&] { return state.Steps.load() >= kHeldAt + granted; });
+    }
+    state.requestStop(pacer);
+    worker.join();
+
+    EXPECT_EQ(state.Steps.load(), kHeldAt + kGranted);
+    EXPECT_EQ(pacer.delays, delaysWhenHeld);
+    RunState plainState;
+    plainState.NoDelay = false;
+    RecorderSurface plain(plainState.repeaters);
+    ScriptedPacer plainPacer;
+    TransmitLoop(plainState, plain, params, plainPacer, 7u);
+    ASSERT_LT(surface.writes().size(), plain.writes().size());
+    EXPECT_EQ(surface.writes(),
+              std::vector<RecorderSurface::Write>(
+                  plain.writes().begin(),
+                  plain.writes().begin() + static_cast<std::ptrdiff_t>(surface.writes().size())));
+    EXPECT_GT(plainState.Nres.load(), 0);
+}
 
 struct RefusedCase {
     RunInputs inputs;

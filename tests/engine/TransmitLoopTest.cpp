@@ -121,29 +121,13 @@ INSTANTIATE_TEST_SUITE_P(
                       Params{50, 5, 2147483647, 3}, // p + 1 beyond 32 bits: no errors
                       Params{300, 7, 199, 26}));
 
-// Finished is set before the timer is enabled, whether any step ran or not.
-TEST(TransmitLoop, FinishedComesBeforeTheTimer) {
-    for (const std::int32_t N : {0, 30}) {
-        RunState state;
-        state.NoDelay = true;
-        RecorderSurface surface(state.repeaters);
-        ScriptedPacer pacer;
-        bool finishedAtTimer = false;
-        surface.onTimer = [&] { finishedAtTimer = state.Finished.load(); };
-        TransmitLoop(state, surface, RunParameters::validate(N, 5, 99, 3), pacer, 1u);
-        EXPECT_EQ(surface.timerEnables(), 1);
-        EXPECT_TRUE(finishedAtTimer);
-    }
-}
-
-TEST(TransmitLoop, NZeroEndsAtOnceWithTheTimer) {
+TEST(TransmitLoop, NZeroEndsAtOnce) {
     const auto run = runHeadless({0, 5, 99, 3}, 1);
     EXPECT_TRUE(run->state.Finished.load());
-    EXPECT_EQ(run->surface.timerEnables(), 1);
     EXPECT_EQ(run->state.Nsent.load(), 0);
     EXPECT_EQ(run->state.Nres.load(), 0);
     EXPECT_EQ(run->surface.batches(), 0);
-    EXPECT_EQ(run->surface.writes().back().kind, Kind::Timer);
+    EXPECT_EQ(run->surface.writes().back().kind, Kind::ProgressMax);
 }
 
 // N <= h: no block can be corrupted, even with p = 0, so N steps and N lines per log.

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -125,12 +126,24 @@ protected:
     fs::path dir_;
 };
 
+// The note ulvamir-series prints before a series with these values of p.
+std::string lowBitsNote(const std::string& values) {
+    return "ulvamir-series: note: p = " + values +
+           ": p + 1 is a power of two, so the hits follow the generator's lowest bits and "
+           "measurements can stray from theory more than chance allows (the classic protocols' "
+           "at p = 15 by 5 to 20%; docs/theory.md, section 7)\n";
+}
+
 struct BadInput {
     std::vector<std::string> args;
     const char* message;
 };
 
 TEST_F(SeriesCommandTest, BadInputNamesTheOptionAndTheRule) {
+    // 237 x 41 x 22709 x 102929 x 812179 = 2^64 + 107 points, which 64 bits count as 107.
+    std::string protocols237 = "blocking";
+    for (int i = 1; i < 237; ++i)
+        protocols237 += ",blocking";
     const std::vector<BadInput> cases = {
         {{"--k", "4"}, "--k: 4 is outside 5..50"},
         {{"--k", "51"}, "--k: 51 is outside 5..50"},
@@ -194,6 +207,10 @@ TEST_F(SeriesCommandTest, BadInputNamesTheOptionAndTheRule) {
           "2147483647", "--runs", "1"},
          "--N: with stop-and-wait at k = 50, p = 99, h = 10000000, N = 2147483647 a run would "
          "take about 2.1e+18 steps, more than the 1e+18 allowed"},
+        {{"--protocol", protocols237, "--k", "5:45", "--h", "1:22709", "--N", "0:102928", "--p",
+          "0:812178", "--runs", "1"},
+         "--p: the series would have 18446744073709551723 points x 1 run = "
+         "18446744073709551723 runs, more than the 1000000 allowed"},
         {{"--format", "csv", "--format", "json"}, "--format: given more than once"},
         {{"--output", "a.csv", "--output=b.csv"}, "--output: given more than once"},
         {{"--per-run", "--per-run"}, "--per-run: given more than once"},
@@ -433,9 +450,34 @@ TEST_F(SeriesCommandTest, AFileSizeLimitEndsWithStatusOneAndNoTemporaryFile) {
                                        ::setrlimit(RLIMIT_FSIZE, &limit);
                                    }));
     EXPECT_EQ(o.status, 1);
-    EXPECT_EQ(o.err, "ulvamir-series: cannot write " + target.string() + ": File too large\n");
+    EXPECT_EQ(o.err, lowBitsNote("15, 31, 63, 127, 255, 511") + "ulvamir-series: cannot write " +
+                         target.string() + ": File too large\n");
     EXPECT_EQ(readFile(target), "old contents\n");
     EXPECT_EQ(files(), std::vector<std::string>{"big.csv"});
+}
+
+// Points whose p + 1 is a power of two 2^4..2^10 are named in a note on standard error, each
+// once, in list order; the output itself is that of any series.
+TEST_F(SeriesCommandTest, PointsWhoseHitsFollowTheLowBitsAreNoted) {
+    struct Case {
+        const char* p;
+        const char* noted; // nullptr: no note
+    };
+    const Case cases[] = {
+        {"99,199", nullptr},
+        {"14,16,2047,32767", nullptr},
+        {"15", "15"},
+        {"1023,14,31,15,31", "1023, 31, 15"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.p);
+        const Outcome o = run({"--protocol", "blocking,stop-and-wait", "--p", c.p, "--N", "20",
+                               "--runs", "2", "--format", "csv"});
+        EXPECT_EQ(o.status, 0);
+        EXPECT_EQ(o.err, c.noted ? lowBitsNote(c.noted) : "");
+        EXPECT_EQ(std::count(o.out.begin(), o.out.end(), '\n'),
+                  1 + 2 * std::count(c.p, c.p + std::strlen(c.p), ',') + 2);
+    }
 }
 
 TEST_F(SeriesCommandTest, AFailingWorkerEndsTheSeriesWithStatusOne) {

@@ -1,6 +1,8 @@
 // A series' csv read back: the same csv out again, and the first problem of a foreign file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -25,6 +27,38 @@ std::string csvOf(const std::vector<PointResult>& points) {
 std::vector<PointResult> readText(const std::string& text) {
     std::istringstream in(text);
     return SeriesCsv::read(in);
+}
+
+std::vector<std::string> split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::string::size_type from = 0;
+    while (true) {
+        const auto at = text.find(separator, from);
+        parts.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
+        if (at == std::string::npos)
+            return parts;
+        from = at + 1;
+    }
+}
+
+// The csv text without the named columns, keeping the header and the rows that hold `having`
+// (every row when empty).
+std::string withoutColumns(const std::string& text, const std::vector<std::string>& names,
+                           const std::string& having) {
+    const std::vector<std::string> lines = split(text, '\n');
+    const std::vector<std::string> header = split(lines[0], ',');
+    std::string out;
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        if (i != 0 && !having.empty() && lines[i].find(having) == std::string::npos)
+            continue;
+        const std::vector<std::string> cells = split(lines[i], ',');
+        std::string line;
+        for (std::size_t c = 0; c < cells.size(); ++c)
+            if (std::find(names.begin(), names.end(), header[c]) == names.end())
+                line += (line.empty() ? "" : ",") + cells[c];
+        out += line + '\n';
+    }
+    return out;
 }
 
 const std::string& seriesCsv() {
@@ -62,21 +96,23 @@ TEST(SeriesCsvTest, ReadBackWritesTheSameBytes) {
     }
     EXPECT_EQ(csvOf(readText(moved)), text);
 
-    // Without the protocol column (a file of an earlier version): the simulator's protocol.
-    std::istringstream rows(text);
-    std::string older, blocking;
-    for (bool first = true; std::getline(rows, line); first = false)
-        if (first || line.ends_with(",blocking")) {
-            blocking += line + '\n';
-            older += line.substr(0, line.rfind(',')) + '\n';
-        }
-    EXPECT_EQ(csvOf(readText(older)), blocking);
-
-    // Saved by a spreadsheet in a Russian locale: ';' between fields, decimal commas.
-    std::string russian = text;
-    for (char& c : russian)
-        c = c == ',' ? ';' : c == '.' ? ',' : c;
-    EXPECT_EQ(csvOf(readText(russian)), text);
+    // A file of an earlier version, without the protocol and the intervals of steps and
+    // throughput: the simulator's protocol, and points that have no such intervals, written
+    // back as empty cells, which read back the same.
+    const std::string older =
+        withoutColumns(text, {"protocol", "throughput_ci95", "steps_ci95"}, ",blocking,");
+    const std::vector<PointResult> olderPoints = readText(older);
+    ASSERT_EQ(olderPoints.size(), 12u);
+    for (const PointResult& r : olderPoints) {
+        EXPECT_EQ(r.point.protocol, &ProtocolRegistry::standard());
+        EXPECT_TRUE(std::isnan(r.throughputCi95) && std::isnan(r.stepsCi95));
+    }
+    const std::string blocking = withoutColumns(text, {}, ",blocking,");
+    const std::string rewritten = csvOf(olderPoints);
+    EXPECT_EQ(withoutColumns(rewritten, {"throughput_ci95", "steps_ci95"}, ""),
+              withoutColumns(blocking, {"throughput_ci95", "steps_ci95"}, ""));
+    EXPECT_TRUE(split(rewritten, '\n')[1].ends_with(",blocking,,")) << rewritten;
+    EXPECT_EQ(csvOf(readText(rewritten)), rewritten);
 }
 
 TEST(SeriesCsvTest, AFileReadIntoAStoreHoldsTheSamePoints) {
@@ -129,14 +165,19 @@ TEST(SeriesCsvTest, TheFirstProblemIsNamed) {
          "no column runs in the header"},
         {"a column twice", "k,k\n", "column k is in the header twice"},
         {"header only", head, "the file has a header and no point"},
-        {"a short line", head + "5,99,3\n", "line 2: 3 fields where the header has 18"},
+        {"a short line", head + "5,99,3\n", "line 2: 3 fields where the header has 20"},
         {"k not a number", head + "x" + row.substr(1), "line 2: k \"x\" is not a number"},
         {"k outside", replaced("5,", "4,"), "line 3: k 4 is outside 5..50"},
         {"runs 0", head + row.substr(0, row.find(",7,") - 1) + "0" + row.substr(row.find(",7,")),
          "line 2: runs 0 is outside 1..1000000"},
         {"a mean that is no number", replaced(",7,", ",7,nan"), "line 3: Nres_mean \"nan"},
-        {"a foreign protocol", head + row.substr(0, row.rfind(',') + 1) + "carrier-pigeon\n",
-         "line 2: protocol \"carrier-pigeon\" is not known"},
+        {"a foreign protocol", replaced(",blocking,", ",carrier-pigeon,"),
+         "line 3: protocol \"carrier-pigeon\" is not known"},
+        {"an empty protocol", replaced(",blocking,", ",,"), "line 3: protocol \"\" is not known"},
+        {"an interval that is no number", replaced(",blocking,", ",blocking,x"),
+         "line 3: throughput_ci95 \"x"},
+        {"a negative interval", replaced(",blocking,", ",blocking,-1"),
+         "line 3: throughput_ci95 -"},
     };
     for (const Case& c : cases) {
         try {

@@ -3,7 +3,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <CLI/CLI.hpp>
 #include <cstdlib>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -62,6 +64,7 @@ TEST_F(SeriesOutputTest, CsvReadsBackToTheSameNumbers) {
                              0),
               0u);
     const std::vector<std::string> header = split(lines[0], ',');
+    bool spread = false;
     for (std::size_t i = 0; i < points_.size(); ++i) {
         const PointResult& r = points_[i];
         const std::vector<std::string> f = split(lines[i + 1], ',');
@@ -80,7 +83,14 @@ TEST_F(SeriesOutputTest, CsvReadsBackToTheSameNumbers) {
         EXPECT_EQ(real(f[10]), r.throughputMean);
         EXPECT_EQ(real(f[11]), r.theory.Nres);
         EXPECT_EQ(real(f[12]), r.theory.throughput);
+        // The intervals of throughput and steps, after the protocol.
+        ASSERT_EQ(header[18], "throughput_ci95");
+        ASSERT_EQ(header[19], "steps_ci95");
+        EXPECT_EQ(real(f[18]), r.throughputCi95);
+        EXPECT_EQ(real(f[19]), r.stepsCi95);
+        spread = spread || (r.throughputCi95 > 0 && r.stepsCi95 > 0);
     }
+    EXPECT_TRUE(spread) << "no point's runs differ: the intervals are not tested";
 }
 
 TEST_F(SeriesOutputTest, PerRunCsvHasOneRowPerRun) {
@@ -126,6 +136,8 @@ TEST_F(SeriesOutputTest, JsonReadsBackToTheSameNumbers) {
             EXPECT_EQ(p["throughput_mean"].get<double>(), r.throughputMean);
             EXPECT_EQ(p["Nres_theory"].get<double>(), r.theory.Nres);
             EXPECT_EQ(p["throughput_theory"].get<double>(), r.theory.throughput);
+            EXPECT_EQ(p["throughput_ci95"].get<double>(), r.throughputCi95);
+            EXPECT_EQ(p["steps_ci95"].get<double>(), r.stepsCi95);
             EXPECT_EQ(p.contains("per_run"), perRun);
             if (perRun) {
                 ASSERT_EQ(p["per_run"].size(), r.perRun.size());
@@ -214,6 +226,97 @@ TEST(SeriesOptions, ListsOfValuesAndRanges) {
     }
 }
 
+// The limits of the options of a point's parameters are those of the run itself: the values
+// at the limits start a run, the ones just outside are refused by both.
+TEST(SeriesOptions, TheLimitsOfThePointsParametersAreTheRunsOwn) {
+    int lists = 0;
+    for (const SeriesOption& option : SeriesOptions::table()) {
+        if (option.kind != SeriesOption::Kind::List)
+            continue;
+        ++lists;
+        const std::string name(option.name);
+        for (const std::int64_t value : {option.min - 1, option.min, option.max, option.max + 1}) {
+            const bool inside = value >= option.min && value <= option.max;
+            SeriesOptions options;
+            EXPECT_EQ(!inside,
+                      [&] {
+                          try {
+                              options.set(option, std::to_string(value));
+                              return false;
+                          } catch (const SeriesOptionError& e) {
+                              EXPECT_EQ(e.problem().option, name);
+                              return true;
+                          }
+                      }())
+                << name << " " << value;
+            if (value < std::numeric_limits<std::int32_t>::min() ||
+                value > std::numeric_limits<std::int32_t>::max())
+                continue;
+            SeriesPlan plan;
+            plan.*option.list = {static_cast<std::int32_t>(value)};
+            EXPECT_EQ(inside,
+                      [&] {
+                          try {
+                              plan.point(0).parameters();
+                              return true;
+                          } catch (const std::exception&) {
+                              return false;
+                          }
+                      }())
+                << name << " " << value;
+        }
+    }
+    EXPECT_GE(lists, 4) << "k, N, p and h at least";
+}
+
+// The texts of a plan give the same plan back; no texts give the command's defaults; a
+// refused text names its option and leaves the series as it was.
+TEST(SeriesOptions, TextsOfAPlanGiveThePlanBack) {
+    SeriesPlan plan;
+    plan.protocols = {ProtocolRegistry::find("go-back-n"), &ProtocolRegistry::standard()};
+    plan.k = {5, 50};
+    plan.N = {0, 10};
+    plan.p = {99, 1000, 40000};
+    plan.h = {1, 9};
+    plan.runs = 3;
+    plan.seed = 4294967295u;
+    const SeriesOptions back = SeriesOptions::fromTexts(SeriesOptions::texts(plan, 3));
+    EXPECT_EQ(SeriesOptions::texts(back.plan, back.jobs), SeriesOptions::texts(plan, 3));
+    EXPECT_EQ(back.plan.protocols, plan.protocols);
+    EXPECT_EQ(back.plan.p, plan.p);
+    EXPECT_EQ(back.plan.seed, plan.seed);
+    EXPECT_EQ(back.jobs, 3u);
+
+    SeriesOptions command;
+    CLI::App app;
+    command.addTo(app);
+    const char* argv[] = {"ulvamir-series"};
+    SeriesOptions::parseCommandLine(app, 1, argv);
+    command.finish();
+    EXPECT_EQ(SeriesOptions::texts(SeriesOptions::fromTexts({}).plan),
+              SeriesOptions::texts(command.plan));
+    EXPECT_EQ(SeriesOptions::texts(command.plan), SeriesOptions::texts(SeriesPlan{}));
+
+    SeriesOptions options = SeriesOptions::fromTexts(SeriesOptions::texts(plan, 3));
+    for (const auto& [name, text] :
+         std::vector<std::pair<std::string, std::string>>{{"--k", "5,x"},
+                                                          {"--protocol", "go-back-n,pigeon"},
+                                                          {"--seed", "4294967296"},
+                                                          {"--jobs", "0"},
+                                                          {"--h", "1:"}}) {
+        try {
+            options.set(*SeriesOptions::find(name), text);
+            ADD_FAILURE() << name << " " << text << " was taken";
+        } catch (const SeriesOptionError& e) {
+            EXPECT_EQ(e.problem().option, name);
+        }
+        EXPECT_EQ(SeriesOptions::texts(options.plan, options.jobs), SeriesOptions::texts(plan, 3))
+            << name;
+    }
+    EXPECT_THROW(SeriesOptions::fromTexts({{"--runs", "1000000"}}), SeriesOptionError)
+        << "a million runs of every offered p";
+}
+
 TEST(SeriesOptions, CheckAppliesTheCommandsRules) {
     SeriesPlan plan;
     EXPECT_NO_THROW(SeriesOptions::check(plan));
@@ -230,6 +333,51 @@ TEST(SeriesOptions, CheckAppliesTheCommandsRules) {
     } catch (const SeriesOptionError& e) {
         EXPECT_STREQ(e.what(), "--runs: the series would have 10 points x 100001 runs = 1000010 "
                                "runs, more than the 1000000 allowed");
+    }
+}
+
+// Grids whose point count passes 2^63 or 2^64 (the list sizes are factors of the count) are
+// refused with their true size, also when it is 2^64 plus a small number; a grid of exactly
+// the allowed total runs is not.
+TEST(SeriesOptions, HugeGridsAreRefusedWithTheirTrueSize) {
+    struct Case {
+        std::size_t protocols, k, p, h, N;
+        std::int64_t runs;
+        const char* points; // 0: accepted
+        const char* total;
+    };
+    const Case cases[] = {
+        {1, 65536, 65536, 65536, 65536, 1, "18446744073709551616", "18446744073709551616"},
+        {1, 65536, 65536, 65536, 32768, 1, "9223372036854775808", "9223372036854775808"},
+        {1, 9717, 22709, 102929, 812179, 1, "18446744073709551723", "18446744073709551723"},
+        {17, 6229, 10529, 120811, 136949, 3, "18446744073709551683", "55340232221128655049"},
+        {1, 1, 1, 1000, 1000, 1000000, "1000000", "1000000000000"},
+        {1, 1, 1, 1000, 1000, 1, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SeriesPlan plan;
+        plan.protocols.assign(c.protocols, &ProtocolRegistry::standard());
+        plan.k.assign(c.k, 5);
+        plan.p.assign(c.p, 99);
+        plan.h.assign(c.h, 3);
+        plan.N.assign(c.N, 10);
+        plan.runs = c.runs;
+        SCOPED_TRACE(plan.pointCountText());
+        if (c.points == nullptr) {
+            EXPECT_NO_THROW(SeriesOptions::check(plan));
+            continue;
+        }
+        try {
+            SeriesOptions::check(plan);
+            ADD_FAILURE() << "accepted";
+        } catch (const SeriesOptionError& e) {
+            EXPECT_EQ(e.problem().points, c.points);
+            EXPECT_EQ(e.problem().total, c.total);
+            EXPECT_EQ(std::string(e.what()), std::string("--runs: the series would have ") +
+                                                 c.points + " points x " + std::to_string(c.runs) +
+                                                 (c.runs == 1 ? " run = " : " runs = ") + c.total +
+                                                 " runs, more than the 1000000 allowed");
+        }
     }
 }
 
@@ -253,12 +401,13 @@ TEST(SeriesOutputProtocols, EveryFormatNamesThePointsProtocol) {
     const std::vector<std::string> rows = split(csv.str(), '\n');
     const std::vector<std::string> runRows = split(perRun.str(), '\n');
     const std::vector<std::string> tableRows = split(table.str(), '\n');
-    EXPECT_TRUE(rows[0].ends_with(",bit_error_rate,protocol"));
+    // The protocol follows the theory; the intervals added since come after it.
+    EXPECT_TRUE(rows[0].ends_with(",bit_error_rate,protocol,throughput_ci95,steps_ci95"));
     EXPECT_TRUE(tableRows[0].ends_with("  protocol"));
     const nlohmann::json doc = nlohmann::json::parse(json.str());
     EXPECT_EQ(doc["series"]["protocol"], (nlohmann::json{"blocking", "go-back-n"}));
     for (std::size_t i = 0; i < points.size(); ++i) {
-        EXPECT_TRUE(rows[i + 1].ends_with("," + ids[i])) << rows[i + 1];
+        EXPECT_EQ(split(rows[i + 1], ',')[17], ids[i]) << rows[i + 1];
         EXPECT_TRUE(tableRows[i + 1].ends_with("  " + ids[i])) << tableRows[i + 1];
         for (std::size_t run = 0; run < 2; ++run)
             EXPECT_TRUE(runRows[1 + 2 * i + run].ends_with("," + ids[i]));

@@ -252,6 +252,29 @@ TEST(SeriesRunner, ASinkGetsEveryPointInOrderWhileAReaderReadsTheStore) {
     EXPECT_EQ(std::distance(all.begin(), all.end()), static_cast<std::ptrdiff_t>(want.size()));
 }
 
+TEST(SeriesRunner, PacedByAReaderThatASinkLeavesNothingIsRefusedAtStart) {
+    // More points than the window, all handed to the sink: workers paced by a reader that
+    // never gets a point would wait for it forever, so the runner refuses to start.
+    SeriesPlan plan;
+    plan.p = {99};
+    plan.N = {0};
+    plan.h.assign(static_cast<std::size_t>(SeriesRunner::kWindow) + 1, 1);
+    plan.runs = 1;
+    SeriesRunner runner(plan, 2);
+    std::int64_t sunk = 0;
+    runner.setSink([&sunk](PointResult&&) { ++sunk; });
+    runner.setPacedByReader(true);
+    EXPECT_THROW(runner.start(), std::logic_error);
+    EXPECT_EQ(sunk, 0);
+    EXPECT_EQ(runner.progress().runsDone, 0);
+    // The same runner without pacing runs the whole series into the sink.
+    runner.setPacedByReader(false);
+    runner.start();
+    runner.wait();
+    EXPECT_FALSE(runner.failure());
+    EXPECT_EQ(sunk, plan.pointCount());
+}
+
 TEST(SeriesRunner, ASinkThatThrowsEndsTheSeriesWithItsMessage) {
     // A store too small for the series: the point that does not fit fails the series, the
     // points before it stay, and the process goes on.

@@ -194,15 +194,21 @@ void LabSeriesTest::pointsOffTheoryAreMarked() {
         std::int32_t p;
         std::int64_t runs;
         double mean, ci95;
-        bool marked;
+        bool marked, outside;
     };
+    // p + 1 a power of two 2^4..2^10 is marked whatever the interval: the generator's low
+    // bits decide the hits there. 2^11 and p <= 7 are not.
     const Case cases[] = {
-        {"inside its interval", 999, 10, theory + 0.9, 1.0, false},
-        {"outside, above", 999, 10, theory + 1.1, 1.0, true},
-        {"outside, below", 999, 10, theory - 1.1, 1.0, true},
-        {"every run the same", 999, 10, theory + 0.01, 0.0, true},
-        {"one run has no interval", 999, 1, theory + 50, 0.0, false},
-        {"p + 1 a power of two", 1023, 10, theory + 5, 1.0, true},
+        {"inside its interval", 999, 10, theory + 0.9, 1.0, false, false},
+        {"outside, above", 999, 10, theory + 1.1, 1.0, true, true},
+        {"outside, below", 999, 10, theory - 1.1, 1.0, true, true},
+        {"every run the same", 999, 10, theory + 0.01, 0.0, true, true},
+        {"one run has no interval", 999, 1, theory + 50, 0.0, false, false},
+        {"p + 1 a power of two", 1023, 10, theory + 5, 1.0, true, true},
+        {"p + 1 = 2^10, inside", 1023, 10, theory + 0.5, 1.0, true, false},
+        {"p + 1 = 2^4, one run", 15, 1, theory, 0.0, true, false},
+        {"p + 1 = 2^11, inside", 2047, 10, theory, 1.0, false, false},
+        {"p + 1 = 2^3, inside", 7, 10, theory, 1.0, false, false},
     };
     for (const Case& c : cases) {
         point.point.p = c.p;
@@ -217,9 +223,20 @@ void LabSeriesTest::pointsOffTheoryAreMarked() {
         QCOMPARE(model.data(ratio, Qt::BackgroundRole).isValid(), c.marked);
         const QString tip =
             model.data(model.index(0, ResultsModel::Nres), Qt::ToolTipRole).toString();
-        QCOMPARE(tip.contains(QStringLiteral("одна точка из 20")), c.marked);
+        QCOMPARE(tip.contains(QStringLiteral("одна точка из 20")), c.outside);
         QCOMPARE(tip.contains(QStringLiteral("p + 1 = 1024 = 2^10")), c.p == 1023);
+        QCOMPARE(tip.contains(QStringLiteral("младшим битам генератора, и опыт")),
+                 (c.marked && !c.outside) || c.p == 1023);
     }
+}
+
+// Ticks exactly the protocols of these ids in the form.
+static void tickProtocols(SeriesForm& form, const QStringList& ids) {
+    QListWidget& list = *form.protocolList();
+    for (int i = 0; i < list.count(); ++i)
+        list.item(i)->setCheckState(ids.contains(list.item(i)->data(Qt::UserRole).toString())
+                                        ? Qt::Checked
+                                        : Qt::Unchecked);
 }
 
 void LabSeriesTest::setupsReproduceTheFormAndPlots() {
@@ -235,8 +252,14 @@ void LabSeriesTest::setupsReproduceTheFormAndPlots() {
         form.field("--p")->setText(QStringLiteral("150"));
         form.field("--h")->setText(QStringLiteral("1:9:2"));
         form.field("--runs")->setText(QStringLiteral("7"));
+        tickProtocols(form, {"go-back-n", "selective-repeat"});
         teacher.setPlotChoice(LabWindow::RatePlot, chosen);
         QVERIFY(teacher.saveSetup(path, QStringLiteral("Урок 3")).isEmpty());
+        // Changed after saving, the protocols come back from the file.
+        tickProtocols(form, {"stop-and-wait"});
+        QCOMPARE(form.optionText("--protocol"), QStringLiteral("stop-and-wait"));
+        QVERIFY(teacher.loadSetup(path).isEmpty());
+        QCOMPARE(form.optionText("--protocol"), QStringLiteral("go-back-n,selective-repeat"));
     }
     LabWindow student;
     QVERIFY(student.loadSetup(path).isEmpty());
@@ -244,6 +267,7 @@ void LabSeriesTest::setupsReproduceTheFormAndPlots() {
     QCOMPARE(form.optionText("--p"), QStringLiteral("99,199,150"));
     QCOMPARE(form.optionText("--h"), QStringLiteral("1:9:2"));
     QCOMPARE(form.optionText("--runs"), QStringLiteral("7"));
+    QCOMPARE(form.optionText("--protocol"), QStringLiteral("go-back-n,selective-repeat"));
     QVERIFY(form.isValid());
     QVERIFY(student.plotView(LabWindow::RatePlot)->choice() == chosen);
     QVERIFY(student.plotView(LabWindow::ThroughputPlot)->choice() == PlotChoice::throughputPlot());
@@ -287,6 +311,21 @@ void LabSeriesTest::setupsReproduceTheFormAndPlots() {
         QCOMPARE(form.optionText("--runs"), QStringLiteral("5"));
         QVERIFY(student.plotView(LabWindow::RatePlot)->choice() == chosen);
     }
+
+    // A setup written before the protocols were kept runs the simulator's own protocol.
+    QByteArray older = json;
+    const QByteArray protocolLine = "\"protocol\": \"go-back-n,selective-repeat\",";
+    QVERIFY(older.contains(protocolLine));
+    older.replace(protocolLine, "");
+    const QString olderPath = dir_.filePath(QStringLiteral("older.json"));
+    QFile olderFile(olderPath);
+    QVERIFY(olderFile.open(QIODevice::WriteOnly));
+    olderFile.write(older);
+    olderFile.close();
+    QVERIFY(student.loadSetup(olderPath).isEmpty());
+    QCOMPARE(form.optionText("--protocol"), QStringLiteral("blocking"));
+    QCOMPARE(form.optionText("--runs"), QStringLiteral("7"));
+    QVERIFY(form.isValid());
 }
 
 void LabSeriesTest::setupsAndTablesKeepTheBytesOfTheirNames() {

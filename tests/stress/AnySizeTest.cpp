@@ -15,18 +15,16 @@
 namespace ulvamir::stress {
 namespace {
 
-// Counts the log lines and keeps the progress and the timer; shows nothing else.
+// Counts the log lines and keeps the progress; shows nothing else.
 class CountingSurface final : public DisplaySurface {
 public:
     void appendLog(Station station, std::u16string_view) override {
         ++logLines[stationIndex(station)];
     }
     void setProgressPosition(std::int32_t position) override { progress = position; }
-    void enableTimer() override { timerEnabled = true; }
 
     std::array<std::uint64_t, 2> logLines{0, 0};
     std::int32_t progress = 0;
-    bool timerEnabled = false;
 };
 
 struct AnySize {
@@ -91,7 +89,6 @@ TEST_P(AnySizeTest, RepeaterStoresOnlyTheEntriesWritten) {
     EXPECT_TRUE(state.Finished.load());
     EXPECT_EQ(state.Nsent.load(), c.N);
     EXPECT_EQ(surface.progress, c.N);
-    EXPECT_TRUE(surface.timerEnabled);
     EXPECT_EQ(surface.logLines[0], static_cast<std::uint64_t>(c.N));
     EXPECT_EQ(surface.logLines[1], static_cast<std::uint64_t>(c.N));
     for (Station s : {Station::A, Station::B}) {

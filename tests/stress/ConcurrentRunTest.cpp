@@ -128,7 +128,6 @@ TEST_P(NaturalEndTest, ExperimentRunReadConcurrentlyEndsAsARunReadAfterwards) {
     EXPECT_EQ(state.Nsent.load(), c.N);
     EXPECT_EQ(reader.last().progressMax, c.N);
     EXPECT_EQ(reader.last().progressPosition, state.Nsent.load());
-    EXPECT_TRUE(reader.timerSeen());
     if (!reader.logDropped(Station::A) && !reader.logDropped(Station::B)) {
         // Every episode is over before the last block: every data field reached both logs.
         EXPECT_EQ(reader.logLines(Station::A), static_cast<std::uint64_t>(c.N));
@@ -193,7 +192,6 @@ TEST_P(StopTest, PausedResumedAndStoppedWhileRead) {
     EXPECT_LT(state.Nsent.load(), kEndless);
     EXPECT_GE(state.Steps.load(), state.Nsent.load());
     EXPECT_EQ(reader.last().progressPosition, state.Nsent.load());
-    EXPECT_FALSE(reader.timerSeen()) << "a stopped run must not ask for the results by itself";
     for (Station s : {Station::A, Station::B})
         EXPECT_LE(reader.logLines(s), static_cast<std::uint64_t>(state.Nsent.load()));
     EXPECT_TRUE(reader.faults().empty()) << faultsOf(reader);
@@ -246,10 +244,8 @@ TEST_P(DemoTest, DelayCutShortFromTheReadingThread) {
     EXPECT_TRUE(reader.faults().empty()) << faultsOf(reader);
     if (c.stop) {
         EXPECT_LT(state.Nsent.load(), c.N);
-        EXPECT_FALSE(reader.timerSeen());
     } else {
         EXPECT_EQ(state.Nsent.load(), c.N);
-        EXPECT_TRUE(reader.timerSeen());
         // Demonstration and experiment mode differ only in the pauses.
         expectSameAsAlone(state, display, reader, params, seed);
     }
@@ -286,7 +282,6 @@ TEST(WorkerThreadStress, AbortOfAPausedDemoRunWhileRead) {
     EXPECT_FALSE(worker.error());
     EXPECT_LT(state.Nsent.load(), kEndless);
     EXPECT_EQ(reader.last().progressPosition, state.Nsent.load());
-    EXPECT_FALSE(reader.timerSeen());
     EXPECT_TRUE(reader.faults().empty()) << faultsOf(reader);
 }
 

@@ -55,7 +55,6 @@ void WindowReader::fault(std::string what) {
 void WindowReader::refresh() {
     ++refreshes_;
     display_.takeChanges(last_);
-    timerSeen_ = timerSeen_ || last_.timerEnabled;
     takeLog(Station::A, last_.logs[0]);
     takeLog(Station::B, last_.logs[1]);
     checkTimeline();

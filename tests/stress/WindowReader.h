@@ -36,7 +36,6 @@ public:
     void checkProgressAgainst(std::int32_t nsent);
 
     const SharedDisplay::Snapshot& last() const { return last_; }
-    bool timerSeen() const { return timerSeen_; }
     // Log lines seen for a station, and whether any were dropped by the capacity.
     std::uint64_t logLines(Station station) const;
     bool logDropped(Station station) const;
@@ -64,7 +63,6 @@ private:
     const Repeaters& repeaters_;
     const int k_;
     SharedDisplay::Snapshot last_;
-    bool timerSeen_ = false;
     std::int32_t lastProgress_ = 0;
     std::uint64_t refreshes_ = 0;
     LogTrack logs_[2];

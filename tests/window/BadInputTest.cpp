@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "ErrorMessage.h"
 #include "MainUnit.h"
 #include "ProgramWindows.h"
 #include "StopUnit.h"
@@ -36,6 +37,10 @@ const QList<Sample>& samples() {
         {"min", QStringLiteral("-2147483648"), -2147483648LL},
         {"digits then letter", QStringLiteral("12a"), std::nullopt},
         {"Cyrillic", QStringLiteral("двенадцать"), std::nullopt},
+        // Its message shows the value's beginning, so that the box fits the screen.
+        {"a thousand digits", QString(1000, QLatin1Char('9')), std::nullopt},
+        {"exactly the longest shown", QString(ErrorMessage::kLongestValueShown, QLatin1Char('x')),
+         std::nullopt},
     };
     return list;
 }
@@ -70,7 +75,11 @@ Expected expectedFor(const QString& field, const Sample& sample) {
     Expected e;
     if (!sample.value) {
         e.outcome = Outcome::Error;
-        e.text = QStringLiteral("'%1' is not a valid integer value.").arg(sample.text);
+        const int longest = ErrorMessage::kLongestValueShown;
+        const QString shown = sample.text.size() > longest
+                                  ? sample.text.left(longest - 1) + QChar(0x2026)
+                                  : sample.text;
+        e.text = QStringLiteral("'%1' is not a valid integer value.").arg(shown);
         return e;
     }
     const qint64 v = *sample.value;

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "MainUnit.h"
+#include "MarkColours.h"
 
 using ulvamir::Station;
 
@@ -46,6 +47,8 @@ private slots:
     void saverRows_data();
     void saverRows();
     void saverRowCountChanges();
+    void saverFollowsTheNewestEntry();
+    void saverMarksTheRepeatedEntry();
     void saverToolTipShowsCutText_data();
     void saverToolTipShowsCutText();
     void logs_data();
@@ -63,6 +66,9 @@ private:
     LogView* logOf(Station s) { return s == Station::A ? form->Aget : form->Bget; }
     SaverView* saverOf(Station s) { return s == Station::A ? form->Asaver : form->Bsaver; }
     void addStations();
+    void reset(int rows, int fieldLength);
+    void push(char16_t letter);
+    void rotate();
 };
 
 void DisplayTest::init() {
@@ -179,47 +185,132 @@ void DisplayTest::saverRows_data() {
     QTest::newRow("B ten million rows") << Station::B << 10'000'000;
 }
 
+// The grids show what the display publishes: the tests change the repeaters as the worker
+// does, and tell the display.
+void DisplayTest::reset(int rows, int fieldLength) {
+    form->repeaters().reset(rows, fieldLength);
+    form->display().repeatersReset(rows);
+}
+
+void DisplayTest::push(char16_t letter) {
+    form->repeaters().push(letter, letter);
+    form->display().repeatersPushed(u"", u"");
+}
+
+void DisplayTest::rotate() {
+    char16_t a = 0, b = 0;
+    form->repeaters().rotate(a, b);
+    form->display().repeatersRepeated(u"", u"");
+}
+
 void DisplayTest::saverRows() {
     QFETCH(Station, station);
     QFETCH(int, rows);
-    ulvamir::Repeaters& repeaters = form->repeaters();
-    repeaters.reset(rows, 5);
-    repeaters.push(u'a', u'a');
-    repeaters.push(u'b', u'b');
+    reset(rows, 5);
+    push(u'a');
+    push(u'b');
     form->refreshDisplay();
 
     SaverView* grid = saverOf(station);
     QCOMPARE(grid->rowCount(), rows);
-    QCOMPARE(grid->cellText(rows - 1), QStringLiteral("bbbbb"));
+    // The grid follows the newest entry: the last row is in sight, with its text.
+    QTRY_COMPARE(grid->cellText(rows - 1), QStringLiteral("bbbbb"));
     if (rows >= 2)
         QCOMPARE(grid->cellText(rows - 2), QStringLiteral("aaaaa"));
     if (rows >= 3)
         QVERIFY(grid->cellText(0).isEmpty());
-
-    // The last row can be scrolled to and is where the view says it is.
-    grid->scrollToBottom();
     const QRect last = grid->rowRect(rows - 1);
-    QVERIFY(grid->viewport()->rect().intersects(last));
+    QVERIFY(grid->viewport()->rect().contains(last.adjusted(0, 0, 0, -1)));
     QCOMPARE(grid->rowAt(last.center().y()), rows - 1);
     QCOMPARE(last.height(), TMainForm::kSaverRowHeight + TMainForm::kGridLineWidth);
 
     // A repetition moves row 0 to the bottom; the grid shows it at the next refresh.
+    grid->scrollToTop();
+    QTRY_COMPARE(grid->cellText(0), rows == 1 ? QStringLiteral("bbbbb") : QString());
     const QString top = grid->cellText(0);
-    char16_t a = 0, b = 0;
-    repeaters.rotate(a, b);
-    form->refreshDisplay();
-    QCOMPARE(grid->cellText(rows - 1), top);
+    rotate();
+    grid->scrollToBottom();
+    QTRY_COMPARE(grid->cellText(rows - 1), top);
     if (rows >= 2)
         QCOMPARE(grid->cellText(rows - 2), QStringLiteral("bbbbb"));
 }
 
 void DisplayTest::saverRowCountChanges() {
     for (int rows : {3, 10'000'000, 1, 0, -5, 4}) {
-        form->repeaters().reset(rows);
+        reset(rows, 5);
         form->refreshDisplay();
         QCOMPARE(form->Asaver->rowCount(), std::max(rows, 1));
         QCOMPARE(form->Bsaver->rowCount(), std::max(rows, 1));
     }
+}
+
+// The grid follows the newest entry (the last row) as entries come, unless the user has
+// scrolled away from it; back at the bottom, it follows again; a new run follows again.
+void DisplayTest::saverFollowsTheNewestEntry() {
+    constexpr int kRows = 10;
+    SaverView* grid = form->Bsaver;
+    reset(kRows, 5);
+    for (char16_t letter = u'a'; letter <= u'e'; ++letter)
+        push(letter);
+    form->refreshDisplay();
+    QVERIFY(grid->rowsPerPage() < kRows);
+    QTRY_COMPARE(grid->cellText(kRows - 1), QStringLiteral("eeeee"));
+    QCOMPARE(grid->firstVisibleRow(), kRows - grid->rowsPerPage());
+    QVERIFY(grid->followsEnd());
+
+    grid->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum); // the user
+    QVERIFY(!grid->followsEnd());
+    push(u'f');
+    form->refreshDisplay();
+    QCOMPARE(grid->firstVisibleRow(), 0);
+    QTRY_COMPARE(grid->cellText(5), QStringLiteral("bbbbb")); // the rows in sight, as they are now
+
+    grid->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+    QVERIFY(grid->followsEnd());
+    push(u'g');
+    form->refreshDisplay();
+    QTRY_COMPARE(grid->cellText(kRows - 1), QStringLiteral("ggggg"));
+
+    grid->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+    reset(kRows * 100, 5); // a new run
+    push(u'a');
+    form->refreshDisplay();
+    QVERIFY(grid->followsEnd());
+    QCOMPARE(grid->firstVisibleRow(), kRows * 100 - grid->rowsPerPage());
+    QTRY_COMPARE(grid->cellText(kRows * 100 - 1), QStringLiteral("aaaaa"));
+}
+
+// During a repetition the entry being repeated (the last row) is marked in both grids; a new
+// entry ends the mark.
+void DisplayTest::saverMarksTheRepeatedEntry() {
+    reset(3, 5);
+    for (char16_t letter = u'a'; letter <= u'c'; ++letter)
+        push(letter);
+    form->refreshDisplay();
+    const auto lastRowColour = [&](SaverView* grid) {
+        const QRect cell = grid->rowRect(2);
+        const QImage image = grid->viewport()->grab().toImage();
+        // Inside the cell, clear of its text and of the mark's outline.
+        return image.pixelColor(cell.right() - 4, cell.center().y());
+    };
+    const QColor base = form->Asaver->palette().color(QPalette::Base);
+    QTRY_COMPARE(form->Asaver->cellText(2), QStringLiteral("ccccc"));
+    for (SaverView* grid : {form->Asaver, form->Bsaver})
+        QCOMPARE(lastRowColour(grid), base);
+
+    rotate();
+    form->refreshDisplay();
+    QTRY_COMPARE(form->Asaver->cellText(2), QStringLiteral("aaaaa"));
+    for (SaverView* grid : {form->Asaver, form->Bsaver}) {
+        QVERIFY(lastRowColour(grid) != base);
+        QCOMPARE(lastRowColour(grid), MarkColours::of(form->highContrast()).newestStep);
+    }
+
+    push(u'd');
+    form->refreshDisplay();
+    QTRY_COMPARE(form->Asaver->cellText(2), QStringLiteral("ddddd"));
+    for (SaverView* grid : {form->Asaver, form->Bsaver})
+        QCOMPARE(lastRowColour(grid), base);
 }
 
 void DisplayTest::saverToolTipShowsCutText_data() {
@@ -230,8 +321,9 @@ void DisplayTest::saverToolTipShowsCutText_data() {
     const QString longText(50, QLatin1Char('m'));
     QTest::newRow("fits") << 5 << QStringLiteral("aaaaa") << false << false;
     QTest::newRow("longer than the cell") << 5 << longText << false << true;
-    // Ten rows bring the vertical scroll bar, which leaves less than the column's width.
-    QTest::newRow("fits, column scrolled") << 10 << QStringLiteral("aaaaa") << true << true;
+    QTest::newRow("longer, scrolled to its end") << 10 << longText << true << true;
+    // Ten rows bring the vertical scroll bar; a text that fits still needs no sideways
+    // scrolling.
     QTest::newRow("fits, scroll bar up") << 10 << QStringLiteral("aaaaa") << false << false;
     QTest::newRow("empty") << 5 << QString() << false << false;
 }
@@ -241,17 +333,19 @@ void DisplayTest::saverToolTipShowsCutText() {
     QFETCH(QString, text);
     QFETCH(bool, scrolledRight);
     QFETCH(bool, shown);
-    ulvamir::Repeaters& repeaters = form->repeaters();
     // Every row holds the text (one letter repeated, as a data field), row 0 included.
-    repeaters.reset(rows, static_cast<std::int32_t>(text.size()));
+    reset(rows, static_cast<std::int32_t>(text.size()));
     const char16_t letter = text.isEmpty() ? 0 : text.at(0).unicode();
     for (int i = 0; i < rows && letter; ++i)
-        repeaters.push(letter, letter);
+        push(letter);
     form->refreshDisplay();
     SaverView* grid = form->Bsaver;
+    grid->scrollToTop();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QTRY_COMPARE(grid->cellText(0), text);
     QScrollBar* bar = grid->horizontalScrollBar();
-    QTRY_COMPARE(bar->maximum() > 0, rows == 10); // once the scroll bars are laid out
+    // Sideways scrolling only for a text wider than the grid.
+    QTRY_COMPARE(bar->maximum() > 0, text.size() == 50);
     bar->setValue(scrolledRight ? bar->maximum() : 0);
 
     QToolTip::hideText();
@@ -350,12 +444,11 @@ void DisplayTest::logViewFollowsTheEnd() {
         QCOMPARE(bar->value(), bar->maximum());
         QCOMPARE(log->line(log->lineCount() - 1), QStringLiteral("newer"));
     }
-    // Without wrapping, long lines scroll sideways; with it, they never need to.
-    QVERIFY(form->Aget->horizontalScrollBar()->maximum() > 0);
-    QCOMPARE(form->Bget->horizontalScrollBar()->maximum(), 0);
-    // A wrapped view fits fewer log lines in the same height.
-    QVERIFY(form->Bget->verticalScrollBar()->pageStep() <
-            form->Aget->verticalScrollBar()->pageStep());
+    // Both logs keep a long line on one line and scroll sideways to its end.
+    for (LogView* log : {form->Aget, form->Bget})
+        QVERIFY2(log->horizontalScrollBar()->maximum() > 0, qPrintable(log->objectName()));
+    QCOMPARE(form->Bget->verticalScrollBar()->pageStep(),
+             form->Aget->verticalScrollBar()->pageStep());
 }
 
 void DisplayTest::workerWritesArriveInOrder() {
@@ -393,6 +486,7 @@ void DisplayTest::workerWritesArriveInOrder() {
 }
 
 void DisplayTest::writesCoalesceIntoOneRefresh() {
+    form->refreshDisplay(); // whatever showing the window published is taken
     MetaCallCounter counter;
     form->installEventFilter(&counter);
     ulvamir::SharedDisplay& display = form->display();

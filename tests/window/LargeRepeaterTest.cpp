@@ -142,9 +142,19 @@ void LargeRepeaterTest::gridsPaintedDuringALargeRunShowWholeSteps() {
             const QStringList texts = readers[s](first, count);
             ++reads;
             readsDuringRun += form_->running() ? 1 : 0;
+            // The rows published (one range: the others are null until the worker answers a
+            // new sight) must be one state of the repeater.
+            qsizetype from = 0;
+            while (from < texts.size() && texts[from].isNull())
+                ++from;
+            qsizetype to = from;
+            while (to < texts.size() && !texts[to].isNull())
+                ++to;
             if (texts.size() != count)
                 faults << QStringLiteral("%1 rows read of %2").arg(texts.size()).arg(count);
-            else if (const QString broken = brokenRows(texts, first, base); !broken.isEmpty())
+            else if (const QString broken =
+                         brokenRows(texts.mid(from, to - from), first + int(from), base);
+                     !broken.isEmpty())
                 faults << broken;
             return texts;
         });
@@ -176,8 +186,10 @@ void LargeRepeaterTest::gridsPaintedDuringALargeRunShowWholeSteps() {
     qInfo("%d reads of the grids, %d of them during the run", reads, readsDuringRun);
     for (SaverView* grid : grids) {
         const char16_t first = grid == form_->Asaver ? u'a' : u'A';
-        QCOMPARE(grid->cellText(kH - 1), dataField(kBusyN, first));
-        QCOMPARE(grid->cellText(kH - kBusyN), dataField(1, first));
+        grid->scrollToBottom();
+        QTRY_COMPARE(grid->cellText(kH - 1), dataField(kBusyN, first));
+        grid->verticalScrollBar()->setValue(kH - kBusyN - 2);
+        QTRY_COMPARE(grid->cellText(kH - kBusyN), dataField(1, first));
         QCOMPARE(grid->cellText(kH - kBusyN - 1), QString());
     }
     // 2 x 2 * 10^6 one-byte rows; one string per row would take about 128 MB. (Under
@@ -204,8 +216,11 @@ void LargeRepeaterTest::largestCapacityRunsAndScrolls() {
     for (SaverView* grid : {form_->Asaver, form_->Bsaver}) {
         const char16_t first = grid == form_->Asaver ? u'a' : u'A';
         QCOMPARE(grid->rowCount(), kH);
-        QCOMPARE(grid->cellText(kH - 1), dataField(kN, first));
-        QCOMPARE(grid->cellText(kH - kN), dataField(1, first));
+        // The grid followed the newest entry to the end of the run.
+        QCOMPARE(grid->firstVisibleRow(), kH - grid->rowsPerPage());
+        QTRY_COMPARE(grid->cellText(kH - 1), dataField(kN, first));
+        grid->verticalScrollBar()->setValue(kH - kN - 2);
+        QTRY_COMPARE(grid->cellText(kH - kN), dataField(1, first));
         QCOMPARE(grid->cellText(kH - kN - 1), QString());
 
         // The rows a paint asks for: only those in sight.
@@ -224,6 +239,8 @@ void LargeRepeaterTest::largestCapacityRunsAndScrolls() {
         // By scroll bar: the maximum shows the last row, whole, with its text.
         bar->setValue(bar->maximum());
         QCOMPARE(grid->firstVisibleRow(), kH - page);
+        QTRY_COMPARE(grid->cellText(kH - 1), dataField(kN, first));
+        asked.clear();
         const QRect last = grid->rowRect(kH - 1);
         QVERIFY(last.top() >= 0 && last.bottom() < grid->viewport()->height());
         QCOMPARE(grid->rowAt(last.center().y()), kH - 1);

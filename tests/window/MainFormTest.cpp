@@ -45,6 +45,8 @@ private slots:
     void labelsFitTheirBoxes();
     void inputFilter_data();
     void inputFilter();
+    void editingShortcuts_data();
+    void editingShortcuts();
     void contextMenuPasteIsNotFiltered();
     void parameterSelectorTakesAnyText();
     void ownPaintingHidesSelection_data();
@@ -163,8 +165,11 @@ void MainFormTest::initialState() {
     QVERIFY(form->Binf->isReadOnly() && form->Binf->text().isEmpty());
     QCOMPARE(form->Aget->lineCount(), 0);
     QCOMPARE(form->Bget->lineCount(), 0);
-    QVERIFY(!form->Aget->wordWrap());
-    QVERIFY(form->Bget->wordWrap());
+    // Both logs keep a line on one line and scroll sideways (k = 50 is wider than a log).
+    for (LogView* log : {form->Aget, form->Bget}) {
+        QVERIFY(!log->wordWrap());
+        QCOMPARE(log->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    }
 
     QCOMPARE(form->StatLable->text(), QStringLiteral("Нормальный режим"));
     QCOMPARE(form->StatLable->palette().color(QPalette::WindowText), QColor(0, 255, 0));
@@ -231,17 +236,19 @@ void MainFormTest::timelineColumnWidth() {
 }
 
 void MainFormTest::tabOrder() {
-    const QStringList expected{"Asaver", "Bsaver",   "Ainf",   "Binf",  "pComboBox", "kEdit",
-                               "NEdit",  "TrackBar", "DemoRB", "ExpRB", "hEdit",     "Start",
-                               "Aget",   "Bget",     "AGrid",  "BGrid"};
+    // The inputs in reading order, column by column (k, N, mode; h, p, speed), the commands,
+    // then the displays: station A's column, the timelines, station B's column.
+    const QStringList expected{"kEdit",    "NEdit",  "DemoRB", "ExpRB", "hEdit", "pComboBox",
+                               "TrackBar", "Start",  "Asaver", "Ainf",  "Aget",  "AGrid",
+                               "BGrid",    "Bsaver", "Binf",   "Bget"};
     // Pause and Stop are disabled until a run starts, so Tab passes them by.
-    QCOMPARE(tabChain(form->Asaver), expected);
+    QCOMPARE(tabChain(form->kEdit), expected);
     form->Pause->setEnabled(true);
     form->Stop->setEnabled(true);
     QStringList running = expected;
     running.insert(running.indexOf("Start") + 1, QStringLiteral("Stop"));
     running.insert(running.indexOf("Start") + 1, QStringLiteral("Pause"));
-    QCOMPARE(tabChain(form->Asaver), running);
+    QCOMPARE(tabChain(form->kEdit), running);
 }
 
 // From the first input field, which has the focus at start, Tab visits every control in the
@@ -270,9 +277,9 @@ void MainFormTest::tabWalksTheWindowWithTheFocusMarked() {
     };
     checkMarked(form->kEdit);
 
-    const QStringList order{"kEdit",  "NEdit",  "TrackBar", "DemoRB", "hEdit",
-                            "Start",  "Aget",   "Bget",     "AGrid",  "BGrid",
-                            "Asaver", "Bsaver", "Ainf",     "Binf",   "pComboBox"};
+    const QStringList order{"kEdit",    "NEdit", "DemoRB", "hEdit", "pComboBox",
+                            "TrackBar", "Start", "Asaver", "Ainf",  "Aget",
+                            "AGrid",    "BGrid", "Bsaver", "Binf",  "Bget"};
     for (const bool forward : {true, false}) {
         QStringList walked;
         for (int press = 0; press < order.size(); ++press) {
@@ -330,10 +337,14 @@ void MainFormTest::fieldsAndButtonsHaveRussianToolTips_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QStringList>("mentions"); // the limits a field's tooltip gives
     QTest::newRow("kEdit") << "kEdit" << QStringList{"5", "50"};
-    QTest::newRow("NEdit") << "NEdit" << QStringList{"0"};
+    QTest::newRow("NEdit") << "NEdit" << QStringList{"0", "2147483647"};
     QTest::newRow("hEdit") << "hEdit" << QStringList{"1", "10000000"};
-    QTest::newRow("pComboBox") << "pComboBox" << QStringList{"0"};
-    for (const char* name : {"DemoRB", "ExpRB", "Start", "Pause", "Stop"})
+    // p above 32774 never gives an error: said where p is chosen, and at the table that
+    // offers 49999 and 99999.
+    QTest::newRow("pComboBox") << "pComboBox" << QStringList{"0", "2147483647", "32774"};
+    QTest::newRow("PGrid") << "PGrid" << QStringList{"32774"};
+    for (const char* name : {"DemoRB", "ExpRB", "Start", "Pause", "Stop", "Ainf", "Binf", "AGrid",
+                             "BGrid", "Asaver", "Bsaver", "Aget", "Bget", "Progress"})
         QTest::newRow(name) << name << QStringList{};
 }
 
@@ -409,10 +420,15 @@ void MainFormTest::inputFilter_data() {
         {"Cyrillic", {Qt::Key_unknown, "ж", {}}, "", "5|", "5"},
         {"Cyrillic digit look-alike", {Qt::Key_unknown, "З", {}}, "", "5|", "5"},
         {"enter", {Qt::Key_Return, "\r", {}}, "", "5|", "5"},
-        {"ctrl+v as control code", {Qt::Key_V, "\x16", Qt::ControlModifier}, "12", "5|", "5"},
-        {"ctrl+v as letter", {Qt::Key_V, "v", Qt::ControlModifier}, "12", "5|", "5"},
-        {"ctrl+x", {Qt::Key_X, "\x18", Qt::ControlModifier}, "", "[12]", "12"},
-        {"ctrl+backspace", {Qt::Key_Backspace, "\x7f", Qt::ControlModifier}, "", "12|", "12"},
+        // The editing shortcuts go through; a pasted text is checked at Start.
+        {"ctrl+v as control code", {Qt::Key_V, "\x16", Qt::ControlModifier}, "12", "5|", "512"},
+        {"ctrl+v as letter", {Qt::Key_V, "v", Qt::ControlModifier}, "1x", "5|", "51x"},
+        {"ctrl+x", {Qt::Key_X, "\x18", Qt::ControlModifier}, "", "[12]", ""},
+        {"ctrl+backspace", {Qt::Key_Backspace, "\x7f", Qt::ControlModifier}, "", "12|", ""},
+        {"ctrl+z", {Qt::Key_Z, "\x1a", Qt::ControlModifier}, "", "12|", "12"},
+        // Any other key with Control types nothing.
+        {"ctrl+b", {Qt::Key_B, "b", Qt::ControlModifier}, "", "5|", "5"},
+        {"ctrl+digit", {Qt::Key_7, "7", Qt::ControlModifier}, "", "5|", "5"},
         {"shift+insert pastes", {Qt::Key_Insert, "", Qt::ShiftModifier}, "7x", "5|", "57x"},
         {"arrow moves the cursor", {Qt::Key_Left, "", {}}, "", "12|", "12"},
     };
@@ -445,7 +461,67 @@ void MainFormTest::inputFilter() {
 
     QTest::sendKeyEvent(QTest::Click, edit, typed.key, typed.text, typed.modifiers);
     QCOMPARE(edit->text(), after);
-    if (typed.key == Qt::Key_X) // a discarded cut leaves the clipboard alone as well
+    if (typed.key == Qt::Key_X) // the cut text is on the clipboard
+        QCOMPARE(QGuiApplication::clipboard()->text(), before.mid(1, before.size() - 2));
+}
+
+// Whole edits by keyboard alone, as a user makes them with the standard shortcuts: the
+// field ends up holding what was typed, not what was there before.
+void MainFormTest::editingShortcuts_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("keys"); // "^a" is Ctrl+A, "<" Backspace, "}" End
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("clipboard"); // afterwards; "-" when not checked
+    const struct {
+        const char* name;
+        const char* keys;
+        const char* after;
+        const char* clipboard;
+    } edits[] = {
+        {"select all, type", "^a500", "500", "-"},
+        {"select all, backspace", "^a<", "", "-"},
+        {"select all, copy, paste at the end", "^a^c}^v", "30003000", "3000"},
+        {"select all, cut", "^a^x", "", "3000"},
+        {"type, undo", "7^z", "3000", "-"},
+        {"select all, cut, paste twice", "^a^x^v^v", "30003000", "3000"},
+    };
+    for (const auto& e : edits)
+        QTest::newRow(e.name) << QStringLiteral("NEdit") << QString::fromLatin1(e.keys)
+                              << QString::fromLatin1(e.after) << QString::fromLatin1(e.clipboard);
+    QTest::newRow("k: select all, type") << QStringLiteral("kEdit") << QStringLiteral("^a12")
+                                         << QStringLiteral("12") << QStringLiteral("-");
+    QTest::newRow("h: select all, type") << QStringLiteral("hEdit") << QStringLiteral("^a9")
+                                         << QStringLiteral("9") << QStringLiteral("-");
+}
+
+void MainFormTest::editingShortcuts() {
+    QFETCH(QString, field);
+    QFETCH(QString, keys);
+    QFETCH(QString, after);
+    QFETCH(QString, clipboard);
+    auto* edit = form->findChild<QLineEdit*>(field);
+    QVERIFY(edit);
+    edit->setText(QStringLiteral("3000"));
+    edit->setFocus();
+    QGuiApplication::clipboard()->clear();
+    // The text X11 gives a key with Control held: the control code of its letter.
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const QChar c = keys.at(i);
+        if (c == QLatin1Char('^')) {
+            const QChar letter = keys.at(++i);
+            const auto key = Qt::Key(Qt::Key_A + (letter.unicode() - 'a'));
+            QTest::sendKeyEvent(QTest::Click, edit, key, QChar(letter.unicode() - 'a' + 1),
+                                Qt::ControlModifier);
+        } else if (c == QLatin1Char('<')) {
+            QTest::keyClick(edit, Qt::Key_Backspace);
+        } else if (c == QLatin1Char('}')) {
+            QTest::keyClick(edit, Qt::Key_End);
+        } else {
+            QTest::keyClick(edit, c.toLatin1());
+        }
+    }
+    QCOMPARE(edit->text(), after);
+    if (clipboard != QLatin1String("-"))
         QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
 }
 

@@ -32,7 +32,9 @@ int ModalWatcher::count(const QString& kind) const {
 bool ModalWatcher::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Show && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
-        if (widget->isWindow() && widget->isModal()) {
+        // The main window's results and boxes hold it without modality (DialogGuard).
+        const bool dialog = qobject_cast<TStopForm*>(widget) || qobject_cast<QMessageBox*>(widget);
+        if (widget->isWindow() && (widget->isModal() || dialog)) {
             // Closed once its showing is complete, as an operator would.
             QPointer<QWidget> modal(widget);
             QTimer::singleShot(0, this, [this, modal] {

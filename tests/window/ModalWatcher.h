@@ -6,8 +6,8 @@
 #include <QString>
 #include <functional>
 
-// Watches every widget being shown; once a modal dialog has been shown (the results dialog,
-// a message box, anything else), the watcher reads it and closes it from the event loop: the
+// Watches every widget being shown; once a dialog has been shown (the results dialog, a
+// message box, anything else modal), the watcher reads it and closes it from the event loop: the
 // results dialog with its OK button, a message box with its escape button, anything else with
 // close().
 class ModalWatcher : public QObject {

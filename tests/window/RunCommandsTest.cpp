@@ -3,6 +3,8 @@
 #include <QtTest>
 
 #include <QMessageBox>
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -47,6 +49,12 @@ private slots:
     void resultsShownAfterEveryRun();
     void closingDuringARun_data();
     void closingDuringARun();
+    void doubleClickOnPausePausesOnce();
+    void resultsOpenOverTheWindowWithOKFocused_data();
+    void resultsOpenOverTheWindowWithOKFocused();
+    void closingWhileADialogIsUpClosesBoth_data();
+    void closingWhileADialogIsUpClosesBoth();
+    void repeaterGridsShowTheNewestEntriesAfterARun();
 
 private:
     void setInputs(const QString& k, const QString& N, const QString& p, const QString& h);
@@ -467,38 +475,57 @@ void RunCommandsTest::closingDuringARun_data() {
 
 void RunCommandsTest::closingDuringARun() {
     QFETCH(QString, mode);
+    // Demo delays are measured with a clock that never moves: only the close can end the
+    // delay the worker is in, so a close that did not cut it short would never return.
+    class StandingClock final : public ulvamir::PacerClock {
+    public:
+        Time now() override { return Time(); }
+        void waitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& wake,
+                       Time) override {
+            waiting = true;
+            wake.wait(lock);
+        }
+        std::atomic<bool> waiting{false};
+    } clock;
+    windows_.reset();
+    windows_ = std::make_unique<ProgramWindows>(&clock);
+    form_ = windows_->form();
+    watcher_ = windows_->watcher();
     setInputs("5", "1000000000", "99", "3");
-    if (mode == QLatin1String("demo")) {
+    if (mode == QLatin1String("demo"))
         form_->DemoRB->setChecked(true);
-        form_->TrackBar->setValue(1); // five seconds a step
-    }
     form_->Start->click();
-    QVERIFY(QTest::qWaitFor([&] { return form_->runState().Nsent.load() > 0; }));
+    if (mode == QLatin1String("demo"))
+        QVERIFY(QTest::qWaitFor([&] { return clock.waiting.load(); })); // in the first delay
+    else
+        QVERIFY(QTest::qWaitFor([&] { return form_->runState().Nsent.load() > 0; }));
     if (mode == QLatin1String("paused"))
         form_->Pause->click();
-    QElapsedTimer closing;
-    closing.start();
     form_->close();
-    // The worker ended: its five-second delay was cut short and it was joined.
+    // The worker ended: a delay in progress was cut short and the worker joined.
     QVERIFY(form_->runState().Finished.load());
-    QVERIFY2(closing.elapsed() < 4000, "the worker's delay was not cut short");
     QCOMPARE(watcher_->seen.size(), 0);
+    windows_.reset(); // before the clock goes
+    form_ = nullptr;
+    watcher_ = nullptr;
 }
 
 void RunCommandsTest::doubleClickOnStartStartsOneRun_data() {
-    QTest::addColumn<int>("gapMs"); // between the two clicks
-    for (const int gap : {0, 80, 150})
-        QTest::newRow(qPrintable(QStringLiteral("%1 ms").arg(gap))) << gap;
+    QTest::addColumn<bool>("eventsBetween"); // the window handled its events between the clicks
+    QTest::newRow("back to back") << false;
+    QTest::newRow("events handled between") << true;
 }
 
-// Two clicks on Start within the platform's double-click interval start one run and end none.
+// Two clicks on Start within the double-click interval start one run and end none. The
+// interval is made an hour, so that the clicks fall within it however slow the machine.
 void RunCommandsTest::doubleClickOnStartStartsOneRun() {
-    QFETCH(int, gapMs);
-    QVERIFY(QApplication::doubleClickInterval() > 250);
+    QFETCH(bool, eventsBetween);
+    form_->runControl().setDoubleClickInterval(std::chrono::hours(1));
     setInputs("5", "3000", "99", "3");
     form_->DemoRB->setChecked(true);
     QTest::mouseClick(form_->Start, Qt::LeftButton);
-    QTest::qWait(gapMs); // the operator's pace, not a wait for the program
+    if (eventsBetween)
+        QCoreApplication::processEvents();
     QTest::mouseClick(form_->Start, Qt::LeftButton);
     QCOMPARE(form_->runControl().state(), RunControl::State::Running);
     QVERIFY(!form_->runState().StopRequested.load());
@@ -551,6 +578,8 @@ void RunCommandsTest::enterAndSpacePressFocusedButtons() {
         QTest::keyClick(button, Qt::Key(key));
     };
     setInputs("5", "1000000000", "99", "3");
+    // Each press counts: none is the second click of a double click.
+    form_->runControl().setDoubleClickInterval(std::chrono::milliseconds(0));
     press(form_->Start);
     QCOMPARE(form_->runControl().state(), RunControl::State::Running);
     press(form_->Pause);
@@ -588,6 +617,133 @@ void RunCommandsTest::enterInTheResultsPressesOK() {
     QVERIFY(!results.isVisible());
     QCOMPARE(form.runControl().state(), RunControl::State::Idle);
     QVERIFY(!form.running());
+}
+
+// Two clicks on Pause within the double-click interval pause the run once; a click after
+// the interval resumes it.
+void RunCommandsTest::doubleClickOnPausePausesOnce() {
+    form_->runControl().setDoubleClickInterval(std::chrono::hours(1));
+    setInputs("5", "1000000000", "99", "3");
+    form_->Start->click();
+    QTest::mouseClick(form_->Pause, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QTest::mouseDClick(form_->Pause, Qt::LeftButton);
+    QTest::mouseClick(form_->Pause, Qt::LeftButton);
+    QCOMPARE(form_->runControl().state(), RunControl::State::Paused);
+    QCOMPARE(form_->Pause->text(), QStringLiteral("Возобновить"));
+    form_->runControl().setDoubleClickInterval(std::chrono::milliseconds(0));
+    QTest::mouseClick(form_->Pause, Qt::LeftButton);
+    QCOMPARE(form_->runControl().state(), RunControl::State::Running);
+    form_->Stop->click();
+    QVERIFY(watcher_->waitForBoxes(1));
+}
+
+// The results: over the middle of the main window wherever it stands, their fields
+// read-only, the focus on OK (Space closes them, as OK), and back in the window the focus on
+// Start.
+void RunCommandsTest::resultsOpenOverTheWindowWithOKFocused_data() {
+    QTest::addColumn<QPoint>("windowAt");
+    QTest::newRow("where the form puts it") << QPoint(TMainForm::kLeft, TMainForm::kTop);
+    QTest::newRow("moved") << QPoint(40, 30);
+}
+
+void RunCommandsTest::resultsOpenOverTheWindowWithOKFocused() {
+    QFETCH(QPoint, windowAt);
+    windows_.reset(); // no watcher: the results stay up until the keyboard closes them
+    TMainForm form;
+    TStopForm results;
+    form.setResultsDialog(&results);
+    form.move(windowAt);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.ExpRB->setChecked(true);
+    form.NEdit->setText(QStringLiteral("100"));
+    form.Start->click();
+    QVERIFY(QTest::qWaitFor([&] { return results.isVisible(); }));
+    const QPoint offset = results.frameGeometry().center() - form.frameGeometry().center();
+    // Within the rounding of the two frames' middles.
+    QVERIFY2(offset.manhattanLength() <= 4,
+             qPrintable(QStringLiteral("%1, %2 off the middle").arg(offset.x()).arg(offset.y())));
+    QVERIFY(!results.geometry().intersects(
+        form.kEdit->geometry().translated(form.mapToGlobal(form.InputData->pos()))));
+    QCOMPARE(QApplication::focusWidget(), results.Button1);
+    for (QLineEdit* field : {results.NresEdit, results.NEdit}) {
+        const QString shown = field->text();
+        QTest::keyClicks(field, QStringLiteral("199"));
+        QCOMPARE(field->text(), shown);
+    }
+    results.Button1->setFocus();
+    QTest::keyClick(results.Button1, Qt::Key_Space);
+    QVERIFY(!results.isVisible());
+    QVERIFY(!form.running());
+    QCOMPARE(form.focusWidget(), form.Start);
+}
+
+// While the results or a warning are up, the window takes no clicks and no keys, but asking
+// it to close closes the dialog and the window. (A modal dialog would make the window
+// system's close request go unanswered: Qt drops the close event of a window that a modal
+// window blocks. The window's dialogs are therefore not modal.)
+void RunCommandsTest::closingWhileADialogIsUpClosesBoth_data() {
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("results") << "results";
+    QTest::newRow("warning") << "warning";
+}
+
+void RunCommandsTest::closingWhileADialogIsUpClosesBoth() {
+    QFETCH(QString, dialog);
+    windows_.reset(); // no watcher: the dialog stays up
+    TMainForm form;
+    TStopForm results;
+    form.setResultsDialog(&results);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.ExpRB->setChecked(true);
+    form.NEdit->setText(QStringLiteral("100"));
+    if (dialog == QLatin1String("warning"))
+        form.kEdit->setText(QStringLiteral("4"));
+    form.Start->click();
+    const auto shown = [&]() -> QWidget* {
+        if (results.isVisible())
+            return &results;
+        for (QMessageBox* box : form.findChildren<QMessageBox*>())
+            if (box->isVisible())
+                return box;
+        return nullptr;
+    };
+    QVERIFY(QTest::qWaitFor([&] { return shown() != nullptr; }));
+    QWidget* up = shown();
+    QVERIFY(!QGuiApplication::modalWindow());
+    QVERIFY(!QApplication::activeModalWidget());
+
+    // The window takes no input meanwhile: a click on Start, a typed digit, Tab.
+    const QString kBefore = form.kEdit->text();
+    const bool runningBefore = form.running();
+    QTest::mouseClick(form.Start, Qt::LeftButton);
+    QTest::keyClick(form.kEdit, Qt::Key_7);
+    QCOMPARE(form.kEdit->text(), kBefore);
+    QCOMPARE(form.running(), runningBefore);
+    QVERIFY(up->isVisible());
+
+    QVERIFY(form.close());
+    QVERIFY(!form.isVisible());
+    QVERIFY(!up->isVisible());
+    QVERIFY(!results.isVisible());
+    QCOMPARE(form.runControl().state(), RunControl::State::Idle);
+}
+
+// A run of h = 10 through the window: when it ends, each repeater grid shows its newest
+// entries, at the bottom, without any scrolling.
+void RunCommandsTest::repeaterGridsShowTheNewestEntriesAfterARun() {
+    setInputs("5", "5", "99999", "10");
+    form_->Start->click();
+    QVERIFY(watcher_->waitForBoxes(1));
+    for (SaverView* grid : {form_->Asaver, form_->Bsaver}) {
+        const QChar first = grid == form_->Asaver ? QLatin1Char('a') : QLatin1Char('A');
+        QCOMPARE(grid->rowCount(), 10);
+        QCOMPARE(grid->firstVisibleRow(), 10 - grid->rowsPerPage());
+        for (int i = 0; i < 5; ++i)
+            QTRY_COMPARE(grid->cellText(5 + i), QString(5, QChar(first.unicode() + i)));
+    }
 }
 
 QTEST_MAIN(RunCommandsTest)

@@ -1,6 +1,8 @@
 // Tests of the results dialog: layout, contents and closing with OK.
 #include <QtTest>
 
+#include <QRegularExpression>
+
 #include "FormFonts.h"
 #include "StopUnit.h"
 #include "TabChain.h"
@@ -25,8 +27,12 @@ void StopFormTest::contents() {
     QCOMPARE(form.Label1->text(), QStringLiteral("Колличество переспросов"));
     QCOMPARE(form.Label2->text(), QStringLiteral("Всего переданно"));
     QCOMPARE(form.Button1->text(), QStringLiteral("OK"));
-    QVERIFY(!form.NresEdit->isReadOnly() && form.NresEdit->text().isEmpty());
-    QVERIFY(!form.NEdit->isReadOnly() && form.NEdit->text().isEmpty());
+    // The results are shown, not edited; they can be selected and copied.
+    QVERIFY(form.NresEdit->isReadOnly() && form.NresEdit->text().isEmpty());
+    QVERIFY(form.NEdit->isReadOnly() && form.NEdit->text().isEmpty());
+    for (QWidget* field : {static_cast<QWidget*>(form.NresEdit), static_cast<QWidget*>(form.NEdit)})
+        QVERIFY2(field->toolTip().contains(QRegularExpression(QStringLiteral("[а-яё]{4}"))),
+                 qPrintable(field->objectName()));
     QCOMPARE(form.pos(), QPoint(TStopForm::kLeft, TStopForm::kTop));
     QCOMPARE(form.palette().color(QPalette::Window), form.palette().color(QPalette::Button));
     QCOMPARE(tabChain(form.Button1), (QStringList{"Button1", "NresEdit", "NEdit"}));

@@ -87,11 +87,15 @@ void DocsImageScript::setFields(const QString& k, const QString& N, const QStrin
 
 bool DocsImageScript::idle() const {
     return form_.Start->isEnabled() && !form_.Stop->isEnabled() && !results_.isVisible() &&
-           !QApplication::activeModalWidget();
+           !modalBox();
 }
 
 QWidget* DocsImageScript::modalBox() const {
-    return qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    // The window's boxes are its children, shown without modality (DialogGuard).
+    for (QMessageBox* box : form_.findChildren<QMessageBox*>())
+        if (box->isVisible())
+            return box;
+    return nullptr;
 }
 
 void DocsImageScript::save(QWidget* window, const QString& name) {
