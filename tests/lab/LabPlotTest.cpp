@@ -645,7 +645,26 @@ void LabPlotTest::reopenedSeriesPromiseNoIntervalsTheyLack() {
     for (const int h : {1, 3, 5})
         writer.add(point(5, 999, h, 1000, {30 / h, 40 / h, 50 / h}));
     writer.finish();
-    std::istringstream in(csv);
+    // A file of an earlier version: without the half-widths of throughput and steps.
+    std::istringstream lines(csv);
+    std::string line, older;
+    std::vector<bool> kept;
+    while (std::getline(lines, line)) {
+        std::vector<std::string> cells;
+        std::istringstream split(line);
+        for (std::string cell; std::getline(split, cell, ',');)
+            cells.push_back(cell);
+        if (kept.empty())
+            for (const std::string& cell : cells)
+                kept.push_back(cell != "throughput_ci95" && cell != "steps_ci95");
+        std::string row;
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            if (kept[i])
+                row += (row.empty() ? "" : ",") + cells[i];
+        older += row + '\n';
+    }
+    QVERIFY(older.size() < csv.size());
+    std::istringstream in(older);
     const std::vector<PointResult> reopened = ulvamir::SeriesCsv::read(in);
     QCOMPARE(reopened.size(), std::size_t(3));
 
@@ -662,12 +681,11 @@ void LabPlotTest::reopenedSeriesPromiseNoIntervalsTheyLack() {
             QVERIFY2(!tip.contains(zero), qPrintable(tip));
             QVERIFY2(tip.contains(QStringLiteral("интервал не известен")), qPrintable(tip));
         }
-        // The same points run in the window have intervals, and say so.
+        // The same points run in the window, or read from a file with the half-widths, have
+        // intervals, and say so.
         SeriesChart run(choice(measure, Parameter::H, Scale::Linear, Scale::Linear));
-        std::vector<PointResult> fresh;
-        for (const int h : {1, 3, 5})
-            fresh.push_back(point(5, 999, h, 1000, {30 / h, 40 / h, 50 / h}));
-        run.setPoints(fresh);
+        std::istringstream whole(csv);
+        run.setPoints(ulvamir::SeriesCsv::read(whole));
         QVERIFY(!ofRole(run, "errorBar").empty());
         QVERIFY(run.title().contains(QStringLiteral("95% ДИ")));
     }
