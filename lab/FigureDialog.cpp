@@ -39,7 +39,8 @@ FigureDialog::FigureDialog(const FigureFormat& format, QWidget* parent) : QDialo
     height_->setObjectName(QStringLiteral("heightMm"));
     layout->addRow(tr("&Ширина:"), width_);
     layout->addRow(tr("&Высота:"), height_);
-    fontScale_ = spinBox(FigureFormat::kMinFontScale, FigureFormat::kMaxFontScale, 0.1, 2, QString());
+    fontScale_ =
+        spinBox(FigureFormat::kMinFontScale, FigureFormat::kMaxFontScale, 0.1, 2, QString());
     fontScale_->setObjectName(QStringLiteral("fontScale"));
     fontScale_->setPrefix(QStringLiteral("× "));
     layout->addRow(tr("&Шрифт:"), fontScale_);
@@ -80,8 +81,8 @@ FigureFormat FigureDialog::format() const {
     format.widthMm = width_->value();
     format.heightMm = height_->value();
     format.fontScale = fontScale_->value();
-    format.legend = legend_->currentIndex() == 1 ? FigureFormat::Legend::Inside
-                                                 : FigureFormat::Legend::Outside;
+    format.legend =
+        legend_->currentIndex() == 1 ? FigureFormat::Legend::Inside : FigureFormat::Legend::Outside;
     return format;
 }
 

@@ -58,8 +58,8 @@ std::optional<std::string> FigureFormat::setSize(const std::string& text) {
         return "the width " + written(*width) + " mm is outside " + written(kMinWidthMm) + ".." +
                written(kMaxWidthMm);
     if (*height < kMinHeightMm || *height > kMaxHeightMm)
-        return "the height " + written(*height) + " mm is outside " + written(kMinHeightMm) +
-               ".." + written(kMaxHeightMm);
+        return "the height " + written(*height) + " mm is outside " + written(kMinHeightMm) + ".." +
+               written(kMaxHeightMm);
     widthMm = *width;
     heightMm = *height;
     return std::nullopt;

@@ -111,10 +111,11 @@ Measured measuredOf(const PointResult& r, Measure measure) {
         return {r.point.N > 0 ? r.Nres.mean / N : 0.0, r.point.N > 0 ? r.Nres.ci95 / N : 0.0,
                 theoryOf(r.theory, r.point.N, measure)};
     case Measure::Throughput:
-        return {r.throughputMean, std::isnan(r.throughputCi95) ? 0.0 : r.throughputCi95,
-                r.theory.throughput};
+        // A half-width not known (NaN: a file without it) stays NaN: no bar, and the title,
+        // caption and tooltip say no interval is known.
+        return {r.throughputMean, r.throughputCi95, r.theory.throughput};
     case Measure::Steps:
-        return {r.stepsMean, std::isnan(r.stepsCi95) ? 0.0 : r.stepsCi95, r.theory.steps};
+        return {r.stepsMean, r.stepsCi95, r.theory.steps};
     }
     return {};
 }

@@ -43,10 +43,10 @@ template <typename Value> QString listOf(const std::set<Value>& values) {
 QTextDocument* SessionReport::document() const {
     auto* document = new QTextDocument;
     document->setDefaultFont(QFont(QStringLiteral("DejaVu Sans"), 10));
-    document->setDefaultStyleSheet(QStringLiteral(
-        "h1 { font-size: 16pt; } h2 { font-size: 12pt; margin-top: 12px; }"
-        "table { border-collapse: collapse; } th { background: #eeeeee; }"
-        "td, th { padding: 2px 4px; } .note { color: #444444; font-size: 9pt; }"));
+    document->setDefaultStyleSheet(
+        QStringLiteral("h1 { font-size: 16pt; } h2 { font-size: 12pt; margin-top: 12px; }"
+                       "table { border-collapse: collapse; } th { background: #eeeeee; }"
+                       "td, th { padding: 2px 4px; } .note { color: #444444; font-size: 9pt; }"));
 
     // The setup: the parameters of the points the table shows.
     std::set<QString> protocols;
@@ -55,8 +55,9 @@ QTextDocument* SessionReport::document() const {
     std::set<std::uint32_t> seeds;
     for (const ShownSeries& shown : series)
         for (const ulvamir::PointResult& r : shown.points) {
-            protocols.insert(QString::fromUtf8(r.point.protocol->nameRu.data(),
-                                               static_cast<qsizetype>(r.point.protocol->nameRu.size())));
+            protocols.insert(
+                QString::fromUtf8(r.point.protocol->nameRu.data(),
+                                  static_cast<qsizetype>(r.point.protocol->nameRu.size())));
             k.insert(r.point.k);
             N.insert(r.point.N);
             p.insert(r.point.p);
@@ -65,7 +66,8 @@ QTextDocument* SessionReport::document() const {
             seeds.insert(r.seed);
         }
     QStringList protocolNames(protocols.begin(), protocols.end());
-    QString html = QStringLiteral("<h1>%1</h1>").arg(QObject::tr("Ульвамир — отчёт о серии опытов"));
+    QString html =
+        QStringLiteral("<h1>%1</h1>").arg(QObject::tr("Ульвамир — отчёт о серии опытов"));
     html += QStringLiteral("<p>%1</p>").arg(escaped(seriesName));
     html += QStringLiteral("<h2>%1</h2><table border=\"1\">").arg(QObject::tr("Опыт"));
     const auto row = [&](const QString& name, const QString& value) {
@@ -116,7 +118,9 @@ QTextDocument* SessionReport::document() const {
         // The width in pixels of the document's layout, where 1 pt is 1/72 inch at 96 dpi.
         const int width = qRound(figure.widthMm / 25.4 * 96);
         html += QStringLiteral("<h2>%1</h2><p><img src=\"%2\" width=\"%3\"></p>")
-                    .arg(QObject::tr("Рисунок %1. %2").arg(i + 1).arg(PlotChoice::title(plots[i].measure)),
+                    .arg(QObject::tr("Рисунок %1. %2")
+                             .arg(i + 1)
+                             .arg(PlotChoice::title(plots[i].measure)),
                          name.toString())
                     .arg(width);
     }
@@ -124,8 +128,9 @@ QTextDocument* SessionReport::document() const {
     html += QStringLiteral("<p class=\"note\">%1</p>")
                 .arg(QObject::tr("Ульвамир %1, отчёт составлен %2.")
                          .arg(QStringLiteral(ULVAMIR_VERSION),
-                              QLocale(QLocale::Russian).toString(QDateTime::currentDateTime(),
-                                                                 QStringLiteral("d MMMM yyyy, HH:mm"))));
+                              QLocale(QLocale::Russian)
+                                  .toString(QDateTime::currentDateTime(),
+                                            QStringLiteral("d MMMM yyyy, HH:mm"))));
     document->setHtml(html);
     return document;
 }

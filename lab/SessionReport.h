@@ -18,10 +18,10 @@ class QTextDocument;
 // format's size.
 class SessionReport {
 public:
-    QString seriesName;                      // the series the table shows
+    QString seriesName;                        // the series the table shows
     const QAbstractItemModel* model = nullptr; // the table
-    std::vector<PlotChoice> plots;           // the plots to draw, in order
-    std::vector<ShownSeries> series;         // the series the plots draw
+    std::vector<PlotChoice> plots;             // the plots to draw, in order
+    std::vector<ShownSeries> series;           // the series the plots draw
     FigureFormat figure;
 
     // At most this many rows of the table go into the report; the note says so when there

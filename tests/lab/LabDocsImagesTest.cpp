@@ -63,7 +63,8 @@ void LabDocsImagesTest::imagesShowTheGuidesCommands() {
     const QImage picture(QStringLiteral(ULVAMIR_SOURCE_DIR "/docs/images/") + image);
     QVERIFY(!picture.isNull());
     const QString made = picture.text(QStringLiteral("Command"));
-    QVERIFY2(!made.isEmpty(), "the image keeps no command: make it with tools/screenshot.sh --docs");
+    QVERIFY2(!made.isEmpty(),
+             "the image keeps no command: make it with tools/screenshot.sh --docs");
     for (const QString& line : made.split(QStringLiteral("\\n"))) {
         const QString command = line.simplified();
         const bool shown = std::any_of(guide.begin(), guide.end(), [&](const QString& shownLine) {
