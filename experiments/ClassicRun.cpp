@@ -16,12 +16,13 @@ constexpr std::int64_t kDrawsPerChunk = std::int64_t{1} << 21;
 } // namespace
 
 ClassicRun::ClassicRun(const RunParameters& params, const Protocol& protocol)
-    : params_(params), protocol_(protocol), pass_(params.p(), std::int64_t{params.k()} + 5),
+    : params_(params), protocol_(protocol),
+      pass_(params.p(), RunParameters::blockLength(params.k())),
       chunk_(std::max<std::int64_t>(kDrawsPerChunk / pass_.draws(), 1)),
       streakLimit_(streakLimit(blockHitChance(params.k(), params.p()))) {}
 
 double ClassicRun::blockHitChance(std::int32_t k, std::int32_t p) {
-    return Theory::chanceOfAnyHit(Theory::hitChance(p), std::int64_t{k} + 5);
+    return Theory::chanceOfAnyHit(Theory::hitChance(p), RunParameters::blockLength(k));
 }
 
 RunRefusal ClassicRun::refusal(const RunParameters& params, TheoryOf theory) {
@@ -62,7 +63,7 @@ void ClassicRun::endless(std::uint32_t seed) const {
 TheoryValues ClassicRun::base(std::int32_t k, std::int32_t p, std::int32_t) {
     TheoryValues v;
     v.q = Theory::hitChance(p);
-    v.P = Theory::chanceOfAnyHit(v.q, std::int64_t{k} + 5);
+    v.P = Theory::chanceOfAnyHit(v.q, RunParameters::blockLength(k));
     return v;
 }
 

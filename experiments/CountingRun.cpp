@@ -37,11 +37,19 @@ RunRefusal runsAlways(const RunParameters&) {
 } // namespace
 
 const Protocol CountingRun::kProtocol{
-    "blocking", "Блокировка (Ульвамир)", "blocking (this simulator)", "Nres", make, Theory::at,
+    "blocking",
+    "Блокировка (Ульвамир)",
+    "blocking (this simulator)",
+    "Nres",
+    "(1 + (<i>h</i> − 1)<i>P</i>) / (1 + 2<i>hP</i>)",
+    "эпизод: <i>h</i> новых блоков за 2<i>h</i> + 1 шагов; ошибка в любую сторону "
+    "останавливает обе",
+    make,
+    Theory::at,
     runsAlways};
 
 CountingRun::CountingRun(const RunParameters& params)
-    : params_(params), pass_(params.p(), 2 * (std::int64_t{params.k()} + 5)),
+    : params_(params), pass_(params.p(), 2 * RunParameters::blockLength(params.k())),
       episode_(pass_.over(params.h())),
       chunk_(std::max<std::int64_t>(kDrawsPerChunk / pass_.draws(), 1)) {}
 

@@ -23,13 +23,17 @@ std::unique_ptr<ProtocolRun> make(const RunParameters& params) {
 }
 } // namespace
 
-const Protocol GoBackNRun::kProtocol{"go-back-n",
-                                     "Возврат на N",
-                                     "go-back-N",
-                                     "retransmissions",
-                                     make,
-                                     GoBackNRun::theory,
-                                     ClassicRun::refusal<GoBackNRun::theory>};
+const Protocol GoBackNRun::kProtocol{
+    "go-back-n",
+    "Возврат на N",
+    "go-back-N",
+    "retransmissions",
+    "(1 − <i>P</i><sub>1</sub>) / (1 + <i>h</i>·<i>P</i><sub>1</sub>)",
+    "передача идёт без пауз; ошибка стоит <i>h</i> + 1 шагов: блок с ошибкой и <i>h</i> "
+    "посланных за ним блоков повторяются",
+    make,
+    GoBackNRun::theory,
+    ClassicRun::refusal<GoBackNRun::theory>};
 
 GoBackNRun::GoBackNRun(const RunParameters& params)
     : ClassicRun(params, kProtocol), wasted_(pass_.over(params.h())) {}

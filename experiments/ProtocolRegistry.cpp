@@ -8,13 +8,14 @@
 #include "GoBackNRun.h"
 #include "SelectiveRepeatRun.h"
 #include "StopAndWaitRun.h"
+#include "WindowedGoBackNRun.h"
 
 namespace ulvamir {
 
 namespace {
-const std::array<const Protocol*, 4> kProtocols{&CountingRun::kProtocol, &StopAndWaitRun::kProtocol,
-                                                &GoBackNRun::kProtocol,
-                                                &SelectiveRepeatRun::kProtocol};
+const std::array<const Protocol*, 5> kProtocols{
+    &CountingRun::kProtocol, &StopAndWaitRun::kProtocol, &GoBackNRun::kProtocol,
+    &SelectiveRepeatRun::kProtocol, &WindowedGoBackNRun::kProtocol};
 } // namespace
 
 std::span<const Protocol* const> ProtocolRegistry::all() {

@@ -65,13 +65,16 @@ double tailMean(double P, std::int64_t h, std::int64_t m) {
 }
 } // namespace
 
-const Protocol SelectiveRepeatRun::kProtocol{"selective-repeat",
-                                             "Выборочный повтор",
-                                             "selective repeat",
-                                             "retransmissions",
-                                             make,
-                                             SelectiveRepeatRun::theory,
-                                             ClassicRun::refusal<SelectiveRepeatRun::theory>};
+const Protocol SelectiveRepeatRun::kProtocol{
+    "selective-repeat",
+    "Выборочный повтор",
+    "selective repeat",
+    "retransmissions",
+    "1 − <i>P</i><sub>1</sub>",
+    "повторяется только искажённый блок; приёмник хранит остальные",
+    make,
+    SelectiveRepeatRun::theory,
+    ClassicRun::refusal<SelectiveRepeatRun::theory>};
 
 RunCounts SelectiveRepeatRun::run(std::uint32_t seed, const std::atomic<bool>* cancel,
                                   std::atomic<std::int64_t>* blocksDone) const {

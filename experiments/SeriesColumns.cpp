@@ -244,10 +244,14 @@ const SeriesColumn kColumns[] = {
              // A file without the column comes from the simulator's own protocol.
              if (!std::holds_alternative<std::string>(v)) {
                  r.point.protocol = &ProtocolRegistry::standard();
+                 r.point.values = r.point.protocol->defaults();
                  return true;
              }
              r.point.protocol = ProtocolRegistry::find(std::get<std::string>(v));
-             return r.point.protocol != nullptr;
+             if (r.point.protocol == nullptr)
+                 return false;
+             r.point.values = r.point.protocol->defaults();
+             return true;
          }},
     // Added after the protocol: a file written before has none, and its points have no
     // intervals of throughput and steps.
@@ -289,12 +293,47 @@ const SeriesColumn kColumns[] = {
 
 } // namespace
 
+SeriesValue SeriesColumn::valueOf(const PointResult& r) const {
+    if (!parameter)
+        return value(r);
+    const std::int32_t* own = r.point.value(*parameter);
+    return own ? SeriesValue{std::int64_t{*own}} : SeriesValue{};
+}
+
+bool SeriesColumn::store(PointResult& r, const SeriesValue& v) const {
+    if (!parameter)
+        return put(r, v);
+    // The protocol column comes first, so the point's protocol is known here.
+    if (std::int32_t* own = r.point.value(*parameter))
+        *own = std::holds_alternative<std::int64_t>(v)
+                   ? static_cast<std::int32_t>(std::get<std::int64_t>(v))
+                   : parameter->standard;
+    return true;
+}
+
 std::span<const SeriesColumn> SeriesColumns::all() {
-    return kColumns;
+    static const std::vector<SeriesColumn> columns = [] {
+        std::vector<SeriesColumn> list(std::begin(kColumns), std::end(kColumns));
+        for (const Protocol* protocol : ProtocolRegistry::all())
+            for (const ProtocolParameter& parameter : protocol->parameters) {
+                SeriesColumn column;
+                column.name = parameter.name;
+                column.heading = parameter.field;
+                column.type = SeriesColumn::Type::Whole;
+                column.formats = kFiles;
+                column.reading = SeriesColumn::Reading::Optional;
+                column.min = parameter.min;
+                column.max = parameter.max;
+                column.parameter = &parameter;
+                list.push_back(column);
+            }
+        return list;
+    }();
+    return columns;
 }
 
 const SeriesColumn& SeriesColumns::named(std::string_view name) {
-    for (const SeriesColumn& column : kColumns)
+    for (const SeriesColumn& column : all())
         if (column.name == name)
             return column;
     throw std::out_of_range("no series column " + std::string(name));

@@ -38,15 +38,22 @@ struct SeriesColumn {
     // Stores a value read back (none: the column is absent or its cell empty). False when a
     // text names nothing known.
     bool (*put)(PointResult&, const SeriesValue&) = nullptr;
+    // A protocol's own parameter: its value at a point of that protocol, else none.
+    const ProtocolParameter* parameter = nullptr;
 
-    SeriesValue personValue(const PointResult& r) const { return shown ? shown(r) : value(r); }
+    // The column's value at a point, and what a person is shown.
+    SeriesValue valueOf(const PointResult& r) const;
+    SeriesValue personValue(const PointResult& r) const { return shown ? shown(r) : valueOf(r); }
+    // Stores a value read back (see put); a protocol parameter takes its default when none.
+    bool store(PointResult& r, const SeriesValue& value) const;
 };
 
 class SeriesColumns {
 public:
     // Every column of a point in the order of the outputs: the parameters, the measured
     // statistics, the theory, the protocol, then the columns added since (the intervals of
-    // steps and throughput), so that older readers keep finding theirs where they were.
+    // steps and throughput), then the protocols' own parameters (ProtocolRegistry), so that
+    // older readers keep finding theirs where they were.
     static std::span<const SeriesColumn> all();
     // The column of this name; throws std::out_of_range when there is none.
     static const SeriesColumn& named(std::string_view name);

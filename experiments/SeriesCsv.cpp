@@ -90,7 +90,7 @@ public:
         const std::string name(column.name);
         const std::string& text = values_[at_.at(name)];
         if (text.empty() && column.reading == SeriesColumn::Reading::Optional &&
-            column.type == SeriesColumn::Type::Real)
+            column.type != SeriesColumn::Type::Text)
             return {};
         switch (column.type) {
         case SeriesColumn::Type::Whole:
@@ -254,10 +254,10 @@ void SeriesCsv::read(std::istream& in, const std::function<void(std::size_t colu
         for (const SeriesColumn* column : taken) {
             const std::string name(column->name);
             const SeriesValue value = at.count(name) != 0 ? row.value(*column) : SeriesValue{};
-            if (!column->put(r, value))
+            if (!column->store(r, value))
                 row.problem(Kind::UnknownProtocol, name, values[at.at(name)]);
         }
-        r.theory = r.point.protocol->theory(r.point.k, r.point.p, r.point.h, r.point.N);
+        r.theory = r.point.theory();
         add(std::move(r));
         ++points;
     }

@@ -426,11 +426,34 @@ std::vector<const Protocol*> SeriesOptions::parseProtocols(const std::string& te
 }
 
 std::span<const SeriesOption> SeriesOptions::table() {
-    return kTable;
+    static const std::vector<SeriesOption> options = [] {
+        std::vector<SeriesOption> all(std::begin(kTable), std::end(kTable));
+        static std::vector<std::string> names; // the options' names, for the views
+        for (const Protocol* protocol : ProtocolRegistry::all())
+            names.reserve(names.size() + protocol->parameters.size());
+        for (const Protocol* protocol : ProtocolRegistry::all())
+            for (const ProtocolParameter& parameter : protocol->parameters) {
+                names.push_back("--" + std::string(parameter.name));
+                SeriesOption option;
+                option.name = names.back();
+                option.typeName = "LIST";
+                option.help = parameter.help;
+                option.label = parameter.label;
+                option.field = parameter.field;
+                option.example = parameter.example;
+                option.limitsInHint = true;
+                option.min = parameter.min;
+                option.max = parameter.max;
+                option.parameter = &parameter;
+                all.push_back(option);
+            }
+        return all;
+    }();
+    return options;
 }
 
 const SeriesOption* SeriesOptions::find(std::string_view name) {
-    for (const SeriesOption& option : kTable)
+    for (const SeriesOption& option : table())
         if (option.name == name)
             return &option;
     return nullptr;
@@ -449,6 +472,11 @@ std::string SeriesOptions::help(const SeriesOption& option) {
     return line + " (default" + (words.rfind(':', 0) == 0 ? "" : " ") + words + ")";
 }
 
+const std::vector<std::int32_t>& SeriesOptions::listOf(const SeriesOption& option,
+                                                       const SeriesPlan& plan) {
+    return option.parameter ? plan.listOf(*option.parameter) : plan.*option.list;
+}
+
 std::string SeriesOptions::hint(const SeriesOption& option) {
     if (!option.limitsInHint)
         return std::string(option.example);
@@ -464,7 +492,7 @@ std::string SeriesOptions::text(const SeriesOption& option, const SeriesPlan& pl
             out += (out.empty() ? "" : ",") + std::string(protocol->id);
         return out;
     case OptionKind::List:
-        for (const std::int32_t value : plan.*option.list)
+        for (const std::int32_t value : listOf(option, plan))
             out += (out.empty() ? "" : ",") + std::to_string(value);
         return out;
     case OptionKind::Number:
@@ -477,7 +505,7 @@ std::string SeriesOptions::text(const SeriesOption& option, const SeriesPlan& pl
 
 std::map<std::string, std::string> SeriesOptions::texts(const SeriesPlan& plan, unsigned jobs) {
     std::map<std::string, std::string> all;
-    for (const SeriesOption& option : kTable)
+    for (const SeriesOption& option : table())
         all[std::string(option.name)] = text(option, plan, jobs);
     return all;
 }
@@ -489,7 +517,11 @@ void SeriesOptions::set(const SeriesOption& option, const std::string& text) {
         plan.protocols = parseProtocols(text);
         return;
     case OptionKind::List:
-        plan.*option.list = parseList(name, text, option.min, option.max);
+        if (option.parameter)
+            plan.parameterLists[std::string(option.parameter->name)] =
+                parseList(name, text, option.min, option.max);
+        else
+            plan.*option.list = parseList(name, text, option.min, option.max);
         return;
     case OptionKind::Number:
         break;
@@ -506,7 +538,7 @@ void SeriesOptions::set(const SeriesOption& option, const std::string& text) {
 SeriesOptions SeriesOptions::fromTexts(const std::map<std::string, std::string>& texts) {
     SeriesOptions options;
     options.jobs = std::max(1u, std::thread::hardware_concurrency());
-    for (const SeriesOption& option : kTable) {
+    for (const SeriesOption& option : table()) {
         const auto it = texts.find(std::string(option.name));
         if (it != texts.end())
             options.set(option, it->second);
@@ -518,7 +550,7 @@ SeriesOptions SeriesOptions::fromTexts(const std::map<std::string, std::string>&
 
 void SeriesOptions::addTo(CLI::App& app) {
     app_ = &app;
-    for (const SeriesOption& option : kTable)
+    for (const SeriesOption& option : table())
         app.add_option(std::string(option.name), texts_[std::string(option.name)], help(option))
             ->type_name(std::string(option.typeName))
             ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
@@ -532,7 +564,7 @@ void SeriesOptions::finish() {
                 refuse(option->get_name(), Kind::GivenTwice, option->get_type_name());
     SeriesOptions parsed;
     parsed.jobs = std::max(1u, std::thread::hardware_concurrency());
-    for (const SeriesOption& option : kTable)
+    for (const SeriesOption& option : table())
         if (given(std::string(option.name)))
             parsed.set(option, texts_.find(option.name)->second);
     try {
@@ -542,12 +574,12 @@ void SeriesOptions::finish() {
         // only when it was given and gives more than any list.
         OptionProblem problem = e.problem();
         std::size_t largest = given("--runs") ? static_cast<std::size_t>(parsed.plan.runs) : 0;
-        for (const SeriesOption& option : kTable) {
+        for (const SeriesOption& option : table()) {
             if (option.kind == OptionKind::Number || !given(std::string(option.name)))
                 continue;
             const std::size_t size = option.kind == OptionKind::Protocols
                                          ? parsed.plan.protocols.size()
-                                         : (parsed.plan.*option.list).size();
+                                         : listOf(option, parsed.plan).size();
             if (size > largest) {
                 problem.option = option.name;
                 largest = size;
@@ -561,9 +593,9 @@ void SeriesOptions::finish() {
 }
 
 void SeriesOptions::check(const SeriesPlan& s) {
-    for (const SeriesOption& option : kTable) {
+    for (const SeriesOption& option : table()) {
         if (option.kind == OptionKind::List)
-            checkValues(std::string(option.name), s.*option.list, option.min, option.max);
+            checkValues(std::string(option.name), listOf(option, s), option.min, option.max);
         else if (option.kind == OptionKind::Number && option.get) {
             const std::int64_t value = option.get(s);
             if (value < option.min || value > option.max)

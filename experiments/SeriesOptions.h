@@ -85,7 +85,8 @@ struct SeriesOption {
     bool limitsInHint = false;
     Kind kind = Kind::List;
     std::int64_t min = 0, max = 0;
-    std::vector<std::int32_t> SeriesPlan::*list = nullptr; // a List's values in the plan
+    std::vector<std::int32_t> SeriesPlan::*list = nullptr; // a List's values in the plan...
+    const ProtocolParameter* parameter = nullptr;          // ... or a protocol parameter's
     // A Number's value in the plan; none for --jobs, which is not a plan's.
     std::int64_t (*get)(const SeriesPlan&) = nullptr;
     void (*set)(SeriesPlan&, std::int64_t) = nullptr;
@@ -110,12 +111,16 @@ public:
     // Parses a list of protocol ids ("blocking,go-back-n"). Throws SeriesOptionError.
     static std::vector<const Protocol*> parseProtocols(const std::string& text);
 
-    // Every series option, in the order of the command's help (the order they are checked).
+    // Every series option, in the order of the command's help (the order they are checked):
+    // those of every series, then the protocols' own parameters (ProtocolRegistry).
     static std::span<const SeriesOption> table();
     // The option of this name ("--k"), or nullptr.
     static const SeriesOption* find(std::string_view name);
     // The English help line of an option: its help, limits and default.
     static std::string help(const SeriesOption& option);
+    // The values of a LIST option in a plan.
+    static const std::vector<std::int32_t>& listOf(const SeriesOption& option,
+                                                   const SeriesPlan& plan);
     // The lab form's Russian hint of an option.
     static std::string hint(const SeriesOption& option);
     // The text of an option's value in a plan ("5,20,50"); --jobs: jobs, empty when 0.

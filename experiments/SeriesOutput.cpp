@@ -81,7 +81,7 @@ std::string pointCsv(const PointResult& r) {
     for (const SeriesColumn* column : csvColumns()) {
         if (column != csvColumns().front())
             text += ',';
-        text += SeriesColumns::csvText(column->value(r));
+        text += SeriesColumns::csvText(column->valueOf(r));
     }
     return text + '\n';
 }
@@ -111,7 +111,7 @@ nlohmann::ordered_json pointJson(const PointResult& r) {
     ordered_json point;
     static const std::vector<const SeriesColumn*> columns = columnsOf(SeriesColumn::Json);
     for (const SeriesColumn* column : columns) {
-        const SeriesValue value = column->value(r);
+        const SeriesValue value = column->valueOf(r);
         ordered_json& cell = point[std::string(column->name)];
         if (std::holds_alternative<std::int64_t>(value))
             cell = std::get<std::int64_t>(value);
@@ -187,7 +187,7 @@ std::vector<std::string> tableHeader() {
 std::vector<std::string> tableRow(const PointResult& r) {
     std::vector<std::string> cells;
     for (const SeriesColumn* column : tableColumns()) {
-        const SeriesValue value = column->value(r);
+        const SeriesValue value = column->valueOf(r);
         if (std::holds_alternative<double>(value))
             cells.push_back(fixed(std::get<double>(value), column->decimals));
         else if (std::holds_alternative<std::monostate>(value))

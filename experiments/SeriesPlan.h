@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,7 +16,12 @@ namespace ulvamir {
 struct SeriesPoint {
     std::int32_t k = RunDefaults::kK, p = RunDefaults::kP, h = RunDefaults::kH, N = RunDefaults::kN;
     const Protocol* protocol = &ProtocolRegistry::standard();
+    ProtocolValues values{};          // of the protocol's own parameters, if it has any
     RunParameters parameters() const; // {N, k, p, h}; throws ParameterError outside the limits
+    TheoryValues theory() const;      // the protocol's, at every parameter of the point
+    // The value of a protocol parameter at this point; none when its protocol has no such.
+    const std::int32_t* value(const ProtocolParameter& parameter) const;
+    std::int32_t* value(const ProtocolParameter& parameter);
     friend bool operator==(const SeriesPoint&, const SeriesPoint&) = default;
 };
 
@@ -25,18 +32,26 @@ struct SeriesPlan {
     std::vector<std::int32_t> p{kOfferedP.begin(), kOfferedP.end()}; // the offered values
     std::vector<std::int32_t> h{RunDefaults::kH};
     std::vector<const Protocol*> protocols{&ProtocolRegistry::standard()};
+    // The lists of the protocols' own parameters by name ("window"); a parameter without a
+    // list takes its default alone. A protocol's points take its parameters' lists.
+    std::map<std::string, std::vector<std::int32_t>, std::less<>> parameterLists;
     std::int64_t runs = 10; // R >= 1
     std::uint32_t seed = 1; // run i (0-based) of every point uses seed + i (mod 2^32)
 
     static constexpr std::int64_t kMaxTotalRuns = 1000000;
     static constexpr std::int64_t kMaxSeed = 4294967295; // seeds are 32-bit
 
-    // Points in output order: protocol outermost, then k, then p, then h, then N innermost
-    // (the order of the list values as given, duplicates kept).
+    // The list of a protocol parameter's values in this plan.
+    const std::vector<std::int32_t>& listOf(const ProtocolParameter& parameter) const;
+
+    // Points in output order: protocol outermost, then k, then p, then h, then N, then the
+    // protocol's own parameters innermost, in their order (the order of the list values as
+    // given, duplicates kept).
     std::vector<SeriesPoint> points() const;
     SeriesPoint point(std::int64_t index) const; // points()[index], without building the list
-    // The product of the list sizes, saturating at the int64 maximum (a plan that passed
-    // SeriesOptions::check has at most kMaxTotalRuns points and runs).
+    // The points of every protocol (the product of the list sizes its points take), saturating
+    // at the int64 maximum (a plan that passed SeriesOptions::check has at most kMaxTotalRuns
+    // points and runs).
     std::int64_t pointCount() const;
     std::int64_t totalRuns() const; // pointCount * runs, saturating the same way
     // The same two counts in decimal digits, exact however large the grid (its product of up

@@ -25,7 +25,7 @@ void PointResult::summarize() {
     stepsCi95 = s.ci95;
     throughputMean = t.mean;
     throughputCi95 = t.ci95;
-    theory = point.protocol->theory(point.k, point.p, point.h, point.N);
+    theory = point.theory();
 }
 
 bool PointResult::outsideInterval() const {

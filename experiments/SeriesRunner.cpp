@@ -195,7 +195,7 @@ void SeriesRunner::Impl::runs(std::int64_t& current) {
         current = pointIndex;
         if (pointIndex != countingPoint) {
             const SeriesPoint& point = slot.result.point;
-            counting = point.protocol->makeRun(point.parameters());
+            counting = point.protocol->runAt(point.parameters(), point.values);
             countingPoint = pointIndex;
         }
         if (hook)

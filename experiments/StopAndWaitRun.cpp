@@ -16,13 +16,16 @@ std::unique_ptr<ProtocolRun> make(const RunParameters& params) {
 }
 } // namespace
 
-const Protocol StopAndWaitRun::kProtocol{"stop-and-wait",
-                                         "Остановка и ожидание",
-                                         "stop-and-wait",
-                                         "retransmissions",
-                                         make,
-                                         StopAndWaitRun::theory,
-                                         ClassicRun::refusal<StopAndWaitRun::theory>};
+const Protocol StopAndWaitRun::kProtocol{
+    "stop-and-wait",
+    "Остановка и ожидание",
+    "stop-and-wait",
+    "retransmissions",
+    "(1 − <i>P</i><sub>1</sub>) / (<i>h</i> + 1)",
+    "каждая передача ждёт ответа <i>h</i> шагов; при ошибке блок посылается снова",
+    make,
+    StopAndWaitRun::theory,
+    ClassicRun::refusal<StopAndWaitRun::theory>};
 
 RunCounts StopAndWaitRun::run(std::uint32_t seed, const std::atomic<bool>* cancel,
                               std::atomic<std::int64_t>* blocksDone) const {

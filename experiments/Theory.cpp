@@ -9,6 +9,8 @@
 // As N grows the throughput N / steps tends to (1 + (h - 1) P) / (1 + 2 h P).
 #include "Theory.h"
 
+#include "RunParameters.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -51,7 +53,7 @@ double Theory::chanceOfAnyHit(double q, std::int64_t n) {
 TheoryValues Theory::at(std::int32_t k, std::int32_t p, std::int32_t h, std::int32_t N) {
     TheoryValues v;
     v.q = hitChance(p);
-    v.P = chanceOfAnyHit(v.q, 2 * (std::int64_t{k} + 5));
+    v.P = chanceOfAnyHit(v.q, 2 * RunParameters::blockLength(k));
     if (N > h && v.P > 0)
         v.Nres = (static_cast<double>(N) - h) / (static_cast<double>(h) - 1.0 + 1.0 / v.P);
     v.steps = static_cast<double>(N) + v.Nres * (static_cast<double>(h) + 1.0);

@@ -57,12 +57,12 @@ int ResultsModel::columnCount(const QModelIndex& parent) const {
 
 double ResultsModel::requestRate(const PointResult& point) {
     static const ulvamir::SeriesColumn& column = ulvamir::SeriesColumns::named("request_rate");
-    return std::get<double>(column.value(point));
+    return std::get<double>(column.valueOf(point));
 }
 
 double ResultsModel::ratio(const PointResult& point) {
     static const ulvamir::SeriesColumn& column = ulvamir::SeriesColumns::named("ratio");
-    const ulvamir::SeriesValue value = column.value(point);
+    const ulvamir::SeriesValue value = column.valueOf(point);
     return std::holds_alternative<double>(value) ? std::get<double>(value)
                                                  : std::numeric_limits<double>::quiet_NaN();
 }

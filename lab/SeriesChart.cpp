@@ -804,7 +804,7 @@ void SeriesChart::rebuild() {
         const std::int32_t to = valueOf(points.back()->point, xParameter);
         const bool dense = xParameter != Parameter::P && to - from <= kDenseSpan;
         const auto theoryAt = [&](SeriesPoint at) {
-            const TheoryValues t = at.protocol->theory(at.k, at.p, at.h, at.N);
+            const TheoryValues t = at.theory();
             const double tx = xAxis.at(xValueOf(xParameter, valueOf(at, xParameter)));
             const double ty = yAxis.at(theoryOf(t, at.N, measure));
             if (!std::isnan(tx) && !std::isnan(ty))

@@ -1,6 +1,26 @@
 // The "Теория" panel: the formulas behind the theory columns and lines, for a student.
 #include "TheoryPanel.h"
 
+#include "ProtocolRegistry.h"
+
+namespace {
+
+QString fromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// One row per protocol of the registry: its name, its long-run throughput, what an error does.
+QString protocolRows() {
+    QString rows;
+    for (const ulvamir::Protocol* protocol : ulvamir::ProtocolRegistry::all())
+        rows += QStringLiteral("<tr><td>«%1»</td><td>%2</td>\n<td>%3</td></tr>\n")
+                    .arg(fromUtf8(protocol->nameRu), fromUtf8(protocol->limitRu),
+                         fromUtf8(protocol->onErrorRu));
+    return rows;
+}
+
+} // namespace
+
 TheoryPanel::TheoryPanel(QWidget* parent) : QTextBrowser(parent) {
     setObjectName(QStringLiteral("theoryPanel"));
     setOpenLinks(false);
@@ -56,17 +76,7 @@ TheoryPanel::TheoryPanel(QWidget* parent) : QTextBrowser(parent) {
 протоколов столбец N<sub>res</sub> считает повторные передачи.</p>
 <table border="1" cellspacing="0" cellpadding="4">
 <tr><th>Протокол</th><th>η при больших <i>N</i></th><th>Что происходит при ошибке</th></tr>
-<tr><td>«Остановка и ожидание»</td><td>(1 − <i>P</i><sub>1</sub>) / (<i>h</i> + 1)</td>
-<td>каждая передача ждёт ответа <i>h</i> шагов; при ошибке блок посылается снова</td></tr>
-<tr><td>«Возврат на N»</td><td>(1 − <i>P</i><sub>1</sub>) / (1 + <i>h</i>·<i>P</i><sub>1</sub>)</td>
-<td>передача идёт без пауз; ошибка стоит <i>h</i> + 1 шагов: блок с ошибкой и <i>h</i>
-посланных за ним блоков повторяются</td></tr>
-<tr><td>«Выборочный повтор»</td><td>1 − <i>P</i><sub>1</sub></td>
-<td>повторяется только искажённый блок; приёмник хранит остальные</td></tr>
-<tr><td>«Блокировка (Ульвамир)»</td><td>(1 + (<i>h</i> − 1)<i>P</i>) / (1 + 2<i>hP</i>)</td>
-<td>эпизод: <i>h</i> новых блоков за 2<i>h</i> + 1 шагов; ошибка в любую сторону
-останавливает обе</td></tr>
-</table>
+%1</table>
 <p>Для конечного <i>N</i> столбец «η, теория» у трёх классических протоколов точный, у
 «Блокировки» — приближённый (по формуле для N<sub>res</sub> выше): у «Остановки и
 ожидания» шаги = (<i>h</i> + 1)<i>N</i>/(1 − <i>P</i><sub>1</sub>) − <i>h</i>, у «Возврата
@@ -89,5 +99,6 @@ TheoryPanel::TheoryPanel(QWidget* parent) : QTextBrowser(parent) {
 <i>P</i><sub>1</sub> — по <i>k</i> + 5, и при малом <i>q</i> <i>P</i> ≈ 2<i>P</i><sub>1</sub>.
 Поэтому η ≈ 1 − (<i>h</i> + 1)<i>P</i> ≈ 1 − 2(<i>h</i> + 1)<i>P</i><sub>1</sub> против
 1 − (<i>h</i> + 1)<i>P</i><sub>1</sub> у «Возврата на N».</p>
-)"));
+)")
+                .arg(protocolRows()));
 }

@@ -52,6 +52,9 @@ public:
 
     std::int32_t N() const { return N_; } // new blocks each station sends, >= 0
     std::int32_t k() const { return k_; } // data field length in characters, 5..50
+
+    // The characters of a block with a data field of k: a header of 3, the field, a check of 2.
+    static constexpr std::int64_t blockLength(std::int32_t k) { return std::int64_t{k} + 5; }
     std::int32_t p() const { return p_; } // error parameter, >= 0
     std::int32_t h() const { return h_; } // storage-repeater capacity, 1..10000000
 

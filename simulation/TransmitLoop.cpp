@@ -38,6 +38,7 @@ namespace {
 
 constexpr std::u16string_view kHeader = u"ФАА";
 constexpr std::u16string_view kCheck = u"KK";
+static_assert(kHeader.size() + kCheck.size() == RunParameters::blockLength(0));
 constexpr std::u16string_view kBlocked = u"Блокировка";
 constexpr std::u16string_view kRequest = u"Запрос";
 constexpr std::u16string_view kNormalText = u"Нормальный режим";

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "FullEngine.h"
+#include "ProtocolRegistry.h"
 
 namespace ulvamir {
 namespace {
@@ -140,6 +141,9 @@ struct BadInput {
 };
 
 TEST_F(SeriesCommandTest, BadInputNamesTheOptionAndTheRule) {
+    // The ids to choose from, as the registry lists them.
+    const std::string unknownProtocol =
+        "--protocol: \"go-back-2\" is not a protocol; choose from " + ProtocolRegistry::idList();
     // 237 x 41 x 22709 x 102929 x 812179 = 2^64 + 107 points, which 64 bits count as 107.
     std::string protocols237 = "blocking";
     for (int i = 1; i < 237; ++i)
@@ -193,9 +197,7 @@ TEST_F(SeriesCommandTest, BadInputNamesTheOptionAndTheRule) {
         {{"--", "--k", "5"}, "--k: unexpected argument; ulvamir-series takes options only"},
         {{"--N", "10", "--", "out.csv"},
          "out.csv: unexpected argument; ulvamir-series takes options only"},
-        {{"--protocol", "go-back-2"},
-         "--protocol: \"go-back-2\" is not a protocol; choose from blocking, stop-and-wait, "
-         "go-back-n, selective-repeat"},
+        {{"--protocol", "go-back-2"}, unknownProtocol.c_str()},
         {{"--protocol", "blocking,"}, "--protocol: empty item in \"blocking,\""},
         {{"--protocol", "stop-and-wait", "--p", "8"},
          "--p: with stop-and-wait at k = 5, p = 8 a block gets through with a chance of 2.9e-10, "

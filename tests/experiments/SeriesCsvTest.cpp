@@ -111,7 +111,13 @@ TEST(SeriesCsvTest, ReadBackWritesTheSameBytes) {
     const std::string rewritten = csvOf(olderPoints);
     EXPECT_EQ(withoutColumns(rewritten, {"throughput_ci95", "steps_ci95"}, ""),
               withoutColumns(blocking, {"throughput_ci95", "steps_ci95"}, ""));
-    EXPECT_TRUE(split(rewritten, '\n')[1].ends_with(",blocking,,")) << rewritten;
+    const std::vector<std::string> names = split(split(rewritten, '\n')[0], ',');
+    const std::vector<std::string> cells = split(split(rewritten, '\n')[1], ',');
+    for (const char* interval : {"throughput_ci95", "steps_ci95"}) {
+        const auto at = std::find(names.begin(), names.end(), interval);
+        ASSERT_NE(at, names.end()) << interval;
+        EXPECT_EQ(cells[static_cast<std::size_t>(at - names.begin())], "") << interval;
+    }
     EXPECT_EQ(csvOf(readText(rewritten)), rewritten);
 }
 
@@ -156,8 +162,9 @@ TEST(SeriesCsvTest, TheFirstProblemIsNamed) {
     struct Case {
         const char* name;
         std::string text;
-        const char* message;
+        std::string message;
     };
+    const std::string columns = std::to_string(split(head.substr(0, head.size() - 1), ',').size());
     const std::vector<Case> cases{
         {"empty", "", "the file is empty"},
         {"not a csv", "%PDF-1.4\n", "no column k in the header"},
@@ -165,7 +172,7 @@ TEST(SeriesCsvTest, TheFirstProblemIsNamed) {
          "no column runs in the header"},
         {"a column twice", "k,k\n", "column k is in the header twice"},
         {"header only", head, "the file has a header and no point"},
-        {"a short line", head + "5,99,3\n", "line 2: 3 fields where the header has 20"},
+        {"a short line", head + "5,99,3\n", "line 2: 3 fields where the header has " + columns},
         {"k not a number", head + "x" + row.substr(1), "line 2: k \"x\" is not a number"},
         {"k outside", replaced("5,", "4,"), "line 3: k 4 is outside 5..50"},
         {"runs 0", head + row.substr(0, row.find(",7,") - 1) + "0" + row.substr(row.find(",7,")),

@@ -441,7 +441,8 @@ void LabFormTest::protocolsAreChosenRememberedAndRefused() {
     {
         LabWindow window;
         SeriesForm& form = *window.form();
-        QCOMPARE(form.protocolList()->count(), 4);
+        QCOMPARE(form.protocolList()->count(),
+                 static_cast<int>(ulvamir::ProtocolRegistry::all().size()));
         QCOMPARE(ids(form.options()->plan), QStringList{"blocking"});
         setTicks(form, {"selective-repeat", "blocking", "go-back-n"});
         QVERIFY(form.isValid());
