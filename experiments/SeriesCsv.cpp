@@ -20,11 +20,11 @@ namespace {
 
 using Kind = CsvProblem::Kind;
 
-std::vector<std::string> fields(const std::string& line) {
+std::vector<std::string> fields(const std::string& line, char separator = ',') {
     std::vector<std::string> parts;
     std::string::size_type from = 0;
     while (true) {
-        const auto at = line.find(',', from);
+        const auto at = line.find(separator, from);
         parts.push_back(line.substr(from, at == std::string::npos ? std::string::npos : at - from));
         if (at == std::string::npos)
             return parts;
@@ -212,7 +212,12 @@ void SeriesCsv::read(std::istream& in, const std::function<void(std::size_t colu
     chomp(line);
     if (line.empty())
         fail(problemOf(Kind::Empty));
-    const std::vector<std::string> header = fields(line);
+    // A spreadsheet saved in a Russian locale separates fields by ';' and writes decimal
+    // commas: a header with ';' and no ',' marks such a file.
+    const bool spreadsheet =
+        line.find(',') == std::string::npos && line.find(';') != std::string::npos;
+    const char separator = spreadsheet ? ';' : ',';
+    const std::vector<std::string> header = fields(line, separator);
     std::map<std::string, std::size_t> at;
     for (std::size_t i = 0; i < header.size(); ++i)
         if (!at.emplace(header[i], i).second)
@@ -233,7 +238,10 @@ void SeriesCsv::read(std::istream& in, const std::function<void(std::size_t colu
         chomp(line);
         if (line.empty() && in.peek() == std::char_traits<char>::eof())
             break; // the last line's end
-        const std::vector<std::string> values = fields(line);
+        std::vector<std::string> values = fields(line, separator);
+        if (spreadsheet)
+            for (std::string& value : values)
+                std::replace(value.begin(), value.end(), ',', '.');
         if (values.size() != header.size()) {
             CsvProblem p = problemOf(Kind::FieldCount, number);
             p.expected = static_cast<std::int64_t>(header.size());

@@ -8,6 +8,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QImage>
+#include <QLegend>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
@@ -15,10 +16,12 @@
 #include <QRegularExpression>
 #include <QSvgGenerator>
 #include <QTextDocument>
+#include <algorithm>
 #include <climits>
 #include <exception>
 
 #include "AtomicFile.h"
+#include "ChartStyle.h"
 
 namespace {
 
@@ -93,24 +96,29 @@ private:
     QPainter* target_;
 };
 
-// A device of kSize whose painting goes through an OutlineTextEngine; its resolution is an
-// image's, so text takes the sizes it takes in the PNG.
+// The resolution text is laid out at: an image's, as the chart's fonts are measured.
+double layoutDpi() {
+    return QImage(1, 1, QImage::Format_ARGB32_Premultiplied).logicalDpiX();
+}
+
+// A device of the given pixel size whose painting goes through an OutlineTextEngine; its
+// resolution is an image's, so text takes the sizes it takes in the PNG.
 class OutlineTextDevice : public QPaintDevice {
 public:
-    explicit OutlineTextDevice(QPainter* target) : engine_(target) {}
+    OutlineTextDevice(QPainter* target, QSize size) : engine_(target), size_(size) {}
     QPaintEngine* paintEngine() const override { return &engine_; }
 
 protected:
     int metric(PaintDeviceMetric metric) const override {
         switch (metric) {
         case PdmWidth:
-            return ChartExport::kSize.width();
+            return size_.width();
         case PdmHeight:
-            return ChartExport::kSize.height();
+            return size_.height();
         case PdmWidthMM:
-            return qRound(ChartExport::kSize.width() * 25.4 / image_.logicalDpiX());
+            return qRound(size_.width() * 25.4 / image_.logicalDpiX());
         case PdmHeightMM:
-            return qRound(ChartExport::kSize.height() * 25.4 / image_.logicalDpiY());
+            return qRound(size_.height() * 25.4 / image_.logicalDpiY());
         case PdmDpiX:
         case PdmPhysicalDpiX:
             return image_.logicalDpiX();
@@ -132,27 +140,32 @@ protected:
 
 private:
     mutable OutlineTextEngine engine_;
+    QSize size_;
     QImage image_{1, 1, QImage::Format_ARGB32_Premultiplied};
 };
 
-// Draws the chart, laid out at kLayout with the caption below it on a white page, onto a
-// painter, scaled to fill target. The chart must belong to no scene; it stays the caller's.
-void draw(QChart* chart, const QString& caption, QPainter& painter, const QRectF& target) {
+// Draws the chart, laid out at the figure's printed size with the caption below it on a
+// white page, onto a painter, scaled to fill target. The chart must belong to no scene; it
+// stays the caller's.
+void draw(SeriesChart* chart, const FigureFormat& format, QPainter& painter,
+          const QRectF& target) {
     QGraphicsScene scene;
     scene.setBackgroundBrush(Qt::white);
     scene.addItem(chart);
-    const QSizeF layout = ChartExport::kLayout;
+    const double perMm = layoutDpi() / 25.4;
+    const QSizeF layout(format.widthMm * perMm, format.heightMm * perMm);
+    const QString caption = chart->caption();
 
     auto* text = new QGraphicsTextItem;
-    QFont font = chart->legend() ? chart->titleFont() : QFont();
+    QFont font = chart->titleFont();
     font.setBold(false);
-    font.setPointSizeF(9);
+    font.setPointSizeF(ChartStyle::kCaptionPoints * format.fontScale);
     text->setFont(font);
     text->setDefaultTextColor(QColor(0x33, 0x33, 0x33));
-    text->setTextWidth(layout.width() - 24);
-    text->setHtml(caption);
-    const double captionHeight = caption.isEmpty() ? 0 : text->boundingRect().height() + 4;
-    text->setPos(12, layout.height() - captionHeight);
+    text->setTextWidth(layout.width() - 16);
+    text->setHtml(ChartStyle::withExponents(caption, font.pointSizeF()));
+    const double captionHeight = caption.isEmpty() ? 0 : text->boundingRect().height() + 2;
+    text->setPos(8, layout.height() - captionHeight);
     if (!caption.isEmpty())
         scene.addItem(text);
     else
@@ -161,6 +174,24 @@ void draw(QChart* chart, const QString& caption, QPainter& painter, const QRectF
     chart->setGeometry(
         QRectF(QPointF(0, 0), QSizeF(layout.width(), layout.height() - captionHeight)));
     chart->layout()->activate();
+    if (format.legend == FigureFormat::Legend::Inside && chart->legend()->isVisible()) {
+        // In the plot's upper right corner, on a white ground, the plot using the whole width.
+        QLegend* legend = chart->legend();
+        legend->setAlignment(Qt::AlignTop);
+        chart->layout()->invalidate();
+        chart->layout()->activate();
+        legend->detachFromChart();
+        legend->setAlignment(Qt::AlignRight);
+        legend->setBackgroundVisible(true);
+        legend->setBrush(QColor(255, 255, 255, 230));
+        legend->setPen(QPen(QColor(0xbb, 0xbb, 0xbb)));
+        const QRectF plot = chart->plotArea();
+        const QSizeF wanted = legend->effectiveSizeHint(Qt::PreferredSize);
+        const QSizeF size(std::min(wanted.width(), plot.width() * 0.6),
+                          std::min(wanted.height(), plot.height() - 8));
+        legend->setGeometry(QRectF(QPointF(plot.right() - size.width() - 4, plot.top() + 4), size));
+        legend->update();
+    }
     const QRectF page(QPointF(0, 0), layout);
     scene.setSceneRect(page);
 
@@ -173,15 +204,20 @@ void draw(QChart* chart, const QString& caption, QPainter& painter, const QRectF
 
 } // namespace
 
-QByteArray ChartExport::png(QChart* chart, const QString& caption) {
-    QImage image(kSize, QImage::Format_ARGB32_Premultiplied);
+QSize ChartExport::pixelSize(const FigureFormat& format) {
+    return QSize(qRound(format.widthMm * kPixelsPerMm), qRound(format.heightMm * kPixelsPerMm));
+}
+
+QByteArray ChartExport::png(SeriesChart* chart, const FigureFormat& format) {
+    const QSize size = pixelSize(format);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     {
         // Text as outlines here too, so the PNG and the SVG are the same drawing.
         QPainter imagePainter(&image);
-        OutlineTextDevice device(&imagePainter);
+        OutlineTextDevice device(&imagePainter, size);
         QPainter painter(&device);
-        draw(chart, caption, painter, QRectF(QPointF(0, 0), kSize));
+        draw(chart, format, painter, QRectF(QPointF(0, 0), size));
     }
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -190,51 +226,74 @@ QByteArray ChartExport::png(QChart* chart, const QString& caption) {
     return bytes;
 }
 
-QByteArray ChartExport::svg(QChart* chart, const QString& caption, const QString& title) {
+QByteArray ChartExport::svg(SeriesChart* chart, const FigureFormat& format,
+                            const QString& title) {
+    const QSize size = pixelSize(format);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QSvgGenerator generator;
     generator.setOutputDevice(&buffer);
-    generator.setSize(kSize);
-    generator.setViewBox(QRect(QPoint(0, 0), kSize));
+    generator.setSize(size);
+    generator.setViewBox(QRect(QPoint(0, 0), size));
     generator.setTitle(title);
     generator.setDescription(QStringLiteral("Ульвамир — серии опытов"));
     {
         QPainter svgPainter(&generator);
-        OutlineTextDevice device(&svgPainter);
+        OutlineTextDevice device(&svgPainter, size);
         QPainter painter(&device);
-        draw(chart, caption, painter, QRectF(QPointF(0, 0), kSize));
+        draw(chart, format, painter, QRectF(QPointF(0, 0), size));
     }
-    // The generator gives the size in millimetres at its resolution; a report wants the
-    // pixel size, which every reader of SVG takes as it is.
-    static const QRegularExpression size(QStringLiteral("<svg([^>]*) width=\"[^\"]*\" "
-                                                        "height=\"[^\"]*\""));
+    // The size in millimetres, so that a word processor pastes the figure at its printed
+    // size; the view box keeps the pixels.
+    static const QRegularExpression sized(QStringLiteral("<svg([^>]*) width=\"[^\"]*\" "
+                                                         "height=\"[^\"]*\""));
     QString text = QString::fromUtf8(bytes);
-    text.replace(size, QStringLiteral("<svg\\1 width=\"%1\" height=\"%2\"")
-                           .arg(kSize.width())
-                           .arg(kSize.height()));
+    text.replace(sized, QStringLiteral("<svg\\1 width=\"%1mm\" height=\"%2mm\"")
+                            .arg(QString::number(format.widthMm))
+                            .arg(QString::number(format.heightMm)));
     return text.toUtf8();
 }
 
-QByteArray ChartExport::pdf(QChart* chart, const QString& caption, const QString& title) {
+QByteArray ChartExport::pdf(SeriesChart* chart, const FigureFormat& format,
+                            const QString& title) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
     writer.setTitle(title);
     writer.setCreator(QStringLiteral("Ульвамир — серии опытов"));
-    writer.setPageLayout(QPageLayout(QPageSize(QSizeF(100, 160), QPageSize::Millimeter),
-                                     QPageLayout::Landscape, QMarginsF(0, 0, 0, 0)));
-    // The resolution the chart's fonts were laid out at (an image's, as for the PNG), so that
-    // text keeps its size against the plot; the page is vector output all the same.
-    writer.setResolution(QImage(1, 1, QImage::Format_ARGB32_Premultiplied).logicalDpiX());
+    writer.setPageLayout(QPageLayout(QPageSize(QSizeF(format.widthMm, format.heightMm),
+                                               QPageSize::Millimeter),
+                                     QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    // The resolution the chart's fonts were laid out at, so that text keeps its size in
+    // points; the page is vector output all the same.
+    writer.setResolution(qRound(layoutDpi()));
     {
         QPainter painter(&writer);
-        draw(chart, caption, painter, QRectF(painter.viewport()));
+        draw(chart, format, painter, QRectF(painter.viewport()));
     }
     buffer.close();
     return bytes;
+}
+
+void ChartExport::paint(SeriesChart* chart, const FigureFormat& format, QPainter& painter,
+                        int dpi) {
+    const double perMm = dpi / 25.4;
+    draw(chart, format, painter,
+         QRectF(QPointF(0, 0), QSizeF(format.widthMm * perMm, format.heightMm * perMm)));
+}
+
+std::unique_ptr<SeriesChart> ChartExport::chartOf(const PlotChoice& choice,
+                                                  const std::vector<ShownSeries>& series,
+                                                  const FigureFormat& format) {
+    auto chart = std::make_unique<SeriesChart>(choice);
+    // Its width on the page first, so that the axes put as many labels as fit there.
+    chart->setLayoutSize(format.widthMm * layoutDpi() / 25.4,
+                         format.heightMm * layoutDpi() / 25.4);
+    chart->setFontScale(format.fontScale);
+    chart->setSeries(series);
+    return chart;
 }
 
 std::optional<ChartExport::Format> ChartExport::formatOf(const FilePath& path) {
@@ -248,16 +307,15 @@ std::optional<ChartExport::Format> ChartExport::formatOf(const FilePath& path) {
 }
 
 QString ChartExport::save(const PlotChoice& choice, const std::vector<ShownSeries>& series,
-                          const FilePath& path) {
-    const auto format = formatOf(path);
-    if (!format)
+                          const FilePath& path, const FigureFormat& format) {
+    const auto type = formatOf(path);
+    if (!type)
         return QObject::tr("%1: рисунок сохраняется в файл .png, .svg или .pdf").arg(path.shown());
-    SeriesChart chart(choice);
-    chart.setSeries(series);
+    const auto chart = chartOf(choice, series, format);
     const QString title = PlotChoice::title(choice.measure);
-    const QByteArray bytes = *format == Format::Png   ? png(&chart, chart.caption())
-                             : *format == Format::Svg ? svg(&chart, chart.caption(), title)
-                                                      : pdf(&chart, chart.caption(), title);
+    const QByteArray bytes = *type == Format::Png   ? png(chart.get(), format)
+                             : *type == Format::Svg ? svg(chart.get(), format, title)
+                                                    : pdf(chart.get(), format, title);
     try {
         ulvamir::AtomicFile::write(path.bytes(), bytes.toStdString());
     } catch (const std::exception& error) {

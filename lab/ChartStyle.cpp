@@ -11,17 +11,20 @@
 #include <QPen>
 #include <QScatterSeries>
 #include <QToolTip>
+#include <algorithm>
 #include <cmath>
 
 #include "Plural.h"
 
 QColor ChartStyle::colour(int index) {
-    // Well separated colours that stay apart when printed in grey, too.
-    static const QColor colours[] = {QColor(0x1f, 0x77, 0xb4), QColor(0xd6, 0x27, 0x28),
-                                     QColor(0x2c, 0xa0, 0x2c), QColor(0xff, 0x7f, 0x0e),
-                                     QColor(0x94, 0x67, 0xbd), QColor(0x8c, 0x56, 0x4b),
-                                     QColor(0xe3, 0x77, 0xc2), QColor(0x7f, 0x7f, 0x7f),
-                                     QColor(0xbc, 0xbd, 0x22), QColor(0x17, 0xbe, 0xcf)};
+    // Colours of well apart hues whose greys differ too (the first five by at least 36 of
+    // 255), so that a figure printed in black and white keeps the first curves apart by
+    // shade as well as by marker and dash.
+    static const QColor colours[] = {QColor(0x00, 0x72, 0xb2), QColor(0xe6, 0x9f, 0x00),
+                                     QColor(0x00, 0x00, 0x00), QColor(0xd5, 0x5e, 0x00),
+                                     QColor(0xb8, 0xe1, 0x86), QColor(0x00, 0x9e, 0x73),
+                                     QColor(0xcc, 0x79, 0xa7), QColor(0xa5, 0x00, 0x26),
+                                     QColor(0x56, 0xb4, 0xe9), QColor(0x76, 0x2a, 0x83)};
     static_assert(std::size(colours) == kColourCount);
     return colours[((index % kColourCount) + kColourCount) % kColourCount];
 }
@@ -37,40 +40,43 @@ QScatterSeries::MarkerShape shape(int style) {
     return shapes[((style % count) + count) % count];
 }
 
+// Style s has shape s mod 6 and line style (s + s / 6) mod 5: the pairs of the first 30 styles
+// all differ, and so do the line styles of styles ten apart (a colour's next curve).
 Qt::PenStyle lineStyle(int style) {
     static const Qt::PenStyle styles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine,
                                           Qt::DashDotDotLine};
     const int count = static_cast<int>(std::size(styles));
-    return styles[((style % count) + count) % count];
+    const int index = style + style / 6;
+    return styles[((index % count) + count) % count];
 }
 
 } // namespace
 
-void ChartStyle::prepare(QChart* chart, const QString& title) {
+void ChartStyle::prepare(QChart* chart, const QString& title, double scale) {
     chart->setTheme(QChart::ChartThemeLight);
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->setBackgroundRoundness(0);
     chart->setMargins(QMargins(8, 8, 8, 8));
     QFont titleFont = chart->titleFont();
-    titleFont.setPointSizeF(11);
+    titleFont.setPointSizeF(kTitlePoints * scale);
     titleFont.setBold(true);
     chart->setTitleFont(titleFont);
     chart->setTitle(title);
     chart->legend()->setAlignment(Qt::AlignRight);
     chart->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
     QFont legendFont = chart->legend()->font();
-    legendFont.setPointSizeF(9);
+    legendFont.setPointSizeF(kLegendPoints * scale);
     chart->legend()->setFont(legendFont);
 }
 
-void ChartStyle::prepareAxis(QAbstractAxis* axis, const QString& title) {
+void ChartStyle::prepareAxis(QAbstractAxis* axis, const QString& title, double scale) {
     QFont titleFont = axis->titleFont();
-    titleFont.setPointSizeF(10);
+    titleFont.setPointSizeF(kAxisTitlePoints * scale);
     titleFont.setBold(false);
     axis->setTitleFont(titleFont);
     axis->setTitleText(title);
     QFont labelsFont = axis->labelsFont();
-    labelsFont.setPointSizeF(9);
+    labelsFont.setPointSizeF(kLabelPoints * scale);
     axis->setLabelsFont(labelsFont);
     QPen grid = axis->gridLinePen();
     grid.setColor(QColor(0xdd, 0xdd, 0xdd));
@@ -129,6 +135,7 @@ QLineSeries* ChartStyle::errorBar(const QColor& colour, double x, double low, do
 }
 
 void ChartStyle::attachTooltips(QScatterSeries* series, const QStringList& texts) {
+    series->setProperty("tips", texts);
     QObject::connect(
         series, &QScatterSeries::hovered, series, [series, texts](const QPointF& at, bool entered) {
             QChart* chart = series->chart();
@@ -180,6 +187,57 @@ void ChartStyle::clear(QChart* chart) {
     }
 }
 
+QString ChartStyle::decimal(double value, int significant) {
+    if (!std::isfinite(value))
+        return QStringLiteral("—");
+    // Digits after the comma so that `significant` digits show, none past the units.
+    const int magnitude =
+        value == 0 ? 0 : static_cast<int>(std::floor(std::log10(std::abs(value))));
+    const int decimals = std::clamp(significant - 1 - magnitude, 0, 15);
+    QString text = QString::number(value, 'f', decimals);
+    if (decimals > 0 && text.contains(QLatin1Char('.'))) { // no trailing zeros
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    if (text == QLatin1String("-0"))
+        text = QStringLiteral("0");
+    return text.replace(QLatin1Char('-'), QChar(0x2212)).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+QString ChartStyle::withExponents(const QString& html, double pointSize) {
+    if (!html.contains(QLatin1String("<sup>")))
+        return html;
+    const QString asked = QString::number(pointSize * kExponentShare * 1.5, 'f', 2);
+    QString result = html;
+    result.replace(QLatin1String("<sup>"),
+                   QStringLiteral("<sup><span style=\"font-size:%1pt\">").arg(asked));
+    result.replace(QLatin1String("</sup>"), QLatin1String("</span></sup>"));
+    return result;
+}
+
+QString ChartStyle::figureText(const QString& figure) {
+    static const QString superscripts = QStringLiteral("⁰¹²³⁴⁵⁶⁷⁸⁹");
+    QString text = figure;
+    text.replace(QLatin1Char('*'), QChar(0x00b7));
+    const qsizetype caret = text.indexOf(QLatin1Char('^'));
+    if (caret < 0)
+        return text;
+    QString exponent;
+    for (const QChar c : text.mid(caret + 1))
+        exponent += c == QLatin1Char('-') ? QChar(0x207b)
+                    : c.isDigit()         ? superscripts[c.digitValue()]
+                                          : c;
+    return text.left(caret) + exponent;
+}
+
+QLocale ChartStyle::numberLocale() {
+    QLocale locale(QLocale::Russian, QLocale::Russia);
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale;
+}
+
 QString ChartStyle::figureHtml(const QString& figure) {
     // "10^-3" -> 10<sup>−3</sup>, "5*10^-4" -> 5·10<sup>−4</sup>
     QString html = figure;
@@ -199,6 +257,10 @@ std::vector<std::size_t> ChartStyle::spread(std::size_t count, std::size_t most)
             shown.push_back(i);
         return shown;
     }
+    if (most == 1)
+        shown.push_back(count - 1);
+    if (most <= 1)
+        return shown;
     for (std::size_t i = 0; i < most; ++i)
         shown.push_back(i * (count - 1) / (most - 1));
     return shown;
@@ -212,10 +274,11 @@ QString ChartStyle::title(const QString& base, std::size_t shown, std::size_t co
                      .arg(Plural::count(static_cast<qint64>(count), QObject::tr("кривой"),
                                         QObject::tr("кривых"), QObject::tr("кривых")));
     if (thinned)
-        notes << QObject::tr("не больше %1 на кривой")
-                     .arg(Plural::count(static_cast<qint64>(kMaxPoints), QObject::tr("точки"),
-                                        QObject::tr("точек"), QObject::tr("точек")));
-    return notes.isEmpty()
-               ? base
-               : base + QStringLiteral(" (") + notes.join(QStringLiteral("; ")) + QLatin1Char(')');
+        notes << QObject::tr("точки прорежены: у каждой кривой не больше %1, в каждом столбце "
+                             "ширины — самая низкая и самая высокая")
+                     .arg(kMaxPoints);
+    // The note on a line of its own, so that a long title never cuts it off.
+    return notes.isEmpty() ? base
+                           : base + QStringLiteral("<br><small>(") +
+                                 notes.join(QStringLiteral("; ")) + QStringLiteral(")</small>");
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QColor>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <cstddef>
@@ -18,12 +19,22 @@ class QScatterSeries;
 // (the tests among them) can tell them apart without relying on their order.
 class ChartStyle {
 public:
-    // Ten colours; curves past them change marker shape and line style as well.
+    // Ten colours; each curve of a plot also has a marker shape and a line style of its own
+    // (six shapes and five styles give 30 pairs), so that curves stay apart in grey.
     static constexpr int kColourCount = 10;
     static QColor colour(int index);
-    // Title, fonts, margins and legend of a plot.
-    static void prepare(QChart* chart, const QString& title);
-    static void prepareAxis(QAbstractAxis* axis, const QString& title);
+    // The sizes of the plots' texts in points, at a font scale of 1; exponents are drawn at
+    // kExponentShare of the text they belong to. At a figure's printed size every text is
+    // 8 pt or more.
+    static constexpr double kTitlePoints = 11, kAxisTitlePoints = 10, kLabelPoints = 9,
+                            kLegendPoints = 9, kCaptionPoints = 9;
+    static constexpr double kExponentShare = 8.0 / 9.0;
+    // Title, fonts (times scale), margins and legend of a plot.
+    static void prepare(QChart* chart, const QString& title, double scale = 1);
+    static void prepareAxis(QAbstractAxis* axis, const QString& title, double scale = 1);
+    // Rich text whose exponents (<sup>) are drawn at kExponentShare of pointSize: Qt draws a
+    // superscript at two thirds of the size asked for it, so the size is asked accordingly.
+    static QString withExponents(const QString& html, double pointSize);
 
     // Measured points: filled markers of the series' colour, of a shape chosen by style.
     static QScatterSeries* measured(const QString& name, const QColor& colour, int style = 0);
@@ -37,7 +48,8 @@ public:
                                  double halfWidth);
 
     // Shows texts[i] as the tooltip of the series' point i while the mouse is over it, and
-    // keeps it in the chart's "hoveredTip" property until the mouse leaves the point.
+    // keeps it in the chart's "hoveredTip" property until the mouse leaves the point; the
+    // series keeps them all in its "tips" property.
     static void attachTooltips(QScatterSeries* series, const QStringList& texts);
     // Shows a point's tooltip at the mouse, to stay until the mouse leaves the point.
     static void showTip(const QString& text);
@@ -56,20 +68,18 @@ public:
     // The indices of the items shown out of count: all when count <= most, else most of them
     // evenly spread, first and last included.
     static std::vector<std::size_t> spread(std::size_t count, std::size_t most);
-    // Keeps at most kMaxPoints of a curve's points, evenly spread; true when some were dropped.
-    template <typename Point> static bool thin(std::vector<Point>& points) {
-        if (points.size() <= kMaxPoints)
-            return false;
-        std::vector<Point> kept;
-        for (const std::size_t i : spread(points.size(), kMaxPoints))
-            kept.push_back(points[i]);
-        points = std::move(kept);
-        return true;
-    }
     // The plot's title, telling how many curves are shown when not all are, and that the
     // points are thinned out when they are.
     static QString title(const QString& base, std::size_t shown, std::size_t count, bool thinned);
 
+    // A number in the window's one convention (decimal comma, minus sign) to the given
+    // significant digits, never in e-notation: "0,3333", "7862,1", "−2,5".
+    static QString decimal(double value, int significant);
+    // "5*10^-3" as plain text with superscript characters, "5·10⁻³", for lists and tables.
+    static QString figureText(const QString& figure);
+    // The window's one number convention for plain text (the decimal comma, no group
+    // separators), in tables, their copy and the form.
+    static QLocale numberLocale();
     // "5*10^-3" as rich text with a real exponent, for axis labels and tooltips.
     static QString figureHtml(const QString& figure);
 };

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "FigureFormat.h"
 #include "PlotChoice.h"
 #include "PointStore.h"
 #include "SeriesOptions.h"
@@ -15,8 +16,10 @@
 // The series options (--k --N --p --h --runs --seed --jobs) are parsed and checked by the
 // very code of ulvamir-series, so a refusal prints the same one-line message. The lab adds
 // --run, --open FILE (any number), --plot Y:X, --scale-x and --scale-y, --export-csv FILE,
-// --export-plot FILE (.png, .svg or .pdf) and --quit. Everything is checked here, before
-// anything runs: the files to open are read whole, and a refusal names the option.
+// --export-plot FILE (.png, .svg or .pdf), --size, --font-scale, --legend, --colour-by,
+// --name and --quit. Everything is
+// checked here, before anything runs: the files to open are read whole, and a refusal names
+// the option.
 class LabCommandLine {
 public:
     // Parses the arguments (argv[0] is the program). Returns true when the program should go
@@ -39,12 +42,22 @@ public:
     bool quit() const { return quit_; }
     const std::string& exportCsv() const { return exportCsv_; }
     const std::string& exportPlot() const { return exportPlot_; }
-    // Anything to export (--export-csv or --export-plot given).
-    bool exports() const { return !exportCsv_.empty() || !exportPlot_.empty(); }
+    const std::string& exportReport() const { return exportReport_; }
+    // Anything to export (--export-csv, --export-plot or --export-report given).
+    bool exports() const {
+        return !exportCsv_.empty() || !exportPlot_.empty() || !exportReport_.empty();
+    }
 
-    // The series of --open, in the order given: the path and the points read from it.
+    // The exported figures' size, font scale and legend (--size, --font-scale, --legend).
+    const FigureFormat& figure() const { return figure_; }
+    // The name of the series run (--name), empty for the automatic one.
+    const std::string& seriesName() const { return seriesName_; }
+
+    // The series of --open, in the order given: the path, the name given after it
+    // ("a.csv:name"; empty for the file's own) and the points read from it.
     struct Opened {
         std::string path;
+        std::string name;
         std::shared_ptr<ulvamir::PointStore> points;
     };
     const std::vector<Opened>& opened() const { return opened_; }
@@ -58,7 +71,8 @@ private:
     bool seriesGiven_ = false;
     ulvamir::SeriesOptions options_;
     bool run_ = false, quit_ = false;
-    std::string exportCsv_, exportPlot_;
+    std::string exportCsv_, exportPlot_, exportReport_, seriesName_;
     std::vector<Opened> opened_;
     std::optional<PlotChoice> plot_;
+    FigureFormat figure_;
 };

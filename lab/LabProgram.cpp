@@ -3,9 +3,13 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QLocale>
 #include <QTimer>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <string_view>
 #include <vector>
 
 #include "AtomicFile.h"
@@ -16,12 +20,43 @@
 
 namespace {
 
-// Qt's own options ("-platform offscreen", "-style fusion") have one dash and a word.
-bool hasQtOptions(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i)
-        if (argv[i][0] == '-' && argv[i][1] != '-' && std::strlen(argv[i]) > 2)
-            return true;
-    return false;
+// The options QApplication takes out of the command line itself, and whether a value follows.
+// Qt reads "--style" as "-style" too.
+struct QtOption {
+    const char* name;
+    bool value;
+};
+constexpr QtOption kQtOptions[] = {
+    {"platform", true},       {"platformpluginpath", true}, {"platformtheme", true},
+    {"plugin", true},         {"qwindowgeometry", true},    {"qwindowicon", true},
+    {"qwindowtitle", true},   {"session", true},            {"style", true},
+    {"stylesheet", true},     {"display", true},            {"geometry", true},
+    {"reverse", false},       {"widgetcount", false},       {"nograb", false},
+    {"dograb", false},        {"sync", false}};
+
+// The arguments without Qt's own options, for the program's own parser; platform tells
+// whether "-platform" was among them.
+std::vector<const char*> withoutQtOptions(int argc, char** argv, bool& platform) {
+    std::vector<const char*> ours{argv[0]};
+    platform = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view word = argv[i];
+        if (word.size() > 2 && word[0] == '-')
+            word.remove_prefix(word[1] == '-' ? 2 : 1);
+        else
+            word = {};
+        const std::string_view name = word.substr(0, word.find('='));
+        const auto qt = std::find_if(std::begin(kQtOptions), std::end(kQtOptions),
+                                     [&](const QtOption& o) { return name == o.name; });
+        if (qt == std::end(kQtOptions) || name.empty()) {
+            ours.push_back(argv[i]);
+            continue;
+        }
+        platform = platform || name == "platform";
+        if (qt->value && word.find('=') == std::string_view::npos && i + 1 < argc)
+            ++i; // its value
+    }
+    return ours;
 }
 
 int printAndExit(const LabCommandLine& commandLine) {
@@ -31,15 +66,26 @@ int printAndExit(const LabCommandLine& commandLine) {
     return commandLine.status();
 }
 
+// A batch run writes nothing to standard error but its own messages: Qt's note that
+// XDG_RUNTIME_DIR is not set (usual in a batch job) is left out, everything else is passed on.
+QtMessageHandler previousHandler = nullptr;
+void batchMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")) ||
+        message.startsWith(QLatin1String("QStandardPaths: runtime directory")))
+        return;
+    previousHandler(type, context, message);
+}
+
 } // namespace
 
 int LabProgram::run(int argc, char** argv, const std::function<void(LabWindow&)>& started) {
-    // The command line is checked before anything of Qt starts, so --help, --version and a
-    // refused option need no display. Only when Qt's own options are present does the
-    // application object take those out first.
+    // The command line is checked before anything of Qt starts, so --help, --version, a
+    // refused option and a typo such as "-quit" need no display. Qt's own options are left
+    // to the application object.
+    bool platformGiven = false;
+    const std::vector<const char*> ours = withoutQtOptions(argc, argv, platformGiven);
     LabCommandLine commandLine;
-    bool proceed = commandLine.parse(argc, argv);
-    if (!proceed && (commandLine.status() == 0 || !hasQtOptions(argc, argv)))
+    if (!commandLine.parse(static_cast<int>(ours.size()), ours.data()))
         return printAndExit(commandLine);
 
     // A signal that ends the program first removes the temporary file of a write under way.
@@ -47,21 +93,31 @@ int LabProgram::run(int argc, char** argv, const std::function<void(LabWindow&)>
 
     // The files to write are tried before anything runs, so a path that cannot be written
     // ends the program at once rather than after a long series.
-    if (proceed)
-        for (const std::string& path : {commandLine.exportCsv(), commandLine.exportPlot()}) {
-            if (path.empty())
-                continue;
-            try {
-                ulvamir::AtomicFile::probe(path);
-            } catch (const std::exception& error) {
-                std::fprintf(stderr, "ulvamir-lab: %s\n", error.what());
-                return 1;
-            }
+    for (const std::string& path :
+         {commandLine.exportCsv(), commandLine.exportPlot(), commandLine.exportReport()}) {
+        if (path.empty())
+            continue;
+        try {
+            ulvamir::AtomicFile::probe(path);
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "ulvamir-lab: %s\n", error.what());
+            return 1;
         }
-    // With --quit the program works as a batch job and shows no window, so it needs no
-    // display unless a platform is named.
-    if (proceed && commandLine.quit() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    const bool noPlatform = !platformGiven && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+    if (commandLine.quit()) {
+        // With --quit the program works as a batch job and shows no window, so it needs no
+        // display unless a platform is named.
+        if (noPlatform)
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        previousHandler = qInstallMessageHandler(batchMessages);
+    } else if (noPlatform && qEnvironmentVariableIsEmpty("DISPLAY") &&
+               qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        std::fputs("ulvamir-lab: no display to show the window on (DISPLAY is not set); with "
+                   "--quit the program runs without one\n",
+                   stderr);
+        return 1;
+    }
 
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Ulvamir"));
@@ -70,19 +126,25 @@ int LabProgram::run(int argc, char** argv, const std::function<void(LabWindow&)>
     QApplication::setDesktopFileName(QStringLiteral("ulvamir-lab"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("ulvamir-lab")));
     QtTranslations::install(application);
-    if (!proceed) {
-        commandLine = LabCommandLine();
-        if (!commandLine.parse(argc, argv))
-            return printAndExit(commandLine);
-    }
+    // The window's language whatever the system's locale: dates and file types in the file
+    // dialogs are Russian too.
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
 
-    LabWindow window;
-    if (commandLine.seriesGiven())
+    // A batch run neither reads nor changes what the window remembers. With any series
+    // option or --run, every option not given takes its default, as in ulvamir-series; only
+    // a bare start shows the form remembered from the last session.
+    LabWindow window(commandLine.quit() ? LabWindow::Memory::Untouched
+                                        : LabWindow::Memory::Remembered);
+    if (commandLine.seriesGiven() || commandLine.run())
         window.form()->setFromOptions(commandLine.texts());
     for (const LabCommandLine::Opened& opened : commandLine.opened()) {
         const FilePath path(opened.path);
-        window.addSeries(path.stem(), opened.points, path.shown());
+        window.addSeries(opened.name.empty() ? path.stem() : QString::fromStdString(opened.name),
+                         opened.points, path.shown());
     }
+    window.setFigureFormat(commandLine.figure());
+    if (!commandLine.seriesName().empty())
+        window.setNextSeriesName(QString::fromStdString(commandLine.seriesName()));
     if (commandLine.plot())
         window.setPlotChoice(LabWindow::RatePlot, *commandLine.plot());
 
@@ -115,6 +177,8 @@ int LabProgram::run(int argc, char** argv, const std::function<void(LabWindow&)>
             report(window.saveCsv(FilePath(commandLine.exportCsv())));
         if (!commandLine.exportPlot().empty())
             report(window.savePlot(LabWindow::RatePlot, FilePath(commandLine.exportPlot())));
+        if (!commandLine.exportReport().empty())
+            report(window.saveReport(FilePath(commandLine.exportReport())));
         if (commandLine.quit())
             QCoreApplication::exit(status);
     };

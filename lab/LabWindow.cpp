@@ -15,7 +15,13 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSettings>
@@ -35,6 +41,7 @@
 
 #include "AtomicFile.h"
 #include "ChartExport.h"
+#include "FigureDialog.h"
 #include "LabSetup.h"
 #include "PlotView.h"
 #include "Plural.h"
@@ -43,6 +50,7 @@
 #include "SeriesForm.h"
 #include "SeriesList.h"
 #include "SeriesOutput.h"
+#include "SessionReport.h"
 #include "TheoryPanel.h"
 
 using ulvamir::PointResult;
@@ -84,7 +92,7 @@ QString ofRuns(qint64 n) {
 
 } // namespace
 
-LabWindow::LabWindow(QWidget* parent) : QMainWindow(parent) {
+LabWindow::LabWindow(Memory memory, QWidget* parent) : QMainWindow(parent), memory_(memory) {
     setWindowTitle(tr("Ульвамир — серии опытов"));
     setObjectName(QStringLiteral("labWindow"));
 
@@ -149,9 +157,11 @@ LabWindow::LabWindow(QWidget* parent) : QMainWindow(parent) {
         view->setObjectName(QStringLiteral("plot%1").arg(plots_.size() + 1));
         const int plot = static_cast<int>(plots_.size());
         plots_ << view;
-        tabs_->addTab(view, view->tabTitle());
+        // Numbered, so that two plots of the same choice still have tabs of their own.
+        const auto tabText = [view, plot] { return tr("%1. %2").arg(plot + 1).arg(view->tabTitle()); };
+        tabs_->addTab(view, tabText());
         connect(view, &PlotView::choiceChanged, this,
-                [this, view] { tabs_->setTabText(tabs_->indexOf(view), view->tabTitle()); });
+                [this, view, tabText] { tabs_->setTabText(tabs_->indexOf(view), tabText()); });
         connect(view, &PlotView::exportRequested, this, [this, plot] { savePlotAs(plot); });
     }
     tabs_->addTab(new TheoryPanel, tr("Теория"));
@@ -186,10 +196,15 @@ LabWindow::LabWindow(QWidget* parent) : QMainWindow(parent) {
     };
     addExport(
         tr("Таблица в CSV…"), [this] { saveCsvAs(); }, QKeySequence::Save);
+    // Ctrl+C copies what has the focus: the table, or the plot shown.
     addExport(
-        tr("Копировать таблицу"), [this] { copyTable(); }, QKeySequence::Copy);
-    addExport(tr("Рисунок первого графика…"), [this] { savePlotAs(RatePlot); });
-    addExport(tr("Рисунок второго графика…"), [this] { savePlotAs(ThroughputPlot); });
+        tr("Копировать"), [this] { copy(); }, QKeySequence::Copy);
+    addExport(
+        tr("Рисунок графика…"), [this] { savePlotAs(currentPlot()); },
+        QKeySequence(Qt::CTRL | Qt::Key_E));
+    addExport(
+        tr("Печать графика…"), [this] { printDialog(currentPlot()); }, QKeySequence::Print);
+    addExport(tr("Отчёт в PDF…"), [this] { saveReportAs(); });
     file->addSeparator();
     file->addAction(tr("Открыть серию из CSV…"), QKeySequence::Open, this,
                     &LabWindow::openCsvDialog);
@@ -216,8 +231,10 @@ LabWindow::LabWindow(QWidget* parent) : QMainWindow(parent) {
     pollTimer_.setInterval(kPollMs);
     connect(&pollTimer_, &QTimer::timeout, this, &LabWindow::poll);
 
-    QSettings settings;
-    form_->load(settings);
+    if (memory_ == Memory::Remembered) {
+        QSettings settings;
+        form_->load(settings);
+    }
     start_->setEnabled(form_->isValid());
     updateActions();
     resize(1340, 900);
@@ -237,8 +254,7 @@ bool LabWindow::start() {
     const auto options = form_->options();
     if (running() || !options)
         return false;
-    QSettings settings;
-    form_->save(settings);
+    rememberForm();
 
     std::shared_ptr<ulvamir::PointStore> store;
     try {
@@ -262,7 +278,9 @@ bool LabWindow::start() {
     }
     failure_.clear();
     // The new series joins the list and the table; the earlier ones stay in the list.
-    running_ = series_->add(SeriesList::nameOf(options->plan), store);
+    running_ = series_->add(nextName_.isEmpty() ? SeriesList::nameOf(options->plan) : nextName_,
+                            store);
+    nextName_.clear();
     series_->setBusy(running_);
     chartsDirty_ = true;
     updateCharts();
@@ -348,7 +366,7 @@ void LabWindow::finishSeries() {
     running_ = -1;
     series_->setBusy(-1);
     if (series_->points(ran).empty())
-        series_->remove(ran); // cancelled before any point finished: nothing to keep
+        series_->remove(ran, false); // cancelled before any point finished: nothing to keep
     updateCharts();
     form_->setEditable(true);
     start_->setEnabled(form_->isValid());
@@ -482,6 +500,8 @@ QString LabWindow::loadSetup(const FilePath& path) {
             ::close(fd);
         return refused(reason);
     }
+    if (file.size() == 0)
+        return refused(tr("файл пуст"));
     if (file.size() > LabSetup::kMaxBytes)
         return refused(tr("файл больше %1 байт — это не настройка опыта").arg(LabSetup::kMaxBytes));
     LabSetup setup;
@@ -504,8 +524,12 @@ void LabWindow::saveSetupDialog() {
                                                QLineEdit::Normal, tr("Опыт"), &ok);
     if (!ok)
         return;
+    // The name as a file name: without the characters file systems and their users trip on.
+    QString stem = name;
+    static const QRegularExpression awkward(QStringLiteral("[/\\\\:*?\"<>|]"));
+    stem.replace(awkward, QStringLiteral("-"));
     const QString path = QFileDialog::getSaveFileName(
-        this, tr("Сохранить опыт"), name + QStringLiteral(".json"), tr("Опыт (*.json)"));
+        this, tr("Сохранить опыт"), stem + QStringLiteral(".json"), tr("Опыт (*.json)"));
     if (path.isEmpty())
         return;
     const QString error = saveSetup(path, name);
@@ -540,7 +564,7 @@ void LabWindow::openCsvDialog() {
 
 QString LabWindow::savePlot(int plot, const FilePath& path) const {
     // A chart of its own for the file, so the one on screen keeps its size and place.
-    return ChartExport::save(plots_.at(plot)->choice(), shownSeries(), path);
+    return ChartExport::save(plots_.at(plot)->choice(), shownSeries(), path, figure_);
 }
 
 QString LabWindow::copyTable() const {
@@ -550,6 +574,69 @@ QString LabWindow::copyTable() const {
     const QString text = model_->tabSeparated(rows);
     QApplication::clipboard()->setText(text);
     return text;
+}
+
+int LabWindow::currentPlot() const {
+    const int shown = static_cast<int>(plots_.indexOf(qobject_cast<PlotView*>(tabs_->currentWidget())));
+    return shown >= 0 ? shown : RatePlot;
+}
+
+void LabWindow::copy() {
+    if (table_->hasFocus() || !qobject_cast<PlotView*>(tabs_->currentWidget()))
+        copyTable();
+    else
+        copyPlot(currentPlot());
+}
+
+void LabWindow::copyPlot(int plot) const {
+    const auto chart = ChartExport::chartOf(plots_.at(plot)->choice(), shownSeries(), figure_);
+    const QByteArray png = ChartExport::png(chart.get(), figure_);
+    const QByteArray svg =
+        ChartExport::svg(chart.get(), figure_, PlotChoice::title(plots_.at(plot)->choice().measure));
+    auto* data = new QMimeData;
+    data->setImageData(QImage::fromData(png, "PNG"));
+    data->setData(QStringLiteral("image/svg+xml"), svg);
+    QApplication::clipboard()->setMimeData(data);
+}
+
+void LabWindow::printPlot(int plot, QPrinter& printer) const {
+    const auto chart = ChartExport::chartOf(plots_.at(plot)->choice(), shownSeries(), figure_);
+    QPainter painter(&printer);
+    ChartExport::paint(chart.get(), figure_, painter, printer.resolution());
+}
+
+void LabWindow::printDialog(int plot) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(PlotChoice::title(plots_.at(plot)->choice().measure));
+    QPrintPreviewDialog preview(&printer, this);
+    preview.setWindowTitle(tr("Печать графика — предварительный просмотр"));
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [this, plot](QPrinter* target) { printPlot(plot, *target); });
+    preview.exec();
+}
+
+QString LabWindow::saveReport(const FilePath& path) const {
+    SessionReport report;
+    report.seriesName = series_->name(series_->current());
+    report.model = model_;
+    for (const PlotView* view : plots_)
+        report.plots.push_back(view->choice());
+    report.series = shownSeries();
+    report.figure = figure_;
+    return report.save(path);
+}
+
+void LabWindow::saveReportAs() {
+    const QString path = QFileDialog::getSaveFileName(this, tr("Сохранить отчёт"),
+                                                      QStringLiteral("otchet.pdf"),
+                                                      tr("Отчёт PDF (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    const QString error = saveReport(path);
+    if (!error.isEmpty())
+        showWriteError(error);
+    else
+        status_->setText(tr("Отчёт сохранён: %1").arg(path));
 }
 
 void LabWindow::saveCsvAs() {
@@ -565,13 +652,16 @@ void LabWindow::saveCsvAs() {
 }
 
 void LabWindow::savePlotAs(int plot) {
+    // The figure's size, font and legend first, then the file.
+    FigureDialog dialog(figure_, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    figure_ = dialog.format();
     QString selected;
     const QString path = QFileDialog::getSaveFileName(
         this, tr("Сохранить рисунок"),
         plots_.at(plot)->choice().fileStem() + QStringLiteral(".png"),
-        tr("Рисунок PNG, 1600×1000 (*.png);;Рисунок SVG, 1600×1000 (*.svg);;"
-           "Рисунок PDF, 160×100 мм (*.pdf)"),
-        &selected);
+        tr("Рисунок PNG (*.png);;Рисунок SVG (*.svg);;Рисунок PDF (*.pdf)"), &selected);
     if (path.isEmpty())
         return;
     QString target = path;
@@ -588,12 +678,18 @@ void LabWindow::savePlotAs(int plot) {
 
 void LabWindow::showWriteError(const QString& reason) {
     QMessageBox::warning(this, tr("Файл не записан"),
-                         tr("Файл не записан, данные в окне сохранены.\n\n%1").arg(reason));
+                         tr("%1.\n\nДанные в окне сохранены.").arg(ProblemText::writeError(reason)));
+}
+
+void LabWindow::rememberForm() const {
+    if (memory_ == Memory::Untouched)
+        return;
+    QSettings settings;
+    form_->save(settings);
 }
 
 void LabWindow::closeEvent(QCloseEvent* event) {
-    QSettings settings;
-    form_->save(settings);
+    rememberForm();
     if (runner_) {
         // Closing ends the series: the workers stop within 100 ms and are joined when the
         // window is destroyed.

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "FigureFormat.h"
 #include "FilePath.h"
 #include "PlotChoice.h"
 #include "SeriesChart.h"
@@ -16,6 +17,7 @@
 #include "SeriesRunner.h"
 
 class QAction;
+class QPrinter;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -37,7 +39,11 @@ public:
     // throughput against h, and each can be set to show any choice.
     enum Plot { RatePlot, ThroughputPlot, PlotCount };
 
-    explicit LabWindow(QWidget* parent = nullptr);
+    // Whether the window starts with the form of the last session and keeps the form for the
+    // next (Remembered), or leaves the user's settings alone (Untouched: a batch run).
+    enum class Memory { Remembered, Untouched };
+
+    explicit LabWindow(Memory memory = Memory::Remembered, QWidget* parent = nullptr);
     ~LabWindow() override;
 
     SeriesForm* form() const { return form_; }
@@ -69,6 +75,9 @@ public:
                   const QString& toolTip = {});
     int addSeries(const QString& name, std::shared_ptr<ulvamir::PointStore> points,
                   const QString& toolTip = {});
+    // The name the next series started gets in the list and the legend, instead of the one
+    // made from its parameters.
+    void setNextSeriesName(const QString& name) { nextName_ = name; }
     // Opens a csv written by the lab or by ulvamir-series --format csv as a series. Returns
     // the reason of a refusal (naming the file and its first problem), empty on success; a
     // refused file changes nothing.
@@ -80,6 +89,10 @@ public:
     QString saveSetup(const FilePath& path, const QString& name) const;
     QString loadSetup(const FilePath& path);
 
+    // The size, font scale and legend of the figures written (savePlot, copy, print).
+    const FigureFormat& figureFormat() const { return figure_; }
+    void setFigureFormat(const FigureFormat& format) { figure_ = format; }
+
     // Writes the table as csv (the bytes of ulvamir-series --format csv) or a plot as PNG,
     // SVG or PDF (by the ending) to path, whole or not at all. Returns the reason of a
     // failure (naming the path), empty on success.
@@ -88,6 +101,18 @@ public:
     // The table as tab-separated text, in the order the table shows it, also put on the
     // clipboard.
     QString copyTable() const;
+    // Puts a plot on the clipboard as a figure of the figure format: as an image and as SVG
+    // (image/svg+xml), so that it pastes into a word processor at full quality.
+    void copyPlot(int plot) const;
+    // Draws a plot at the figure format's size on the printer's page (the print dialog and its
+    // preview draw through this).
+    void printPlot(int plot, QPrinter& printer) const;
+    // Writes the session report: the series' setup, the table with theory and ⚠ marks, the
+    // plots with their captions, the program's version and the date, as one PDF. Returns the
+    // reason of a failure (naming the path), empty on success.
+    QString saveReport(const FilePath& path) const;
+    // The plot of the tab shown, else the first.
+    int currentPlot() const;
     // Tells of a failed write (the reason names the path); what the window holds stays.
     void showWriteError(const QString& reason);
 
@@ -109,10 +134,14 @@ private:
     void updateActions();
     void saveCsvAs();
     void savePlotAs(int plot);
+    void printDialog(int plot);
+    void saveReportAs();
+    void copy();
     void openCsvDialog();
     void saveSetupDialog();
     void loadSetupDialog();
     void showCurrentSeries(int id);
+    void rememberForm() const;
 
     SeriesForm* form_ = nullptr;
     QPushButton* start_ = nullptr;
@@ -127,6 +156,9 @@ private:
     QTableView* table_ = nullptr;
     QList<PlotView*> plots_;
     QList<QAction*> exportActions_;
+    Memory memory_ = Memory::Remembered;
+    FigureFormat figure_;
+    QString nextName_;
 
     std::unique_ptr<ulvamir::SeriesRunner> runner_;
     std::function<void(ulvamir::SeriesRunner&)> prepareRunner_;

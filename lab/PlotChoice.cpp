@@ -119,7 +119,7 @@ QString PlotChoice::title(Parameter parameter) {
     case Parameter::H:
         return tr("Ёмкость накопителя h");
     case Parameter::K:
-        return tr("Длина поля данных k");
+        return tr("Длина поля данных k, символов");
     case Parameter::N:
         return tr("Блоков N");
     case Parameter::Protocol:

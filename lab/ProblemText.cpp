@@ -1,6 +1,8 @@
 // The Russian wording of a refused series option or series file, for the lab window.
 #include "ProblemText.h"
 
+#include <cstring>
+
 #include <QFile>
 #include <QObject>
 #include <cerrno>
@@ -207,4 +209,38 @@ QString ProblemText::readCsv(const FilePath& path, std::shared_ptr<ulvamir::Poin
         return russian(path.shown(), error.problem());
     }
     return {};
+}
+
+QString ProblemText::writeError(const QString& reason) {
+    static const std::pair<int, const char*> causes[] = {
+        {EACCES, QT_TR_NOOP("нет прав на запись")},
+        {EPERM, QT_TR_NOOP("операция не разрешена")},
+        {ENOENT, QT_TR_NOOP("нет такой папки")},
+        {ENOTDIR, QT_TR_NOOP("часть пути — не папка")},
+        {EISDIR, QT_TR_NOOP("это папка")},
+        {ENOSPC, QT_TR_NOOP("на диске нет места")},
+        {EDQUOT, QT_TR_NOOP("превышена квота на диске")},
+        {EROFS, QT_TR_NOOP("файловая система только для чтения")},
+        {EFBIG, QT_TR_NOOP("файл слишком велик")},
+        {ENAMETOOLONG, QT_TR_NOOP("слишком длинное имя файла")},
+        {EIO, QT_TR_NOOP("ошибка ввода-вывода")},
+        {ELOOP, QT_TR_NOOP("слишком много символических ссылок")},
+        {ETXTBSY, QT_TR_NOOP("файл занят")},
+    };
+    static const QString lead = QStringLiteral("cannot write ");
+    QString path, cause = reason;
+    if (reason.startsWith(lead)) {
+        // The system's text follows the last ": " (a path may hold ": " itself).
+        const qsizetype colon = reason.lastIndexOf(QStringLiteral(": "));
+        if (colon > lead.size()) {
+            path = reason.mid(lead.size(), colon - lead.size());
+            cause = reason.mid(colon + 2);
+        }
+    }
+    QString russian = QObject::tr("ошибка системы: %1").arg(cause);
+    for (const auto& [code, text] : causes)
+        if (cause == QString::fromLocal8Bit(std::strerror(code)))
+            russian = QObject::tr(text);
+    return path.isEmpty() ? QObject::tr("Файл не записан: %1").arg(russian)
+                          : QObject::tr("Файл %1 не записан: %2").arg(path, russian);
 }

@@ -19,6 +19,10 @@ public:
     static QString russian(const ulvamir::OptionProblem& problem);
     // «Файл a.csv не открыт как серия: строка 3: k «4» вне пределов 5..50».
     static QString russian(const QString& path, const ulvamir::CsvProblem& problem);
+    // A failed write in Russian: «Файл out.csv не записан: нет прав на запись». The reason is
+    // the writer's ("cannot write PATH: system text"); the system's text is put in Russian for
+    // the usual causes, and kept, after a Russian lead, for any other.
+    static QString writeError(const QString& reason);
     // Reads the series csv at path into points; returns the refusal, empty on success.
     static QString readCsv(const FilePath& path, std::shared_ptr<ulvamir::PointStore>& points);
 };

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "ChartStyle.h"
 #include "SeriesColumns.h"
 #include "Theory.h"
 
@@ -20,15 +21,14 @@ QString fromUtf8(std::string_view text) {
 
 QString pText(std::int32_t p) {
     const auto figure = ulvamir::Theory::bitErrorFigure(p);
-    return figure ? QStringLiteral("%1 (%2)").arg(p).arg(QString::fromStdString(*figure))
+    return figure ? QStringLiteral("%1 (%2)").arg(p).arg(
+                        ChartStyle::figureText(QString::fromStdString(*figure)))
                   : QString::number(p);
 }
 
-// The default locale's decimal point, without group separators.
+// The window's decimal comma, without group separators, whatever the system's locale.
 QLocale plainLocale() {
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale;
+    return ChartStyle::numberLocale();
 }
 
 QString number(double value, char format, int precision) {
@@ -38,7 +38,7 @@ QString number(double value, char format, int precision) {
 // Four significant digits that stay four when they end in zeros (0.4880, not 0.488), so the
 // rates and throughputs of a column line up.
 QString fourDigits(double value) {
-    QLocale locale;
+    QLocale locale = plainLocale();
     locale.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::IncludeTrailingZeroesAfterDot);
     return locale.toString(value, 'g', 4);
 }
@@ -85,7 +85,7 @@ QString ResultsModel::offTheoryNote(const PointResult& r) {
                   "эпизод, и это заметно, когда в прогоне мало длинных эпизодов (большое h, "
                   "малое N) или прогоны почти не различаются;\n"
                   "• из-за младших битов генератора, когда p + 1 — степень двойки.\n"
-                  "Подробно — в docs/theory.md.")
+                  "Подробно — на вкладке «Теория».")
                    .arg(number(r.Nres.mean, 'f', 2), number(r.theory.Nres, 'f', 2),
                         number(std::abs(r.Nres.mean - r.theory.Nres), 'f', 2),
                         number(r.Nres.ci95, 'f', 2));
@@ -306,7 +306,7 @@ QString ResultsModel::tabSeparated(const std::vector<int>& rows) const {
         if (const auto* real = std::get_if<double>(&value))
             return std::isnan(*real) ? QString() : locale.toString(*real, 'g', 12);
         if (const auto* words = std::get_if<std::string>(&value))
-            return QString::fromStdString(*words);
+            return ChartStyle::figureText(QString::fromStdString(*words)); // "10^-2" as "10⁻²"
         return QString();
     };
     for (const int row : order) {

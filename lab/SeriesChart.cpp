@@ -2,6 +2,7 @@
 #include "SeriesChart.h"
 
 #include <QCategoryAxis>
+#include <QFontMetricsF>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -68,9 +69,23 @@ std::int32_t valueOf(const SeriesPoint& point, Parameter parameter) {
     return 0;
 }
 
-// The largest value a measure can take, infinity when it has none.
-double ceilingOf(Measure measure) {
-    return measure == Measure::Steps ? INFINITY : 1.0;
+// Whether Nres counts re-request episodes (at most one per block) rather than retransmissions
+// (any number per block) for a protocol.
+bool countsEpisodes(const ulvamir::Protocol& protocol) {
+    return protocol.repeatsName == ulvamir::ProtocolRegistry::standard().repeatsName;
+}
+
+// The largest value a measure can take for every protocol shown, infinity when it has none:
+// a throughput is at most 1, and so is Nres/N where Nres counts episodes; retransmissions
+// per block have no bound.
+double ceilingOf(Measure measure, const std::vector<std::int32_t>& protocols) {
+    if (measure == Measure::Steps)
+        return INFINITY;
+    if (measure == Measure::Rate)
+        for (const std::int32_t protocol : protocols)
+            if (!countsEpisodes(protocolAt(protocol)))
+                return INFINITY;
+    return 1.0;
 }
 
 double theoryOf(const TheoryValues& theory, std::int32_t N, Measure measure) {
@@ -96,10 +111,11 @@ Measured measuredOf(const PointResult& r, Measure measure) {
         return {r.point.N > 0 ? r.Nres.mean / N : 0.0, r.point.N > 0 ? r.Nres.ci95 / N : 0.0,
                 theoryOf(r.theory, r.point.N, measure)};
     case Measure::Throughput:
-        return {r.throughputMean, std::isnan(r.throughputCi95) ? 0.0 : r.throughputCi95,
-                r.theory.throughput};
+        // A half-width not known (NaN: a file without it) stays NaN: no bar, and the title,
+        // caption and tooltip say no interval is known.
+        return {r.throughputMean, r.throughputCi95, r.theory.throughput};
     case Measure::Steps:
-        return {r.stepsMean, std::isnan(r.stepsCi95) ? 0.0 : r.stepsCi95, r.theory.steps};
+        return {r.stepsMean, r.stepsCi95, r.theory.steps};
     }
     return {};
 }
@@ -110,9 +126,13 @@ double xValueOf(Parameter parameter, std::int32_t value) {
 
 // "p = 99 (10<sup>−2</sup>)", "h = 3", "Возврат на N".
 QString parameterHtml(Parameter parameter, std::int32_t value) {
-    if (parameter == Parameter::Protocol)
-        return QString::fromUtf8(protocolAt(value).nameRu.data(),
-                                 static_cast<qsizetype>(protocolAt(value).nameRu.size()));
+    if (parameter == Parameter::Protocol) {
+        // The name without its note in brackets: «Блокировка (Ульвамир)» is «Блокировка».
+        const QString name = QString::fromUtf8(protocolAt(value).nameRu.data(),
+                                               static_cast<qsizetype>(protocolAt(value).nameRu.size()));
+        const qsizetype bracket = name.indexOf(QStringLiteral(" ("));
+        return bracket > 0 ? name.left(bracket) : name;
+    }
     QString text = PlotChoice::name(parameter) + QStringLiteral(" = ") + QString::number(value);
     if (parameter == Parameter::P)
         if (const auto figure = Theory::bitErrorFigure(value))
@@ -225,9 +245,9 @@ struct Tick {
     QString label;
 };
 
-std::vector<Tick> linearTicks(const AxisMap& axis) {
+std::vector<Tick> linearTicks(const AxisMap& axis, int most = 8) {
     std::vector<Tick> ticks;
-    const double step = std::max(axis.minStep, niceStep(axis.hi - axis.lo, 8));
+    const double step = std::max(axis.minStep, niceStep(axis.hi - axis.lo, most));
     for (double v = std::ceil(axis.lo / step - 1e-9) * step; v <= axis.hi + step * 1e-9; v += step)
         ticks.push_back({v, SeriesChart::numberHtml(std::abs(v) < step * 1e-9 ? 0.0 : v)});
     return ticks;
@@ -260,9 +280,10 @@ std::vector<Tick> logTicks(const AxisMap& axis) {
 }
 
 QCategoryAxis* categoryAxis(const AxisMap& axis, const std::vector<Tick>& ticks,
-                            const QString& title) {
+                            const QString& title, double scale) {
     auto* result = new QCategoryAxis;
-    ChartStyle::prepareAxis(result, title);
+    ChartStyle::prepareAxis(result, title, scale);
+    const double points = ChartStyle::kLabelPoints * scale;
     result->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     result->setRange(axis.lo, axis.hi);
     // A label sits at the end of its category; the first category starts a hair before the
@@ -271,14 +292,16 @@ QCategoryAxis* categoryAxis(const AxisMap& axis, const std::vector<Tick>& ticks,
     result->setStartValue(axis.lo - hair);
     for (const Tick& tick : ticks)
         if (tick.at >= axis.lo - hair && tick.at <= axis.hi + hair)
-            result->append(tick.label, std::clamp(tick.at, axis.lo, axis.hi));
+            result->append(ChartStyle::withExponents(tick.label, points),
+                           std::clamp(tick.at, axis.lo, axis.hi));
     return result;
 }
 
-// The labels of p's axis: as many as fit without crowding (about fourteen across), the
+// The labels of p's axis: as many as fit without crowding (`across` labels side by side), the
 // offered powers of ten first, then the other offered figures, then the other p values.
-std::vector<Tick> errorChanceTicks(const AxisMap& axis, const std::vector<std::int32_t>& ps) {
-    const double gap = std::max(axis.log ? 0.14 : 0.0, (axis.hi - axis.lo) * 0.07);
+std::vector<Tick> errorChanceTicks(const AxisMap& axis, const std::vector<std::int32_t>& ps,
+                                   double across) {
+    const double gap = std::max(axis.log ? 0.14 : 0.0, (axis.hi - axis.lo) / across);
     std::map<double, QString> labels;
     const auto place = [&](double at, const QString& label) {
         if (std::isnan(at) || at < axis.lo || at > axis.hi)
@@ -290,9 +313,11 @@ std::vector<Tick> errorChanceTicks(const AxisMap& axis, const std::vector<std::i
             labels[at] = label;
     };
     const auto offered = [&](std::int32_t p) {
+        if (Theory::hits(p) == 0)
+            return; // no error at all: at the edge strip of a log axis, below
         place(axis.at(SeriesChart::errorChance(p)),
               ChartStyle::figureHtml(QString::fromStdString(*Theory::bitErrorFigure(p))) +
-                  QStringLiteral("<br><small>%1</small>").arg(p));
+                  QStringLiteral("<br>%1").arg(p));
     };
     for (const std::int32_t p : Theory::kOfferedP)
         if (Theory::bitErrorFigure(p)->rfind("10^", 0) == 0)
@@ -301,8 +326,22 @@ std::vector<Tick> errorChanceTicks(const AxisMap& axis, const std::vector<std::i
         offered(p);
     for (const std::int32_t p : ps)
         if (!Theory::bitErrorFigure(p))
-            place(axis.at(SeriesChart::errorChance(p)),
-                  QStringLiteral("<br><small>%1</small>").arg(p));
+            place(axis.at(SeriesChart::errorChance(p)), QStringLiteral("<br>%1").arg(p));
+    // The p values that give no error at all, at the edge strip where their points are drawn.
+    if (!std::isnan(axis.edge)) {
+        // A few are named; of many, the first and the last (a label stays short).
+        std::vector<std::int32_t> none;
+        for (const std::int32_t p : ps)
+            if (Theory::hits(p) == 0)
+                none.push_back(p);
+        QStringList named;
+        for (std::size_t i = 0; i < none.size() && i < 3; ++i)
+            named << QString::number(none[i]);
+        if (none.size() > 3)
+            named = QStringList{QStringLiteral("%1…%2").arg(none.front()).arg(none.back())};
+        if (!none.empty())
+            labels[axis.edge] = QStringLiteral("0<br>%1").arg(named.join(QLatin1Char(',')));
+    }
     std::vector<Tick> ticks;
     for (const auto& [at, label] : labels)
         ticks.push_back({at, label});
@@ -311,7 +350,7 @@ std::vector<Tick> errorChanceTicks(const AxisMap& axis, const std::vector<std::i
 
 QString xTitle(Parameter parameter, bool log) {
     if (parameter == Parameter::P)
-        return QObject::tr("Вероятность ошибки бита (под ней — параметр p)");
+        return QObject::tr("Вероятность ошибки бита q/8 и параметр p");
     QString title = PlotChoice::title(parameter);
     return log ? title + QObject::tr(", лог. шкала") : title;
 }
@@ -337,28 +376,27 @@ QString pointTip(const QString& name, const PointResult& r, Parameter x) {
                              .arg(r.point.p)) +
                QStringLiteral("</i>");
     }
-    return QObject::tr("<b>%1</b>, %2<br>"
-                       "Nres/N = %3 ± %4 (95% ДИ), теория %5<br>"
-                       "Nres = %6 ± %7, теория %8<br>"
-                       "η = N/шаги = %9 ± %10, теория %11<br>"
-                       "шагов в среднем %12 ± %13, теория %14<br>"
-                       "N = %15, прогонов %16")
-               .arg(name, place)
-               .arg(r.point.N > 0 ? r.Nres.mean / N : 0.0, 0, 'g', 6)
-               .arg(r.point.N > 0 ? r.Nres.ci95 / N : 0.0, 0, 'g', 3)
-               .arg(r.point.N > 0 ? r.theory.Nres / N : 0.0, 0, 'g', 6)
-               .arg(r.Nres.mean, 0, 'g', 8)
-               .arg(r.Nres.ci95, 0, 'g', 4)
-               .arg(r.theory.Nres, 0, 'g', 8)
-               .arg(r.throughputMean, 0, 'g', 6)
-               .arg(r.throughputCi95, 0, 'g', 3)
-               .arg(r.theory.throughput, 0, 'g', 6)
-               .arg(r.stepsMean, 0, 'g', 10)
-               .arg(r.stepsCi95, 0, 'g', 4)
-               .arg(r.theory.steps, 0, 'g', 10)
-               .arg(r.point.N)
-               .arg(r.runs) +
-           note;
+    // Every mean and theory to the same five significant digits, every half-width to two; a
+    // half-width that is not known (a file without it) is left out rather than shown as 0.
+    const auto line = [](const QString& what, double mean, double half, double theory) {
+        QString text = what + QStringLiteral(" = ") + ChartStyle::decimal(mean, 5);
+        if (std::isfinite(half))
+            text += QStringLiteral(" ± ") + ChartStyle::decimal(half, 2);
+        else
+            text += QObject::tr(" (интервал не известен)");
+        return text + QObject::tr(", теория ") + ChartStyle::decimal(theory, 5);
+    };
+    return QStringLiteral("<b>%1</b>, %2<br>").arg(name, place) +
+           line(QStringLiteral("Nres/N"), r.point.N > 0 ? r.Nres.mean / N : 0.0,
+                r.point.N > 0 ? r.Nres.ci95 / N : 0.0, r.point.N > 0 ? r.theory.Nres / N : 0.0) +
+           QObject::tr(" (± — 95% ДИ)") + QStringLiteral("<br>") +
+           line(QStringLiteral("Nres"), r.Nres.mean, r.Nres.ci95, r.theory.Nres) +
+           QStringLiteral("<br>") +
+           line(QObject::tr("η = N/шаги"), r.throughputMean, r.throughputCi95,
+                r.theory.throughput) +
+           QStringLiteral("<br>") +
+           line(QObject::tr("шагов в среднем"), r.stepsMean, r.stepsCi95, r.theory.steps) +
+           QObject::tr("<br>N = %1, прогонов %2").arg(r.point.N).arg(r.runs) + note;
 }
 
 // A point of a shown series: the series' place among them and the point's in the series.
@@ -385,6 +423,23 @@ SeriesChart::SeriesChart(const PlotChoice& choice, QGraphicsItem* parent)
     rebuild();
 }
 
+void SeriesChart::setLayoutSize(double width, double height) {
+    layoutWidth_ = width;
+    layoutHeight_ = height;
+    rebuild();
+}
+
+void SeriesChart::setFontScale(double scale) {
+    fontScale_ = scale;
+    QFont title = titleFont();
+    title.setPointSizeF(ChartStyle::kTitlePoints * scale);
+    setTitleFont(title);
+    QFont legendFont = legend()->font();
+    legendFont.setPointSizeF(ChartStyle::kLegendPoints * scale);
+    legend()->setFont(legendFont);
+    rebuild();
+}
+
 void SeriesChart::setChoice(const PlotChoice& choice) {
     choice_ = choice;
     rebuild();
@@ -403,18 +458,17 @@ void SeriesChart::setSeries(const std::vector<ShownSeries>& series) {
 }
 
 double SeriesChart::errorChance(std::int32_t p) {
-    if (const auto rate = Theory::bitErrorRate(p))
-        return *rate;
-    return Theory::hits(p) / 32768.0 / 8;
+    return Theory::hitChance(p) / 8;
 }
 
 QString SeriesChart::numberHtml(double value) {
     if (value == 0 || !std::isfinite(value))
         return QString::number(value);
     const double magnitude = std::abs(value);
-    if (magnitude >= 1e-3 && magnitude < 1e5) {
+    if (magnitude >= 1e-3 && magnitude < 1e4) {
         QString text = QString::number(value, 'g', 4);
-        return text.replace(QLatin1Char('-'), QChar(0x2212));
+        if (!text.contains(QLatin1Char('e'))) // 9999.7 rounds to 1e+04: written as a power
+            return text.replace(QLatin1Char('-'), QChar(0x2212)).replace(QLatin1Char('.'), QLatin1Char(','));
     }
     int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
     double mantissa = value / std::pow(10.0, exponent);
@@ -427,7 +481,7 @@ QString SeriesChart::numberHtml(double value) {
     if (std::abs(std::abs(mantissa) - 1) < 5e-4)
         return mantissa < 0 ? QChar(0x2212) + power : power;
     QString digits = QString::number(mantissa, 'g', 4);
-    digits.replace(QLatin1Char('-'), QChar(0x2212));
+    digits.replace(QLatin1Char('-'), QChar(0x2212)).replace(QLatin1Char('.'), QLatin1Char(','));
     return digits + QChar(0x00b7) + power;
 }
 
@@ -436,7 +490,6 @@ void SeriesChart::rebuild() {
     setProperty("hoveredTip", QString());
     const Measure measure = choice_.measure;
     const Parameter xParameter = choice_.x;
-    const double ceiling = ceilingOf(measure);
 
     // The curves: one per series and values of the parameters other than x. The values each
     // parameter takes, gathered in vectors, then sorted without repeats (a set would keep a
@@ -500,6 +553,15 @@ void SeriesChart::rebuild() {
         std::sort(list.begin(), list.end());
         list.erase(std::unique(list.begin(), list.end()), list.end());
     }
+    const std::vector<std::int32_t>& protocolValues = values[slot(Parameter::Protocol)];
+    const double ceiling = ceilingOf(measure, protocolValues);
+    // What Nres/N means: re-requests per block for the simulator's protocol, retransmissions
+    // per block for the classic ones; said in the axis title, and per curve when both show.
+    const std::size_t episodeProtocols = static_cast<std::size_t>(
+        std::count_if(protocolValues.begin(), protocolValues.end(),
+                      [](std::int32_t p) { return countsEpisodes(protocolAt(p)); }));
+    const bool rateMeaningMixed = measure == Measure::Rate && episodeProtocols > 0 &&
+                                  episodeProtocols < protocolValues.size();
     std::size_t namedSeries = 0;
     for (const ShownSeries& s : series_)
         namedSeries += !s.points.empty();
@@ -579,51 +641,130 @@ void SeriesChart::rebuild() {
     AxisMap yAxis =
         logY_ ? logRange(ys, ceiling, yEdge) : linearRange(ys, 0.0, ceiling, fromZero, true, 0.0);
 
+    // How many x labels fit side by side: the plot takes about half the chart's width (the
+    // legend and the y axis the rest), a label about the width of «5·10−5» and a gap.
+    QFont labelFont;
+    labelFont.setPointSizeF(ChartStyle::kLabelPoints * fontScale_);
+    const QFontMetricsF metrics(labelFont);
+    const double chartWidth = layoutWidth_ > 0 ? layoutWidth_ : size().width() > 0 ? size().width() : 900.0;
+    const double chartHeight =
+        layoutHeight_ > 0 ? layoutHeight_ : size().height() > 0 ? size().height() : 560.0;
+    // A title longer than its axis gives way to its short form, which is never cut.
+    QFont axisTitleFont;
+    axisTitleFont.setPointSizeF(ChartStyle::kAxisTitlePoints * fontScale_);
+    const QFontMetricsF titleMetrics(axisTitleFont);
+    const auto fitted = [&](const QString& full, const QString& shorter, double length) {
+        return titleMetrics.horizontalAdvance(full) <= length ? full : shorter;
+    };
+    const double plotWidth = std::max(150.0, chartWidth * 0.5);
+    const double labelWidth = metrics.horizontalAdvance(QStringLiteral("5·10−5  "));
+    const double across = std::max(3.0, plotWidth / labelWidth);
     const std::vector<std::int32_t>& ps = values[slot(Parameter::P)];
     auto* x = categoryAxis(xAxis,
-                           xParameter == Parameter::P ? errorChanceTicks(xAxis, ps)
+                           xParameter == Parameter::P ? errorChanceTicks(xAxis, ps, across)
                            : logX_                    ? logTicks(xAxis)
-                                                      : linearTicks(xAxis),
-                           xTitle(xParameter, logX_));
+                                                      : linearTicks(xAxis, std::min(8, int(across))),
+                           fitted(xTitle(xParameter, logX_),
+                                  xParameter == Parameter::P
+                                      ? tr("Ошибка бита q/8; p")
+                                      : PlotChoice::name(xParameter) +
+                                            (logX_ ? tr(", лог. шкала") : QString()),
+                                  plotWidth),
+                           fontScale_);
     addAxis(x, Qt::AlignBottom);
     QString yTitle = PlotChoice::title(measure);
+    if (measure == Measure::Rate && episodeProtocols == 0 && !protocolValues.empty())
+        yTitle = tr("Повторы на блок Nres/N");
+    else if (rateMeaningMixed)
+        yTitle = tr("Nres/N (* — повторы)");
     if (logY_)
         yTitle += tr(", лог. шкала");
-    auto* y = categoryAxis(yAxis, logY_ ? logTicks(yAxis) : linearTicks(yAxis), yTitle);
+    yTitle = fitted(yTitle,
+                    (measure == Measure::Rate && rateMeaningMixed ? tr("Nres/N (*)")
+                                                                  : PlotChoice::symbol(measure)) +
+                        (logY_ ? tr(", лог. шкала") : QString()),
+                    chartHeight * 0.55);
+    auto* y = categoryAxis(yAxis, logY_ ? logTicks(yAxis) : linearTicks(yAxis), yTitle, fontScale_);
     addAxis(y, Qt::AlignLeft);
 
-    // The curves, at most kMaxCurves of them, each of at most kMaxPoints points.
-    const std::vector<std::size_t> shown =
-        ChartStyle::spread(curves.size(), ChartStyle::kMaxCurves);
+    // The curves, at most kMaxCurves of them, each of at most kMaxPoints points: those of the
+    // newest series first (the one just run or opened), the others evenly spread.
+    std::vector<std::size_t> shown;
+    if (curves.size() <= ChartStyle::kMaxCurves) {
+        shown = ChartStyle::spread(curves.size(), ChartStyle::kMaxCurves);
+    } else {
+        const std::uint32_t newest = members.empty() ? 0 : members.back().series;
+        std::vector<std::size_t> older;
+        for (std::size_t i = 0; i < curves.size(); ++i)
+            (members[curves[i].begin].series == newest ? shown : older).push_back(i);
+        if (shown.size() > ChartStyle::kMaxCurves) {
+            std::vector<std::size_t> kept;
+            for (const std::size_t i : ChartStyle::spread(shown.size(), ChartStyle::kMaxCurves))
+                kept.push_back(shown[i]);
+            shown = std::move(kept);
+        } else if (shown.size() < ChartStyle::kMaxCurves) {
+            for (const std::size_t i :
+                 ChartStyle::spread(older.size(), ChartStyle::kMaxCurves - shown.size()))
+                shown.push_back(older[i]);
+            std::sort(shown.begin(), shown.end());
+        }
+    }
     bool thinned = false, edgeMarks = false;
+    bool barsDrawn = false, intervalsKnown = false; // of the points drawn
     const double cap = (xAxis.hi - xAxis.lo) * 0.012;
-    for (const std::size_t index : shown) {
-        const Curve& curve = curves[index];
+    for (std::size_t drawn = 0; drawn < shown.size(); ++drawn) {
+        const Curve& curve = curves[shown[drawn]];
         const std::size_t seriesIndex = members[curve.begin].series;
         const Key key = keyOf(pointOf(members[curve.begin]).point);
-        // The curve's points along x, at most ChartStyle::kMaxPoints of them: points already
-        // in x order are thinned without gathering them all first.
-        const auto xLess = [xParameter](const PointResult* a, const PointResult* b) {
-            return xValueOf(xParameter, valueOf(a->point, xParameter)) <
-                   xValueOf(xParameter, valueOf(b->point, xParameter));
-        };
+        // The curve's points along x, at most ChartStyle::kMaxPoints of them. Past that, the
+        // plot's width is cut into columns and each column keeps its lowest and its highest
+        // point, so the thinned curve keeps the shape (spikes and dips) of all of them; one
+        // pass, with each point's place reckoned once.
         const std::size_t count = curve.end - curve.begin;
-        bool inOrder = true;
-        for (std::size_t i = curve.begin + 1; i < curve.end && inOrder; ++i)
-            inOrder = !xLess(&pointOf(members[i]), &pointOf(members[i - 1]));
-        std::vector<const PointResult*> points;
-        if (inOrder && count > ChartStyle::kMaxPoints) {
-            for (const std::size_t i : ChartStyle::spread(count, ChartStyle::kMaxPoints))
-                points.push_back(&pointOf(members[curve.begin + i]));
+        struct Placed {
+            double x, y;
+            const PointResult* point;
+        };
+        const auto placed = [&](std::size_t i) {
+            const PointResult& r = pointOf(members[i]);
+            return Placed{xValueOf(xParameter, valueOf(r.point, xParameter)),
+                          measuredOf(r, measure).mean, &r};
+        };
+        std::vector<Placed> kept;
+        if (count > ChartStyle::kMaxPoints) {
+            const std::size_t columns = ChartStyle::kMaxPoints / 2;
+            std::vector<Placed> low(columns, Placed{NAN, INFINITY, nullptr});
+            std::vector<Placed> high(columns, Placed{NAN, -INFINITY, nullptr});
+            const double span = xAxis.hi - xAxis.lo;
+            for (std::size_t i = curve.begin; i < curve.end; ++i) {
+                const Placed p = placed(i);
+                const double at = xAxis.drawn(p.x);
+                const auto column = std::min(
+                    columns - 1,
+                    static_cast<std::size_t>(std::max(0.0, (at - xAxis.lo) / span * columns)));
+                if (p.y < low[column].y || !low[column].point)
+                    low[column] = p;
+                if (p.y > high[column].y || !high[column].point)
+                    high[column] = p;
+            }
+            for (std::size_t c = 0; c < columns; ++c) {
+                if (low[c].point)
+                    kept.push_back(low[c]);
+                if (high[c].point && high[c].point != low[c].point)
+                    kept.push_back(high[c]);
+            }
             thinned = true;
         } else {
-            points.reserve(count);
+            kept.reserve(count);
             for (std::size_t i = curve.begin; i < curve.end; ++i)
-                points.push_back(&pointOf(members[i]));
-            std::stable_sort(points.begin(), points.end(), xLess);
-            if (ChartStyle::thin(points))
-                thinned = true;
+                kept.push_back(placed(i));
         }
+        std::stable_sort(kept.begin(), kept.end(),
+                         [](const Placed& a, const Placed& b) { return a.x < b.x; });
+        std::vector<const PointResult*> points;
+        points.reserve(kept.size());
+        for (const Placed& p : kept)
+            points.push_back(p.point);
 
         QStringList parts;
         if (nameSeries)
@@ -637,9 +778,19 @@ void SeriesChart::rebuild() {
             for (const Parameter parameter : PlotChoice::kParameters)
                 if (parameter != xParameter && parts.isEmpty())
                     parts << parameterHtml(parameter, key[slot(parameter)]);
-        const QString name = parts.join(QStringLiteral(", "));
+        // Beside the simulator's protocol, a classic one's name has a star: its Nres/N counts
+        // retransmissions (the axis title and the caption say so).
+        if (rateMeaningMixed && !countsEpisodes(protocolAt(key[slot(Parameter::Protocol)]))) {
+            const QString protocol = parameterHtml(Parameter::Protocol, key[slot(Parameter::Protocol)]);
+            for (QString& part : parts)
+                if (part == protocol)
+                    part += QLatin1Char('*');
+        }
+        const QString name = ChartStyle::withExponents(parts.join(QStringLiteral(", ")),
+                                                       ChartStyle::kLegendPoints * fontScale_);
         const QColor colour = ChartStyle::colour(static_cast<int>(curve.colour));
-        const int style = static_cast<int>(curve.style);
+        // Each curve drawn has a marker and a dash of its own, so that it stays apart in grey.
+        const int style = static_cast<int>(drawn);
 
         auto* theory = ChartStyle::theory(name + tr(", теория"), colour, style);
         auto* measured = ChartStyle::measured(name, colour, style);
@@ -709,7 +860,9 @@ void SeriesChart::rebuild() {
             }
             measured->append(xc, std::min(yc, yAxis.hi));
             tips << tip;
+            intervalsKnown = intervalsKnown || std::isfinite(m.half);
             if (m.half > 0 && pointCount <= kMaxBars) {
+                barsDrawn = true;
                 const double low = yAxis.drawn(m.mean - m.half);
                 const double high = yAxis.drawn(std::min(m.mean + m.half, ceiling));
                 ChartStyle::add(this, ChartStyle::errorBar(colour, xc, low, high, cap), x, y,
@@ -739,8 +892,17 @@ void SeriesChart::rebuild() {
                         ChartStyle::edgeMark(tr("на краю оси: 0"), QColor(0x55, 0x55, 0x55), 0), x,
                         y, true);
 
-    setTitle(ChartStyle::title(PlotChoice::title(measure) +
-                                   tr(": точки — опыт (95% ДИ), линии — теория"),
+    // The title and the caption promise intervals only where they are drawn.
+    const QString points = barsDrawn        ? tr("опыт (95% ДИ)")
+                           : intervalsKnown ? tr("опыт (95% ДИ в подсказках)")
+                                            : tr("опыт");
+    // On two lines where one would be cut.
+    QFont titleFontNow = titleFont();
+    const QString oneLine = PlotChoice::title(measure) + QStringLiteral(" — ") + points + tr(" и теория");
+    setTitle(ChartStyle::title(QFontMetricsF(titleFontNow).horizontalAdvance(oneLine) <= chartWidth - 24
+                                   ? oneLine
+                                   : PlotChoice::title(measure) + QStringLiteral("<br>") + points +
+                                         tr(" и теория"),
                                shown.size(), curves.size(), thinned));
 
     // The caption: what every point drawn shares.
@@ -762,6 +924,15 @@ void SeriesChart::rebuild() {
         fixed << tr("первое зерно %1").arg(joined(seeds));
     caption_ = fixed.join(QStringLiteral("; ")) +
                (fixed.isEmpty() ? QString() : QStringLiteral(". ")) +
-               tr("Точки — опыт: среднее по прогонам и его 95%-й доверительный интервал; "
-                  "линии — теория (docs/theory.md).");
+               (barsDrawn ? tr("Точки — опыт: среднее по прогонам и его 95%-й доверительный "
+                               "интервал; ")
+                : intervalsKnown
+                    ? tr("Точки — опыт: среднее по прогонам (95%-е доверительные интервалы — в "
+                         "подсказках точек); ")
+                    : tr("Точки — опыт: среднее по прогонам (интервалов в исходных данных нет); ")) +
+               tr("линии — теория (вкладка «Теория»).") +
+               (rateMeaningMixed ? tr(" * Nres классических протоколов — повторные передачи "
+                                      "блоков, их бывает больше одной на блок; у блокировки — "
+                                      "эпизоды переспроса, не больше одного на блок.")
+                                 : QString());
 }

@@ -34,6 +34,12 @@ public:
     explicit SeriesChart(const PlotChoice& choice = {}, QGraphicsItem* parent = nullptr);
 
     const PlotChoice& choice() const { return choice_; }
+    // Every text's size times scale (1: the sizes of ChartStyle).
+    void setFontScale(double scale);
+    double fontScale() const { return fontScale_; }
+    // The size the chart will be laid out at, for as many axis labels as fit and titles
+    // that are never cut (0: its own).
+    void setLayoutSize(double width, double height);
     void setChoice(const PlotChoice& choice);
     // One series, drawn without a name of its own, from a copy of the points the chart keeps.
     void setPoints(const std::vector<ulvamir::PointResult>& points);
@@ -62,5 +68,7 @@ private:
     std::vector<ShownSeries> series_;
     std::shared_ptr<const ulvamir::PointStore> copied_; // the points of setPoints
     bool logX_ = false, logY_ = false;
+    double fontScale_ = 1;
+    double layoutWidth_ = 0, layoutHeight_ = 0;
     QString caption_;
 };

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <limits>
 
+#include "ChartStyle.h"
 #include "ProblemText.h"
 #include "ProtocolRegistry.h"
 #include "Theory.h"
@@ -82,7 +83,7 @@ SeriesForm::SeriesForm(QWidget* parent) : QWidget(parent) {
     protocolError_->setObjectName(QStringLiteral("protocolError"));
     protocolError_->setProperty("role", QStringLiteral("error"));
     protocolError_->setWordWrap(true);
-    protocolError_->hide();
+    protocolError_->setMinimumHeight(protocolError_->fontMetrics().lineSpacing());
     protocolLayout->addWidget(protocolError_);
     layout->addWidget(protocolBox);
 
@@ -112,7 +113,8 @@ SeriesForm::SeriesForm(QWidget* parent) : QWidget(parent) {
         offered_ = new QListWidget;
         offered_->setObjectName(QStringLiteral("pOffered"));
         for (const std::int32_t p : Theory::kOfferedP) {
-            const QString figure = QString::fromStdString(Theory::bitErrorFigure(p).value_or(""));
+            const QString figure = ChartStyle::figureText(
+                QString::fromStdString(Theory::bitErrorFigure(p).value_or("")));
             auto* item =
                 new QListWidgetItem(QStringLiteral("%1 — %2").arg(figure).arg(p), offered_);
             item->setData(Qt::UserRole, p);
@@ -182,7 +184,9 @@ void SeriesForm::addField(const SeriesOption& spec, const QString& label, const 
     field.error->setObjectName(QString::fromStdString(option.substr(2)) + QStringLiteral("Error"));
     field.error->setProperty("role", QStringLiteral("error"));
     field.error->setWordWrap(true);
-    field.error->hide();
+    // A line is kept for the message, so that the fields below stay where they are when it
+    // comes and goes (a click meant for one field never lands in another).
+    field.error->setMinimumHeight(field.error->fontMetrics().lineSpacing());
     grid->addWidget(caption, row, 0);
     grid->addWidget(field.edit, row, 1);
     grid->addWidget(field.error, row + 1, 0, 1, 2);
@@ -232,15 +236,15 @@ void SeriesForm::mark(const std::string& option, const QString& message) {
         messages_[option] = message;
     if (option == "--protocol") {
         protocolError_->setText(message);
-        protocolError_->setVisible(!message.isEmpty());
         protocols_->setToolTip(message);
         return;
     }
     QLabel* label = option.empty() ? formError_ : fields_.at(option).error;
     label->setText(message);
-    label->setVisible(!message.isEmpty());
-    if (option.empty())
+    if (option.empty()) {
+        label->setVisible(!message.isEmpty());
         return;
+    }
     QLineEdit* edit = fields_.at(option).edit;
     const bool refused = !message.isEmpty();
     edit->setToolTip(message);

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "Plural.h"
+#include "ProtocolRegistry.h"
 
 using ulvamir::PointResult;
 
@@ -16,14 +17,8 @@ namespace {
 
 constexpr int kIdRole = Qt::UserRole;
 
-QString values(const std::vector<std::int32_t>& list) {
-    if (list.size() <= 3) {
-        QStringList texts;
-        for (const std::int32_t value : list)
-            texts << QString::number(value);
-        return texts.join(QLatin1Char(','));
-    }
-    return QStringLiteral("%1…%2 (%3)").arg(list.front()).arg(list.back()).arg(list.size());
+QString protocolName(const ulvamir::Protocol* protocol) {
+    return QString::fromUtf8(protocol->nameRu.data(), static_cast<qsizetype>(protocol->nameRu.size()));
 }
 
 } // namespace
@@ -42,6 +37,11 @@ SeriesList::SeriesList(QWidget* parent) : QWidget(parent) {
     remove_ = new QPushButton(tr("Удалить серию"));
     remove_->setObjectName(QStringLiteral("removeSeries"));
     buttons->addWidget(remove_);
+    undo_ = new QPushButton(tr("Вернуть"));
+    undo_->setObjectName(QStringLiteral("undoRemove"));
+    undo_->setToolTip(tr("Вернуть удалённую серию (Ctrl+Z)"));
+    undo_->setEnabled(false);
+    buttons->addWidget(undo_);
     buttons->addStretch();
     layout->addLayout(buttons);
 
@@ -54,6 +54,12 @@ SeriesList::SeriesList(QWidget* parent) : QWidget(parent) {
             remove(current());
     };
     connect(removeKey, &QAction::triggered, this, removeCurrent);
+    auto* undoKey = new QAction(this);
+    undoKey->setShortcut(QKeySequence::Undo);
+    undoKey->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(undoKey);
+    connect(undoKey, &QAction::triggered, this, &SeriesList::undoRemove);
+    connect(undo_, &QPushButton::clicked, this, &SeriesList::undoRemove);
     connect(remove_, &QPushButton::clicked, this, removeCurrent);
     connect(list_, &QListWidget::currentItemChanged, this, [this] {
         updateButtons();
@@ -99,14 +105,14 @@ int SeriesList::add(const QString& name, std::shared_ptr<ulvamir::PointStore> st
                     const QString& toolTip) {
     auto e = std::make_unique<Entry>();
     e->id = nextId_++;
-    e->name = name;
+    e->name = uniqueName(name);
     e->count = store->size();
     e->store = std::move(store);
     const int id = e->id;
     entries_.push_back(std::move(e));
     {
         QSignalBlocker block(list_);
-        auto* line = new QListWidgetItem(name, list_);
+        auto* line = new QListWidgetItem(entries_.back()->name, list_);
         line->setData(kIdRole, id);
         line->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable |
                        Qt::ItemIsUserCheckable);
@@ -130,18 +136,49 @@ void SeriesList::pointsArrived(int id) {
     emit pointsInserted(id);
 }
 
-void SeriesList::remove(int id) {
+void SeriesList::remove(int id, bool undoable) {
     QListWidgetItem* line = item(id);
     if (!line || id == busy_)
         return;
-    delete line; // the list makes another line current, if any is left
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                  [id](const auto& e) { return e->id == id; }),
-                   entries_.end());
+    const auto found = std::find_if(entries_.begin(), entries_.end(),
+                                    [id](const auto& e) { return e->id == id; });
+    std::unique_ptr<Entry> gone = std::move(*found);
+    entries_.erase(found); // before the line goes: the list then makes another line current
+    if (undoable) {
+        removed_ = std::move(gone);
+        removedRow_ = list_->row(line);
+        removedShown_ = line->checkState() == Qt::Checked;
+        removedTip_ = line->toolTip();
+    }
+    delete line;
+    undo_->setEnabled(removed_ != nullptr);
     if (list_->count() == 0)
         emit currentChanged(-1);
     updateButtons();
     emit shownChanged();
+}
+
+bool SeriesList::undoRemove() {
+    if (!removed_)
+        return false;
+    const int id = removed_->id;
+    const QString name = uniqueName(removed_->name);
+    removed_->name = name;
+    entries_.push_back(std::move(removed_));
+    undo_->setEnabled(false);
+    {
+        QSignalBlocker block(list_);
+        auto* line = new QListWidgetItem(name);
+        line->setData(kIdRole, id);
+        line->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable |
+                       Qt::ItemIsUserCheckable);
+        line->setCheckState(removedShown_ ? Qt::Checked : Qt::Unchecked);
+        line->setToolTip(removedTip_);
+        list_->insertItem(std::min(removedRow_, list_->count()), line);
+    }
+    setCurrent(id);
+    emit shownChanged();
+    return true;
 }
 
 void SeriesList::rename(int id, const QString& name) {
@@ -216,7 +253,35 @@ void SeriesList::updateButtons() {
 }
 
 QString SeriesList::nameOf(const ulvamir::SeriesPlan& plan) {
-    return QStringLiteral("p %1 · h %2 · k %3 · N %4 · %5")
-        .arg(values(plan.p), values(plan.h), values(plan.k), values(plan.N),
-             Plural::count(plan.runs, tr("прогон"), tr("прогона"), tr("прогонов")));
+    // What sets the series apart in a legend: its protocol unless it is only the simulator's
+    // own, and the parameters that take one value; the others are on the axes and in the
+    // curves' own names.
+    QStringList parts;
+    if (plan.protocols.size() > 1)
+        parts << Plural::count(static_cast<qint64>(plan.protocols.size()), tr("протокол"),
+                               tr("протокола"), tr("протоколов"));
+    else if (!plan.protocols.empty() && plan.protocols.front() != &ulvamir::ProtocolRegistry::standard())
+        parts << protocolName(plan.protocols.front());
+    const auto one = [&](const QString& symbol, const std::vector<std::int32_t>& list) {
+        if (list.size() == 1)
+            parts << QStringLiteral("%1 %2").arg(symbol).arg(list.front());
+    };
+    one(QStringLiteral("p"), plan.p);
+    one(QStringLiteral("h"), plan.h);
+    one(QStringLiteral("k"), plan.k);
+    one(QStringLiteral("N"), plan.N);
+    if (parts.isEmpty())
+        parts << tr("Серия");
+    return parts.join(QStringLiteral(" · "));
+}
+
+QString SeriesList::uniqueName(const QString& name) const {
+    const auto taken = [this](const QString& candidate) {
+        return std::any_of(entries_.begin(), entries_.end(),
+                           [&](const auto& e) { return e->name == candidate; });
+    };
+    QString result = name;
+    for (int n = 2; taken(result); ++n)
+        result = QStringLiteral("%1 (%2)").arg(name).arg(n);
+    return result;
 }

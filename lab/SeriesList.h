@@ -35,7 +35,11 @@ public:
     // Takes in the points stored since the last call; the new rows are announced before and
     // after, as a table model announces its rows.
     void pointsArrived(int id);
-    void remove(int id);
+    // Takes a series away; the last one taken away by the user (undoable) can be brought back
+    // by undoRemove (the «Вернуть» button, Ctrl+Z), with its name, points and place.
+    void remove(int id, bool undoable = true);
+    // Brings back the series removed last; false when there is none.
+    bool undoRemove();
     void rename(int id, const QString& name);
     void setShown(int id, bool shown);
     // The series that may not be removed (the running one), or -1.
@@ -57,10 +61,14 @@ public:
 
     QListWidget* listWidget() const { return list_; }
     QPushButton* removeButton() const { return remove_; }
+    QPushButton* undoButton() const { return undo_; }
 
-    // A short name of a series by its parameters: «p 99…99999 (10) · h 3 · k 5 · N 3000 ·
-    // 10 прогонов»; a list of up to three values is written out.
+    // A short name of a series by what sets it apart in a legend: «Возврат на N · h 3 · k 5 ·
+    // N 3000» (the protocol unless only the simulator's own runs, and the parameters that
+    // take one value).
     static QString nameOf(const ulvamir::SeriesPlan& plan);
+    // The name itself when no series has it yet, else with « (2)», « (3)»… after it.
+    QString uniqueName(const QString& name) const;
 
 signals:
     // The series shown on the plots changed: a tick, a name, a series removed or added.
@@ -85,6 +93,12 @@ private:
 
     QListWidget* list_ = nullptr;
     QPushButton* remove_ = nullptr;
+    QPushButton* undo_ = nullptr;
+    // The series removed last, its row and whether it was shown, for undoRemove.
+    std::unique_ptr<Entry> removed_;
+    int removedRow_ = 0;
+    bool removedShown_ = true;
+    QString removedTip_;
     std::vector<std::unique_ptr<Entry>> entries_;
     int nextId_ = 1;
     int busy_ = -1;

@@ -18,8 +18,8 @@ cd "$(dirname "$0")/.."
 
 source tools/x11-capture.sh
 
-# The lab's images, docs/images/lab.png, lab-compare.png and protocols.png: the window's taken by the lab's own screenshot script
-# (tools/screenshot-lab.sh, a small preset series in the window) when the lab program is
+# The lab's images, docs/images/lab.png, lab-compare.png and protocols.png, made by the lab's own
+# screenshot script (tools/screenshot-lab.sh) with the guide's commands when the lab program is
 # built; skipped, with a note, until then.
 docs_lab_image() {
   local build=$1 lab="$1/lab/ulvamir-lab"
@@ -29,12 +29,7 @@ docs_lab_image() {
     echo "skipped docs/images/lab.png: $lab is built but tools/screenshot-lab.sh is missing" >&2
   else
     bash tools/screenshot-lab.sh "$lab" "$work/lab"
-    cp "$work/lab/lab.png" docs/images/lab.png
-    cp "$work/lab/lab-compare.png" docs/images/lab-compare.png
-    # The four protocols on one channel, as the lab exports a figure (no window shown).
-    QT_QPA_PLATFORM=offscreen "$lab" --protocol blocking,stop-and-wait,go-back-n,selective-repeat \
-      --h 3 --runs 20 --run --plot throughput:p --export-plot "$work/lab/protocols.png" --quit
-    cp "$work/lab/protocols.png" docs/images/protocols.png
+    cp "$work/lab/lab.png" "$work/lab/lab-compare.png" "$work/lab/protocols.png" docs/images/
     echo "docs/images/lab.png docs/images/lab-compare.png docs/images/protocols.png"
   fi
 }

@@ -38,8 +38,11 @@ wait_for_window() {
   local class=$1 tries=$2 file=${3:-}
   window=""
   for _ in $(seq "$tries"); do
+    # awk stops at the first match; xwininfo may then die of a broken pipe (a long tree, under
+    # a window manager), which is no failure here.
     window=$(xwininfo -root -tree 2>/dev/null |
-      awk -v class="(\"$class\" " 'index($0, class) && /[0-9]+x[0-9]+\+/ { print $1; exit }')
+      awk -v class="(\"$class\" " 'index($0, class) && /[0-9]+x[0-9]+\+/ { print $1; exit }' ||
+      true)
     if [ -n "$window" ] && xwininfo -id "$window" | grep -q "IsViewable" &&
       { [ -z "$file" ] || [ -s "$file" ]; }; then
       sleep 1 # let the last paint finish

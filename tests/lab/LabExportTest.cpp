@@ -11,6 +11,7 @@
 #include <QSvgRenderer>
 
 #include "ChartExport.h"
+#include "ProblemText.h"
 #include "ChartStyle.h"
 #include "LabWindow.h"
 #include "PlotChoice.h"
@@ -143,13 +144,14 @@ void LabExportTest::plotsAreWrittenAtTheStatedSize() {
         runSeries(window, QStringLiteral("99,999"), QStringLiteral("1,3"), QStringLiteral("500")));
     const QString path = out_.filePath(file);
     QCOMPARE(window.savePlot(plot, path), QString());
-    QCOMPARE(ChartExport::kSize, QSize(1600, 1000));
+    QCOMPARE(ChartExport::pixelSize(FigureFormat()), QSize(1600, 1000));
 
     if (file.endsWith(QStringLiteral(".svg"))) {
         QSvgRenderer svg(path);
         QVERIFY(svg.isValid());
-        QCOMPARE(svg.defaultSize(), QSize(1600, 1000));
+        // 1600 x 1000 in its view box, 160 x 100 mm on paper.
         QCOMPARE(svg.viewBox(), QRect(0, 0, 1600, 1000));
+        QVERIFY(contents(path).contains("width=\"160mm\" height=\"100mm\""));
         // The series are drawn, in the first series' colour among others.
         QVERIFY(contents(path).contains(ChartStyle::colour(0).name().toLatin1()));
         return;
@@ -189,6 +191,11 @@ void LabExportTest::failedWriteNamesThePathAndKeepsEverything() {
             QVERIFY2(plot.contains(path), qPrintable(plot));
         }
     }
+    // The window tells of it in Russian, the system's cause included.
+    QCOMPARE(ProblemText::writeError(window.saveCsv(bad[0] + QStringLiteral(".csv"))),
+             QStringLiteral("Файл %1.csv не записан: нет такой папки").arg(bad[0]));
+    QCOMPARE(ProblemText::writeError(window.saveCsv(bad[1] + QStringLiteral(".csv"))),
+             QStringLiteral("Файл %1.csv не записан: часть пути — не папка").arg(bad[1]));
     const QString overFolder = window.saveCsv(dir.path());
     QVERIFY2(overFolder.contains(dir.path()), qPrintable(overFolder));
 
@@ -230,15 +237,20 @@ void LabExportTest::svgRendersAsThePng() {
     // Text is drawn as outlines: no reader's fonts come into it.
     QVERIFY(!contents(svg).contains("<text"));
     QVERIFY(run(QStringLiteral("rsvg-convert"),
-                {QStringLiteral("--width=1600"), QStringLiteral("--height=1000"),
+                // At 254 dpi (10 pixels a millimetre) the figure's 160 x 100 mm are its pixels.
+                {QStringLiteral("--dpi-x=254"), QStringLiteral("--dpi-y=254"),
                  QStringLiteral("--background-color=white"), QStringLiteral("--output"), rendered,
                  svg}));
     const QImage a = QImage(png).convertToFormat(QImage::Format_RGB32);
     const QImage b = QImage(rendered).convertToFormat(QImage::Format_RGB32);
     QCOMPARE(a.size(), QSize(1600, 1000));
     QCOMPARE(b.size(), a.size());
+    // Every curve has a dash pattern of its own, and the two renderers may end a dash a pixel
+    // apart where it crosses a marker: a few dozen pixels at most. A lost or moved text, mark or
+    // line differs by hundreds.
+    constexpr int kDashEnds = 40;
     const int ab = unmatched(a, b), ba = unmatched(b, a);
-    QVERIFY2(ab == 0 && ba == 0,
+    QVERIFY2(ab <= kDashEnds && ba <= kDashEnds,
              qPrintable(QStringLiteral("%1 and %2 pixels differ").arg(ab).arg(ba)));
 }
 

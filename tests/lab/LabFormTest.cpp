@@ -225,9 +225,24 @@ void LabFormTest::refusedTextsAreMarkedAtTheirField() {
     const QString before = edit->text();
     QVERIFY(form.isValid());
 
+    // Where every field is, as laid out on screen.
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const auto places = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        std::vector<QPoint> at;
+        for (const char* option : kFields)
+            at.push_back(form.field(option)->mapTo(&window, QPoint()));
+        return at;
+    };
+    const std::vector<QPoint> before_places = places();
+
     if (noTicks)
         tick(form, QString());
     edit->setText(text);
+    // The message takes its reserved line: no field moves (a short message).
+    if (message.size() < 40)
+        QCOMPARE(places(), before_places);
     QVERIFY(!form.isValid());
     QVERIFY(!form.options());
     QVERIFY(!window.startButton()->isEnabled());
@@ -237,7 +252,7 @@ void LabFormTest::refusedTextsAreMarkedAtTheirField() {
     QLabel* label = errorLabel(form, name);
     QVERIFY(label);
     QCOMPARE(label->text(), message);
-    QVERIFY(!label->isHidden());
+    QVERIFY(label->isVisible());
     QCOMPARE(edit->toolTip(), message);
     QVERIFY(edit->property("refused").toBool());
     for (const char* other : kFields) {
@@ -257,7 +272,8 @@ void LabFormTest::refusedTextsAreMarkedAtTheirField() {
     QVERIFY(form.isValid());
     QVERIFY(window.startButton()->isEnabled());
     QVERIFY(form.message(name).isEmpty());
-    QVERIFY(label->isHidden());
+    QVERIFY(label->text().isEmpty());
+    QCOMPARE(places(), before_places);
     QVERIFY(edit->toolTip().isEmpty());
     QVERIFY(!edit->property("refused").toBool());
 }

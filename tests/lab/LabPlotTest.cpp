@@ -13,11 +13,16 @@
 #include <cmath>
 #include <set>
 
+#include <sstream>
+
 #include "ChartStyle.h"
 #include "PlotChoice.h"
 #include "PlotView.h"
 #include "ProtocolRegistry.h"
 #include "SeriesChart.h"
+#include "SeriesCsv.h"
+#include "SeriesOutput.h"
+#include "Theory.h"
 
 using ulvamir::PointResult;
 using ulvamir::RunCounts;
@@ -125,6 +130,13 @@ private slots:
     void whatALogAxisCannotShowIsMarkedAtItsEdge();
     void curvesPastTenColoursDifferInShapeAndStyle();
     void protocolsHaveALineStyleEach();
+    void ratesAboveOneHaveRoomAndSayWhatTheyCount();
+    void pAxisIsOneScaleOfTheRealErrorChance();
+    void numbersUseOneNotation_data();
+    void numbersUseOneNotation();
+    void reopenedSeriesPromiseNoIntervalsTheyLack();
+    void everyCurveKeepsItsOwnMarkerAndDashInGrey();
+    void theNewestSeriesIsAlwaysDrawn();
     void theControlsRedrawAtOnce();
     void tooltipStaysWhileThePointerRests();
 };
@@ -196,7 +208,7 @@ void LabPlotTest::anyMeasureAgainstAnyParameter() {
     QVERIFY(chart.title().startsWith(PlotChoice::title(m)));
     QVERIFY(axis(chart, Qt::Horizontal)
                 ->titleText()
-                .contains(parameter == Parameter::P ? QStringLiteral("параметр p")
+                .contains(parameter == Parameter::P ? QStringLiteral("ошибки бита")
                                                     : PlotChoice::title(parameter)));
 }
 
@@ -358,9 +370,9 @@ void LabPlotTest::whatALogAxisCannotShowIsMarkedAtItsEdge() {
     for (const QPointF& at : marks->points()) {
         QVERIFY(at.y() > y->min() && at.y() < lowestY); // inside the plot, below every value
         QVERIFY(at.x() > x->min() && at.x() <= x->max());
-        atLeftEdge += at.x() < leftmostX && at.x() < std::log10(1e-5);
+        atLeftEdge += at.x() < leftmostX;
     }
-    QCOMPARE(atLeftEdge, 1); // p = 40000 has no bit error chance
+    QCOMPARE(atLeftEdge, 3); // p = 40000, 49999 and 99999 give no error at all
 
     // The legend names the mark; each mark's tooltip says why it is at the edge.
     PlotView view(PlotChoice::ratePlot());
@@ -393,6 +405,11 @@ void LabPlotTest::whatALogAxisCannotShowIsMarkedAtItsEdge() {
         QTest::mouseMove(view.chartView()->viewport(), QPoint(5, 5));
         QTRY_VERIFY(view.chart()->hoveredTip().isEmpty());
     }
+    // The marks of p values with no error at all lie on one another; each keeps its own tip.
+    const QStringList markTips = viewMarks->property("tips").toStringList();
+    QCOMPARE(markTips.size(), 3);
+    QVERIFY(markTips.contains(tips.front()));
+    tips = markTips;
     const QString allTips = tips.join(QLatin1Char('\n'));
     QVERIFY2(allTips.contains(QStringLiteral("p = 40000 не даёт ошибок")), qPrintable(allTips));
     // p = 49999 has a figure in the table, yet the generator never hits at it.
@@ -458,8 +475,10 @@ void LabPlotTest::protocolsHaveALineStyleEach() {
         const auto* line = static_cast<QLineSeries*>(series);
         const int protocol = series->property("protocol").toInt();
         const ulvamir::Protocol& which = *all[static_cast<std::size_t>(protocol)];
+        // The protocol's name without its note in brackets.
         QVERIFY2(series->name().contains(
-                     QString::fromUtf8(which.nameRu.data(), qsizetype(which.nameRu.size()))),
+                     QString::fromUtf8(which.nameRu.data(), qsizetype(which.nameRu.size()))
+                         .section(QStringLiteral(" ("), 0, 0)),
                  qPrintable(series->name()));
         stylesByColour[int(line->pen().color().rgb())].insert(int(line->pen().style()));
         coloursByProtocol[protocol].insert(line->pen().color().rgb());
@@ -481,6 +500,246 @@ void LabPlotTest::protocolsHaveALineStyleEach() {
     QVERIFY(!PlotChoice::fromPlotName(QStringLiteral("rate:protocol")));
     QCOMPARE(PlotChoice::parameterNamed(QStringLiteral("protocol")),
              std::optional<Parameter>(Parameter::Protocol));
+}
+
+// Classic protocols count retransmissions, any number per block: go-back-N at p = 199 makes
+// about 2 and 5.4 of them per block at h = 3 and 10. The axis holds them and says what it
+// counts; beside the simulator's protocol (re-requests, at most one per block) each curve says.
+void LabPlotTest::ratesAboveOneHaveRoomAndSayWhatTheyCount() {
+    const ulvamir::Protocol& goBackN = *ulvamir::ProtocolRegistry::find("go-back-n");
+    std::vector<PointResult> points;
+    for (const auto& [p, h, nres] : {std::tuple{199, 3, 199}, {199, 10, 544}, {999, 3, 30}}) {
+        PointResult r = point(5, p, h, 100, {nres - 2, nres + 2});
+        r.point.protocol = &goBackN;
+        r.theory = goBackN.theory(5, p, h, 100);
+        points.push_back(r);
+    }
+    QVERIFY(points[1].theory.Nres / 100 > 4);
+    for (const Scale scale : {Scale::Linear, Scale::Log}) {
+        SeriesChart chart(choice(Measure::Rate, Parameter::P, Scale::Auto, scale));
+        chart.setPoints(points);
+        const QCategoryAxis* y = axis(chart, Qt::Vertical);
+        const auto at = [&](double value) { return scale == Scale::Log ? std::log10(value) : value; };
+        QVERIFY2(y->max() >= at(5.46), qPrintable(QString::number(y->max())));
+        double highest = -INFINITY;
+        for (QAbstractSeries* series : ofRole(chart, "measured"))
+            for (const QPointF& point : static_cast<QScatterSeries*>(series)->points())
+                highest = std::max(highest, point.y());
+        QVERIFY(near(highest, at(5.44)));
+        double highestTheory = -INFINITY;
+        for (QAbstractSeries* series : ofRole(chart, "theory"))
+            for (const QPointF& point : static_cast<QLineSeries*>(series)->points())
+                highestTheory = std::max(highestTheory, point.y());
+        QVERIFY(near(highestTheory, at(points[1].theory.Nres / 100)));
+        QVERIFY2(y->titleText().contains(QStringLiteral("Повторы на блок")),
+                 qPrintable(y->titleText()));
+    }
+    // Beside the simulator's protocol: the axis names both meanings, the classic curves say
+    // theirs, and the axis still holds every value.
+    std::vector<PointResult> both = points;
+    for (const int p : {199, 999}) {
+        PointResult r = point(5, p, 3, 100, {40, 42});
+        both.push_back(r);
+    }
+    SeriesChart chart(choice(Measure::Rate, Parameter::P, Scale::Auto, Scale::Linear));
+    chart.setPoints(both);
+    QVERIFY(axis(chart, Qt::Vertical)->max() >= 5.44);
+    QVERIFY(axis(chart, Qt::Vertical)->titleText().contains(QStringLiteral("* — повторы")));
+    QVERIFY(chart.caption().contains(QStringLiteral("* Nres классических протоколов — повторные "
+                                                    "передачи")));
+    for (QAbstractSeries* series : ofRole(chart, "measured")) {
+        const bool classic = series->property("protocol").toInt() != 0;
+        QCOMPARE(series->name().contains(QStringLiteral("Возврат на N*")), classic);
+    }
+}
+
+// Every p sits at the per-bit chance its real character error chance gives, so p values that
+// give fewer errors lie further left, whether offered or not; the offered ones keep their
+// table figure as a label. Read left to right, the labels' p values only grow.
+void LabPlotTest::pAxisIsOneScaleOfTheRealErrorChance() {
+    std::vector<PointResult> points;
+    for (const int p : {99, 999, 4999, 9999, 16386, 19999, 25000, 30000, 32774})
+        points.push_back(point(5, p, 3, 30000, {std::max(1, 300000 / p), 300000 / p + 2}));
+    for (const Scale scale : {Scale::Log, Scale::Linear}) {
+        SeriesChart chart(choice(Measure::Rate, Parameter::P, scale, Scale::Linear));
+        chart.setPoints(points);
+        std::vector<std::pair<double, int>> placed; // x, p
+        for (QAbstractSeries* series : ofRole(chart, "measured"))
+            for (const QPointF& at : static_cast<QScatterSeries*>(series)->points()) {
+                const auto found = std::find_if(points.begin(), points.end(), [&](const PointResult& r) {
+                    return near(at.y(), r.Nres.mean / r.point.N);
+                });
+                QVERIFY(found != points.end());
+                placed.push_back({at.x(), found->point.p});
+            }
+        QCOMPARE(placed.size(), points.size());
+        for (const auto& [x1, p1] : placed)
+            for (const auto& [x2, p2] : placed)
+                if (ulvamir::Theory::hitChance(p1) < ulvamir::Theory::hitChance(p2))
+                    QVERIFY2(x1 < x2, qPrintable(QStringLiteral("p %1 and %2").arg(p1).arg(p2)));
+        QCategoryAxis* x = axis(chart, Qt::Horizontal);
+        std::vector<std::pair<double, QString>> labels;
+        for (const QString& label : x->categoriesLabels())
+            labels.push_back({x->endValue(label), label});
+        std::sort(labels.begin(), labels.end());
+        static const QRegularExpression under(QStringLiteral("<br>(\\d+)$"));
+        static const QRegularExpression span(QStringLiteral("</?span[^>]*>"));
+        std::vector<int> order;
+        for (const auto& [at, shown] : labels) {
+            const QString label = QString(shown).remove(span);
+            const auto match = under.match(label);
+            QVERIFY2(match.hasMatch(), qPrintable(label));
+            const int p = match.captured(1).toInt();
+            if (const auto figure = ulvamir::Theory::bitErrorFigure(p))
+                QVERIFY2(label.startsWith(ChartStyle::figureHtml(QString::fromStdString(*figure))),
+                         qPrintable(label));
+            order.push_back(p);
+        }
+        QVERIFY2(std::is_sorted(order.rbegin(), order.rend()), qPrintable(x->categoriesLabels().join(' ')));
+    }
+}
+
+void LabPlotTest::numbersUseOneNotation_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("html");
+    QTest::newRow("ten thousand") << 1e4 << QStringLiteral("10<sup>4</sup>");
+    QTest::newRow("twelve thousand") << 1.2e4 << QStringLiteral("1,2·10<sup>4</sup>");
+    QTest::newRow("eighty thousand") << 8e4 << QStringLiteral("8·10<sup>4</sup>");
+    QTest::newRow("rounds up to a power") << 9999.7 << QStringLiteral("10<sup>4</sup>");
+    QTest::newRow("below ten thousand") << 9876.0 << QStringLiteral("9876");
+    QTest::newRow("a half") << 0.5 << QStringLiteral("0,5");
+    QTest::newRow("negative") << -2.5 << QStringLiteral("−2,5");
+    QTest::newRow("small") << 2e-4 << QStringLiteral("2·10<sup>−4</sup>");
+    QTest::newRow("a million") << 1e6 << QStringLiteral("10<sup>6</sup>");
+}
+
+// Labels of every size use one notation (superscript powers, the decimal comma); none
+// reads "1e+04".
+void LabPlotTest::numbersUseOneNotation() {
+    QFETCH(double, value);
+    QFETCH(QString, html);
+    QCOMPARE(SeriesChart::numberHtml(value), html);
+    // A steps axis from 10^4 to 9·10^4, linear and log.
+    std::vector<PointResult> points;
+    for (const int N : {9000, 20000, 45000, 80000})
+        points.push_back(point(5, 999, 3, N, {N / 100, N / 90}));
+    for (const Scale scale : {Scale::Linear, Scale::Log}) {
+        SeriesChart chart(choice(Measure::Steps, Parameter::N, scale, scale));
+        chart.setPoints(points);
+        for (const Qt::Orientation o : {Qt::Horizontal, Qt::Vertical})
+            for (QString label : axis(chart, o)->categoriesLabels()) {
+                label.remove(QRegularExpression(QStringLiteral("</?(span|sup)[^>]*>")));
+                QVERIFY2(!label.contains(QLatin1Char('e')) && !label.contains(QLatin1Char('.')),
+                         qPrintable(label));
+            }
+    }
+}
+
+// A series read back from csv has no intervals of throughput and steps: the plot draws none
+// and its title, caption and tooltips promise none, while the rate's intervals (in the file)
+// are drawn.
+void LabPlotTest::reopenedSeriesPromiseNoIntervalsTheyLack() {
+    std::string csv;
+    ulvamir::SeriesOutput writer(ulvamir::SeriesOutput::Format::Csv, false, {},
+                                 [&csv](std::string_view text) { csv += text; });
+    for (const int h : {1, 3, 5})
+        writer.add(point(5, 999, h, 1000, {30 / h, 40 / h, 50 / h}));
+    writer.finish();
+    // A file of an earlier version: without the half-widths of throughput and steps.
+    std::istringstream lines(csv);
+    std::string line, older;
+    std::vector<bool> kept;
+    while (std::getline(lines, line)) {
+        std::vector<std::string> cells;
+        std::istringstream split(line);
+        for (std::string cell; std::getline(split, cell, ',');)
+            cells.push_back(cell);
+        if (kept.empty())
+            for (const std::string& cell : cells)
+                kept.push_back(cell != "throughput_ci95" && cell != "steps_ci95");
+        std::string row;
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            if (kept[i])
+                row += (row.empty() ? "" : ",") + cells[i];
+        older += row + '\n';
+    }
+    QVERIFY(older.size() < csv.size());
+    std::istringstream in(older);
+    const std::vector<PointResult> reopened = ulvamir::SeriesCsv::read(in);
+    QCOMPARE(reopened.size(), std::size_t(3));
+
+    for (const Measure measure : {Measure::Throughput, Measure::Steps}) {
+        SeriesChart chart(choice(measure, Parameter::H, Scale::Linear, Scale::Linear));
+        chart.setPoints(reopened);
+        QVERIFY(ofRole(chart, "errorBar").empty());
+        QVERIFY2(!chart.title().contains(QStringLiteral("ДИ")), qPrintable(chart.title()));
+        QVERIFY2(!chart.caption().contains(QStringLiteral("интервал;")), qPrintable(chart.caption()));
+        const QStringList tips = ofRole(chart, "measured").front()->property("tips").toStringList();
+        QCOMPARE(tips.size(), 3);
+        for (const QString& tip : tips) {
+            static const QRegularExpression zero(QStringLiteral("± 0(?![,\\d])"));
+            QVERIFY2(!tip.contains(zero), qPrintable(tip));
+            QVERIFY2(tip.contains(QStringLiteral("интервал не известен")), qPrintable(tip));
+        }
+        // The same points run in the window, or read from a file with the half-widths, have
+        // intervals, and say so.
+        SeriesChart run(choice(measure, Parameter::H, Scale::Linear, Scale::Linear));
+        std::istringstream whole(csv);
+        run.setPoints(ulvamir::SeriesCsv::read(whole));
+        QVERIFY(!ofRole(run, "errorBar").empty());
+        QVERIFY(run.title().contains(QStringLiteral("95% ДИ")));
+    }
+    SeriesChart rate(choice(Measure::Rate, Parameter::H, Scale::Linear, Scale::Linear));
+    rate.setPoints(reopened);
+    QVERIFY(!ofRole(rate, "errorBar").empty());
+    QVERIFY(rate.title().contains(QStringLiteral("95% ДИ")));
+}
+
+// Printed in black and white, colour is lost: 15 curves keep a different marker and dash
+// each, and the first colours differ in grey too.
+void LabPlotTest::everyCurveKeepsItsOwnMarkerAndDashInGrey() {
+    std::vector<PointResult> points;
+    for (int h = 1; h <= 15; ++h)
+        for (const int p : {99, 999})
+            points.push_back(point(5, p, h, 1000, {50 / h + p / 99, 60 / h}));
+    SeriesChart chart(PlotChoice::ratePlot());
+    chart.setPoints(points);
+    std::set<std::pair<int, int>> looks; // marker shape, dash of the curve's theory
+    std::map<int, int> dashOf;           // by h
+    for (QAbstractSeries* series : ofRole(chart, "theory"))
+        dashOf[series->property("h").toInt()] =
+            int(static_cast<QLineSeries*>(series)->pen().style());
+    for (QAbstractSeries* series : ofRole(chart, "measured"))
+        looks.insert({int(static_cast<QScatterSeries*>(series)->markerShape()),
+                      dashOf.at(series->property("h").toInt())});
+    QCOMPARE(looks.size(), std::size_t(15));
+    for (int a = 0; a < 5; ++a)
+        for (int b = a + 1; b < 5; ++b)
+            QVERIFY2(std::abs(qGray(ChartStyle::colour(a).rgb()) - qGray(ChartStyle::colour(b).rgb())) >= 12,
+                     qPrintable(QStringLiteral("colours %1 and %2").arg(a).arg(b)));
+}
+
+// Past the cap on curves, those of the newest series are drawn, and the note on the title
+// is whole.
+void LabPlotTest::theNewestSeriesIsAlwaysDrawn() {
+    std::vector<PointResult> older, newer;
+    for (int h = 1; h <= 24; ++h)
+        for (const int p : {99, 999})
+            older.push_back(point(5, p, h, 1000, {50 / h + 3, 60 / h}));
+    for (const int h : {7, 30})
+        for (const int p : {99, 999})
+            newer.push_back(point(5, p, h, 1000, {70 / h + 3, 80 / h}));
+    const ulvamir::PointStore a(older), b(newer);
+    SeriesChart chart(PlotChoice::ratePlot());
+    chart.setSeries({ShownSeries{QStringLiteral("старая"), a.points()},
+                     ShownSeries{QStringLiteral("новая"), b.points()}});
+    std::set<int> newest;
+    for (QAbstractSeries* series : ofRole(chart, "measured"))
+        if (series->property("series").toInt() == 1)
+            newest.insert(series->property("h").toInt());
+    QCOMPARE(newest, (std::set<int>{7, 30}));
+    QCOMPARE(ofRole(chart, "measured").size(), ChartStyle::kMaxCurves);
+    QVERIFY2(chart.title().contains(QStringLiteral("(показаны 20 из 26 кривых)")), qPrintable(chart.title()));
 }
 
 // Each control redraws the plot at once, and a choice set from outside shows in them.

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "ChildProgram.h"
+#include "LabCommandLine.h"
 #include "LabProgram.h"
 #include "LabWindow.h"
 
@@ -52,12 +53,18 @@ struct Result {
     QByteArray out, err;
 };
 
-// Runs a program with a settings folder of its own and the given Qt platform.
+// Runs a program with a settings folder of its own and the given Qt platform (none: neither a
+// platform nor a display, as in a batch job).
 Result run(const QString& program, const QStringList& arguments, const QString& settings,
            const QString& platform = QStringLiteral("offscreen")) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    if (platform.isEmpty()) {
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            environment.remove(QString::fromLatin1(name));
+    } else {
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    }
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), settings);
     process.setProcessEnvironment(environment);
     process.start(program, arguments);
@@ -140,6 +147,11 @@ private slots:
     void runExportsAndQuits_data();
     void runExportsAndQuits();
     void failedExportWithQuitExitsOne();
+    void withoutADisplayTyposAreRefused_data();
+    void withoutADisplayTyposAreRefused();
+    void batchRunTakesDefaultsAndLeavesSettingsAlone();
+    void commandLineChoosesTheFigure_data();
+    void commandLineChoosesTheFigure();
     void openedSeriesMakeAComparisonFigure();
     void pathsStayTheBytesGiven();
     void closeDuringASeriesEndsTheProcess();
@@ -207,10 +219,30 @@ void LabProgramTest::refusedOptionsExitTwoBeforeQtStarts_data() {
         << false;
     QTest::newRow("scale of no kind")
         << QStringList{"--scale-y", "logarithmic"}
-        << QByteArray("--scale-y: \"logarithmic\" is not log or linear") << false;
+        << QByteArray("--scale-y: \"logarithmic\" is not log, linear or auto") << false;
     QTest::newRow("open a missing file")
         << QStringList{"--open", "no such file.csv"}
         << QByteArray("--open: no such file.csv: cannot read: No such file or directory") << false;
+    QTest::newRow("single-dash quit")
+        << QStringList{"-quit"} << QByteArray("-quit: unknown option") << true;
+    QTest::newRow("single-dash plot")
+        << QStringList{"-plot", "rate:h"} << QByteArray("-plot: unknown option") << false;
+    QTest::newRow("csv and plot to one file")
+        << QStringList{"--export-csv", "out.png", "--export-plot", "./out.png"}
+        << QByteArray("--export-plot: ./out.png is the --export-csv file too; give each export a "
+                      "file of its own")
+        << false;
+    QTest::newRow("no block to send")
+        << QStringList{"--N", "0"}
+        << QByteArray("--N: with N = 0 no block is sent and there is nothing to measure; give N "
+                      "of at least 1")
+        << false;
+    QTest::newRow("colour by nothing known")
+        << QStringList{"--colour-by", "colour"}
+        << QByteArray("--colour-by: \"colour\" is not one of p, h, k, N, protocol") << false;
+    QTest::newRow("open a file, then a stray word")
+        << QStringList{"--open", QFINDTESTDATA("LabProgramTest.cpp"), "stray"}
+        << QByteArray("stray: unexpected argument; ulvamir-lab takes options only") << false;
     QTest::newRow("open a file that is no series")
         << QStringList{"--open", QFINDTESTDATA("LabProgramTest.cpp")} << QByteArray() << false;
 }
@@ -277,7 +309,7 @@ void LabProgramTest::runExportsAndQuits() {
     if (plot.endsWith(QStringLiteral(".svg"))) {
         QSvgRenderer svg(picture);
         QVERIFY(svg.isValid());
-        QCOMPARE(svg.defaultSize(), QSize(1600, 1000));
+        QCOMPARE(svg.viewBox(), QRect(0, 0, 1600, 1000));
     } else {
         QCOMPARE(QImage(picture).size(), QSize(1600, 1000));
     }
@@ -298,6 +330,109 @@ void LabProgramTest::failedExportWithQuitExitsOne() {
     QVERIFY(!QFile::exists(picture));
     QVERIFY(
         QDir(out_.path()).entryList(QDir::Files).filter(QStringLiteral("not written")).isEmpty());
+}
+
+void LabProgramTest::withoutADisplayTyposAreRefused_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("message");
+    QTest::newRow("-quit") << QStringList{"-quit"} << 2 << QByteArray("-quit: unknown option");
+    QTest::newRow("-run") << QStringList{"-run"} << 2 << QByteArray("-run: unknown option");
+    QTest::newRow("-plot") << QStringList{"-plot", "rate:h", "--quit"} << 2
+                           << QByteArray("-plot: unknown option");
+    QTest::newRow("a window with no display")
+        << QStringList{"--p", "99"} << 1
+        << QByteArray("ulvamir-lab: no display to show the window on (DISPLAY is not set); with "
+                      "--quit the program runs without one");
+}
+
+// With neither a display nor a platform, a typo is refused with status 2 and a message, and a
+// window that cannot be shown says so, where Qt would abort.
+void LabProgramTest::withoutADisplayTyposAreRefused() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QByteArray, message);
+    const Result lab = run(lab_, arguments, settings_.path(), QString());
+    QCOMPARE(lab.status, status);
+    QCOMPARE(firstLine(lab.err), message);
+}
+
+// A batch run with Qt's own -style and no display: the form remembered from an earlier session
+// plays no part (the table is that of ulvamir-series with the same options), the settings file
+// stays as it was, no settings folder is made where there was none, and standard error stays
+// empty.
+void LabProgramTest::batchRunTakesDefaultsAndLeavesSettingsAlone() {
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QString remembered = settings_.filePath(QStringLiteral("Ulvamir/ulvamir-lab.conf"));
+    QVERIFY(QDir().mkpath(QFileInfo(remembered).path()));
+    const QByteArray form = "[form]\nk=20\nN=700\nh=7\nruns=9\nseed=44\npOffered=999\n"
+                            "pFree=1234\nprotocol=go-back-n\n";
+    {
+        QFile file(remembered);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(form);
+    }
+    const QStringList given{"--p", "99,999", "--h", "2", "--N", "400", "--runs", "2"};
+    const QString csv = out_.filePath(QStringLiteral("batch.csv"));
+    const Result series = run(series_, given + QStringList{"--format", "csv"}, settings_.path());
+    QCOMPARE(series.status, 0);
+    for (const QString& settings : {settings_.path(), home.filePath(QStringLiteral("config"))}) {
+        const Result lab =
+            run(lab_,
+                QStringList{"-style", "fusion"} + given +
+                    QStringList{"--run", "--export-csv", csv, "--quit"},
+                settings, QString());
+        QVERIFY2(lab.status == 0, lab.err.constData());
+        QCOMPARE(lab.err, QByteArray());
+        QCOMPARE(contents(csv), series.out);
+    }
+    QCOMPARE(contents(remembered), form);
+    QVERIFY(!QFileInfo::exists(home.filePath(QStringLiteral("config"))));
+}
+
+void LabProgramTest::commandLineChoosesTheFigure_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("plot");     // the first plot's choice by name, "" for none
+    QTest::addColumn<QString>("colourBy"); // its group, "" for the default
+    QTest::addColumn<QString>("scales");   // x and y
+    QTest::addColumn<QString>("name");     // of the series run
+    QTest::newRow("colour by protocol")
+        << QStringList{"--colour-by", "protocol"} << "rate:p" << "protocol" << "auto auto" << "";
+    QTest::newRow("auto scale, as in setups")
+        << QStringList{"--plot", "steps:N", "--scale-x", "auto", "--scale-y", "log"}
+        << "steps:N" << "" << "auto log" << "";
+    QTest::newRow("a name for the series run")
+        << QStringList{"--run", "--name", "Группа 3"} << "" << "" << "" << "Группа 3";
+}
+
+// The figure's choices on the command line are taken as the window's controls take them.
+void LabProgramTest::commandLineChoosesTheFigure() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, plot);
+    QFETCH(QString, colourBy);
+    QFETCH(QString, scales);
+    QFETCH(QString, name);
+    std::vector<QByteArray> words{"ulvamir-lab"};
+    for (const QString& argument : arguments)
+        words.push_back(argument.toUtf8());
+    std::vector<const char*> argv;
+    for (const QByteArray& word : words)
+        argv.push_back(word.constData());
+    LabCommandLine commandLine;
+    QVERIFY2(commandLine.parse(static_cast<int>(argv.size()), argv.data()),
+             commandLine.error().c_str());
+    QCOMPARE(commandLine.plot().has_value(), !plot.isEmpty());
+    if (commandLine.plot()) {
+        QCOMPARE(commandLine.plot()->plotName(), plot);
+        QCOMPARE(commandLine.plot()->group ? PlotChoice::name(*commandLine.plot()->group)
+                                           : QString(),
+                 colourBy);
+        QCOMPARE(PlotChoice::name(commandLine.plot()->xScale) + QLatin1Char(' ') +
+                     PlotChoice::name(commandLine.plot()->yScale),
+                 scales);
+    }
+    QCOMPARE(QString::fromStdString(commandLine.seriesName()), name);
 }
 
 void LabProgramTest::openedSeriesMakeAComparisonFigure() {

@@ -2,6 +2,8 @@
 // results and the theory, the clipboard text, and a cancel that keeps the finished points.
 #include <QtTest>
 
+#include <set>
+
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
@@ -140,12 +142,13 @@ void LabRunTest::tableAndPlotsShowTheRunnersResults() {
         QCOMPARE(cell(ResultsModel::ThroughputTheory, Qt::UserRole).toDouble(), theory.throughput);
         QCOMPARE(cell(ResultsModel::Ratio, Qt::UserRole).toDouble(), w.Nres.mean / theory.Nres);
         QCOMPARE(cell(ResultsModel::Nres, Qt::DisplayRole).toString(),
-                 QStringLiteral("%1 ± %2").arg(QString::number(w.Nres.mean, 'f', 2),
-                                               QString::number(w.Nres.ci95, 'f', 2)));
+                 QStringLiteral("%1 ± %2")
+                     .arg(QString::number(w.Nres.mean, 'f', 2), QString::number(w.Nres.ci95, 'f', 2))
+                     .replace(QLatin1Char('.'), QLatin1Char(','))); // the window's decimal comma
     }
-    QCOMPARE(model.data(model.index(0, ResultsModel::P)).toString(), QStringLiteral("99 (10^-2)"));
+    QCOMPARE(model.data(model.index(0, ResultsModel::P)).toString(), QStringLiteral("99 (10⁻²)"));
     QCOMPARE(model.data(model.index(2, ResultsModel::P)).toString(),
-             QStringLiteral("9999 (10^-4)"));
+             QStringLiteral("9999 (10⁻⁴)"));
     QCOMPARE(model.data(model.index(4, ResultsModel::P)).toString(), QStringLiteral("150"));
 
     // Sorting by the re-request rate, highest first: p 99 at h 1 leads.
@@ -169,9 +172,11 @@ void LabRunTest::tableAndPlotsShowTheRunnersResults() {
     QCOMPARE(first.size(), 14);
     QCOMPARE(first[13], QStringLiteral("Блокировка (Ульвамир)"));
     QCOMPARE(first[1], QStringLiteral("99"));
-    QCOMPARE(first[2], QStringLiteral("10^-2"));
+    QCOMPARE(first[2], QStringLiteral("10⁻²"));
     QCOMPARE(first[3], QStringLiteral("1"));
-    QCOMPARE(first[6].toDouble(), want[0].Nres.mean);
+    // The decimal comma of the window, whatever the system's locale (here C).
+    QCOMPARE(QLocale(QLocale::Russian).toDouble(first[6]), want[0].Nres.mean);
+    QVERIFY2(!copied.contains(QLatin1Char('.')), qPrintable(first.join(' ')));
 
     // Plot 1: one measured series per h, at the error parameters' places, with a theory line
     // of the same colour at the formula's values and a bar of the 95% interval per point;
@@ -192,7 +197,7 @@ void LabRunTest::tableAndPlotsShowTheRunnersResults() {
         QScatterSeries* points = measured.at(name);
         QLineSeries* line = theory.at(name + QStringLiteral(", теория"));
         QCOMPARE(line->color(), points->color());
-        // Along the axis: 9999 (10^-4), 150 (q/8), 99 (10^-2).
+        // Along the axis: 9999, 150, 99.
         const std::vector<std::int32_t> order{9999, 150, 99};
         QCOMPARE(points->count(), 3);
         QCOMPARE(line->count(), 3);
@@ -201,8 +206,8 @@ void LabRunTest::tableAndPlotsShowTheRunnersResults() {
             const auto w = std::find_if(want.begin(), want.end(), [&](const PointResult& r) {
                 return r.point.p == p && r.point.h == h;
             });
-            const double x = p == 150 ? std::log10(Theory::hits(150) / 32768.0 / 8)
-                                      : std::log10(*Theory::bitErrorRate(p));
+            // Every p at the per-bit chance of its real character error chance.
+            const double x = std::log10(Theory::hitChance(p) / 8);
             QVERIFY(near(points->at(i).x(), x));
             QVERIFY(near(points->at(i).y(), w->Nres.mean / 700));
             QVERIFY(near(line->at(i).x(), x));
@@ -242,7 +247,10 @@ void LabRunTest::tableAndPlotsShowTheRunnersResults() {
     QTRY_VERIFY(QToolTip::isVisible());
     QVERIFY2(QToolTip::text().contains(QStringLiteral("p = 99 (ошибка бита 10<sup>−2</sup>)")),
              qPrintable(QToolTip::text()));
-    QVERIFY2(QToolTip::text().contains(QString::number(want[0].Nres.mean / 700, 'g', 6)),
+    // Five significant digits, with the window's decimal comma.
+    QVERIFY2(QToolTip::text().contains(
+                 QStringLiteral("Nres/N = ") +
+                 QString::number(want[0].Nres.mean / 700, 'g', 5).replace(QLatin1Char('.'), QLatin1Char(','))),
              qPrintable(QToolTip::text()));
 
     // Plot 2: one measured series per p against h, and theory at every whole h from 1 to 3.
@@ -265,7 +273,8 @@ void LabRunTest::tableAndPlotsShowTheRunnersResults() {
         for (int h = 1; h <= 3; ++h)
             QCOMPARE(line->at(h - 1), QPointF(h, Theory::at(5, p, h, 700).throughput));
     }
-    QVERIFY(byP.count(QStringLiteral("p = 9999 (10<sup>−4</sup>)")));
+    QVERIFY(byP.count(ChartStyle::withExponents(QStringLiteral("p = 9999 (10<sup>−4</sup>)"),
+                                                ChartStyle::kLegendPoints)));
     QVERIFY(byP.count(QStringLiteral("p = 150")));
 }
 
@@ -369,31 +378,41 @@ void LabRunTest::theTableFollowsTheRunningSeriesShownAgain() {
 }
 
 void LabRunTest::longCurvesAreThinnedEvenly() {
-    const int count = static_cast<int>(ChartStyle::kMaxPoints) + 101;
+    // A long curve with one dip and one spike, neither where an even spread of the points
+    // would look: thinned, it keeps both, its ends, and no more than its share of points.
+    const int count = 5000;
+    const int dip = 2501, spike = 3777;
     std::vector<PointResult> points;
     for (int h = 1; h <= count; ++h) {
+        const std::int32_t nres = h == dip ? 4000 : h == spike ? 0 : 10;
         PointResult r;
         r.index = h - 1;
         r.point = {5, 99, h, 1000};
         r.runs = 1;
-        r.perRun = {ulvamir::RunCounts{10, 1000, 1000 + 10 * (h + 1), false}};
+        r.perRun = {ulvamir::RunCounts{nres, 1000, 1000 + std::int64_t{nres} * (h + 1), false}};
         r.summarize();
         points.push_back(r);
     }
     PlotChoice choice = PlotChoice::throughputPlot();
     choice.xScale = PlotChoice::Scale::Linear;
+    choice.yScale = PlotChoice::Scale::Linear;
     SeriesChart chart(choice);
     chart.setPoints(points);
     const auto measured = seriesOf<QScatterSeries>(&chart, "measured");
     QCOMPARE(measured.size(), std::size_t(1));
     const QScatterSeries* curve = measured.begin()->second;
-    QCOMPARE(curve->count(), static_cast<int>(ChartStyle::kMaxPoints));
+    QVERIFY(curve->count() <= static_cast<int>(ChartStyle::kMaxPoints));
+    QVERIFY(curve->count() >= static_cast<int>(ChartStyle::kMaxPoints) / 2);
     QCOMPARE(curve->at(0).x(), 1.0);
     QCOMPARE(curve->at(curve->count() - 1).x(), double(count));
+    std::set<double> xs;
     for (int i = 1; i < curve->count(); ++i)
         QVERIFY(curve->at(i).x() > curve->at(i - 1).x());
-    QVERIFY2(chart.title().contains(QString::number(ChartStyle::kMaxPoints)),
-             qPrintable(chart.title()));
+    for (int i = 0; i < curve->count(); ++i)
+        xs.insert(curve->at(i).x());
+    QVERIFY(xs.count(double(dip)));
+    QVERIFY(xs.count(double(spike)));
+    QVERIFY2(chart.title().contains(QStringLiteral("прорежены")), qPrintable(chart.title()));
 }
 
 QTEST_MAIN(LabRunTest)

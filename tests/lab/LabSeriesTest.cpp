@@ -76,7 +76,9 @@ void LabSeriesTest::finishedSeriesStayAndAreCompared() {
     runSeries(window, QStringLiteral("9999"), QStringLiteral("1,3,5"));
     QCOMPARE(list.count(), 2);
     const std::vector<int> ids = list.ids();
-    QCOMPARE(list.name(ids[0]), QStringLiteral("p 999 · h 1,3 · k 5 · N 200 · 2 прогона"));
+    // Short names of what sets each series apart: the parameters of one value.
+    QCOMPARE(list.name(ids[0]), QStringLiteral("p 999 · k 5 · N 200"));
+    QCOMPARE(list.name(ids[1]), QStringLiteral("p 9999 · k 5 · N 200"));
     QCOMPARE(list.points(ids[0]).size(), std::size_t(2));
     QCOMPARE(list.points(ids[1]).size(), std::size_t(3));
     // The table shows the last series; both are drawn, each under its own name.
@@ -100,6 +102,23 @@ void LabSeriesTest::finishedSeriesStayAndAreCompared() {
     QCOMPARE(list.count(), 1);
     QCOMPARE(list.current(), ids[1]);
     QCOMPARE(window.points().size(), std::size_t(3));
+    // A removal can be undone: the series comes back in its place, with its name and points,
+    // hidden as it was.
+    QVERIFY(list.undoButton()->isEnabled());
+    list.undoButton()->click();
+    QCOMPARE(list.ids(), ids);
+    QCOMPARE(list.name(ids[0]), QStringLiteral("ошибка 10⁻³"));
+    QCOMPARE(list.points(ids[0]).size(), std::size_t(2));
+    QVERIFY(!list.isShown(ids[0]));
+    QVERIFY(!list.undoButton()->isEnabled());
+    list.setCurrent(ids[0]);
+    list.removeButton()->click();
+    QCOMPARE(list.count(), 1);
+
+    // The same name twice is told apart.
+    const int again = list.add(list.name(ids[1]), std::vector<ulvamir::PointResult>{});
+    QCOMPARE(list.name(again), list.name(ids[1]) + QStringLiteral(" (2)"));
+    list.remove(again);
 
     // The running series cannot be removed; one cancelled before any point leaves no line.
     SeriesForm& form = *window.form();
@@ -267,6 +286,7 @@ void LabSeriesTest::setupsReproduceTheFormAndPlots() {
         const char* reason;
     };
     const Case cases[] = {
+        {"empty", "", "файл пуст"},
         {"not json", "k=5\n", "это не JSON"},
         {"a series csv", "k,p,h\n5,99,3\n", "это не JSON"},
         {"foreign json", "{\"format\": \"ulvamir-series\"}", "это не настройка опыта"},
