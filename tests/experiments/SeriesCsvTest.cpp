@@ -96,6 +96,13 @@ TEST(SeriesCsvTest, ReadBackWritesTheSameBytes) {
     }
     EXPECT_EQ(csvOf(readText(moved)), text);
 
+    // The same file saved by a spreadsheet in a Russian locale: ';' between fields and decimal
+    // commas. It reads to the same points.
+    std::string spreadsheet = text;
+    for (char& c : spreadsheet)
+        c = c == ',' ? ';' : c == '.' ? ',' : c;
+    EXPECT_EQ(csvOf(readText(spreadsheet)), text);
+
     // A file of an earlier version, without the protocol and the intervals of steps and
     // throughput: the simulator's protocol, and points that have no such intervals, written
     // back as empty cells, which read back the same.
