@@ -147,8 +147,7 @@ private:
 // Draws the chart, laid out at the figure's printed size with the caption below it on a
 // white page, onto a painter, scaled to fill target. The chart must belong to no scene; it
 // stays the caller's.
-void draw(SeriesChart* chart, const FigureFormat& format, QPainter& painter,
-          const QRectF& target) {
+void draw(SeriesChart* chart, const FigureFormat& format, QPainter& painter, const QRectF& target) {
     QGraphicsScene scene;
     scene.setBackgroundBrush(Qt::white);
     scene.addItem(chart);
@@ -226,8 +225,7 @@ QByteArray ChartExport::png(SeriesChart* chart, const FigureFormat& format) {
     return bytes;
 }
 
-QByteArray ChartExport::svg(SeriesChart* chart, const FigureFormat& format,
-                            const QString& title) {
+QByteArray ChartExport::svg(SeriesChart* chart, const FigureFormat& format, const QString& title) {
     const QSize size = pixelSize(format);
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -255,17 +253,16 @@ QByteArray ChartExport::svg(SeriesChart* chart, const FigureFormat& format,
     return text.toUtf8();
 }
 
-QByteArray ChartExport::pdf(SeriesChart* chart, const FigureFormat& format,
-                            const QString& title) {
+QByteArray ChartExport::pdf(SeriesChart* chart, const FigureFormat& format, const QString& title) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
     writer.setTitle(title);
     writer.setCreator(QStringLiteral("Ульвамир — серии опытов"));
-    writer.setPageLayout(QPageLayout(QPageSize(QSizeF(format.widthMm, format.heightMm),
-                                               QPageSize::Millimeter),
-                                     QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    writer.setPageLayout(
+        QPageLayout(QPageSize(QSizeF(format.widthMm, format.heightMm), QPageSize::Millimeter),
+                    QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     // The resolution the chart's fonts were laid out at, so that text keeps its size in
     // points; the page is vector output all the same.
     writer.setResolution(qRound(layoutDpi()));
@@ -289,8 +286,7 @@ std::unique_ptr<SeriesChart> ChartExport::chartOf(const PlotChoice& choice,
                                                   const FigureFormat& format) {
     auto chart = std::make_unique<SeriesChart>(choice);
     // Its width on the page first, so that the axes put as many labels as fit there.
-    chart->setLayoutSize(format.widthMm * layoutDpi() / 25.4,
-                         format.heightMm * layoutDpi() / 25.4);
+    chart->setLayoutSize(format.widthMm * layoutDpi() / 25.4, format.heightMm * layoutDpi() / 25.4);
     chart->setFontScale(format.fontScale);
     chart->setSeries(series);
     return chart;

@@ -37,8 +37,7 @@ public:
 
     // Draws the figure onto painter at its printed size from the top left corner of the
     // painter's device, whose resolution is dpi (a printer's page).
-    static void paint(SeriesChart* chart, const FigureFormat& format, QPainter& painter,
-                      int dpi);
+    static void paint(SeriesChart* chart, const FigureFormat& format, QPainter& painter, int dpi);
 
     // By the file name's ending, in any case: ".png", ".svg", ".pdf"; nothing for another.
     static std::optional<Format> formatOf(const FilePath& path);

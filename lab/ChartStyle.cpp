@@ -203,7 +203,8 @@ QString ChartStyle::decimal(double value, int significant) {
     }
     if (text == QLatin1String("-0"))
         text = QStringLiteral("0");
-    return text.replace(QLatin1Char('-'), QChar(0x2212)).replace(QLatin1Char('.'), QLatin1Char(','));
+    return text.replace(QLatin1Char('-'), QChar(0x2212))
+        .replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
 QString ChartStyle::withExponents(const QString& html, double pointSize) {

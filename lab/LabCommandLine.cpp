@@ -157,31 +157,33 @@ bool LabCommandLine::parse(int argc, const char* const* argv) {
         return refuse("--export-report: " + ulvamir::PathText::shown(exportReport_) +
                       " does not end in .pdf");
     figure_ = FigureFormat();
-    const auto figureOption = [&](const char* name, const std::string& text,
-                                  std::optional<std::string> (FigureFormat::*set)(const std::string&)) {
-        if (app.get_option(name)->count() == 0)
-            return std::optional<std::string>();
-        const auto problem = (figure_.*set)(text);
-        return problem ? std::optional<std::string>(std::string(name) + ": " + *problem)
-                       : std::nullopt;
-    };
-    for (const auto& problem : {figureOption("--size", size, &FigureFormat::setSize),
-                                figureOption("--font-scale", fontScale, &FigureFormat::setFontScale),
-                                figureOption("--legend", legend, &FigureFormat::setLegend)})
+    const auto figureOption =
+        [&](const char* name, const std::string& text,
+            std::optional<std::string> (FigureFormat::*set)(const std::string&)) {
+            if (app.get_option(name)->count() == 0)
+                return std::optional<std::string>();
+            const auto problem = (figure_.*set)(text);
+            return problem ? std::optional<std::string>(std::string(name) + ": " + *problem)
+                           : std::nullopt;
+        };
+    for (const auto& problem :
+         {figureOption("--size", size, &FigureFormat::setSize),
+          figureOption("--font-scale", fontScale, &FigureFormat::setFontScale),
+          figureOption("--legend", legend, &FigureFormat::setLegend)})
         if (problem)
             return refuse(*problem);
     // Two exports to one file would leave only the last.
     const std::pair<const char*, const std::string*> exported[] = {
-        {"--export-csv", &exportCsv_}, {"--export-plot", &exportPlot_},
+        {"--export-csv", &exportCsv_},
+        {"--export-plot", &exportPlot_},
         {"--export-report", &exportReport_}};
     for (std::size_t i = 0; i < std::size(exported); ++i)
         for (std::size_t j = i + 1; j < std::size(exported); ++j)
             if (!exported[i].second->empty() && !exported[j].second->empty() &&
                 samePath(*exported[i].second, *exported[j].second))
                 return refuse(std::string(exported[j].first) + ": " +
-                              ulvamir::PathText::shown(*exported[j].second) +
-                              " is the " + exported[i].first +
-                              " file too; give each export a file of its own");
+                              ulvamir::PathText::shown(*exported[j].second) + " is the " +
+                              exported[i].first + " file too; give each export a file of its own");
     if (app.get_option("--name")->count() > 0 && seriesName_.empty())
         return refuse("--name: the name is empty");
     if (!seriesName_.empty() && !run_)

@@ -5,8 +5,8 @@
 #include <QIcon>
 #include <QLocale>
 #include <QTimer>
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <string_view>
@@ -26,13 +26,23 @@ struct QtOption {
     const char* name;
     bool value;
 };
-constexpr QtOption kQtOptions[] = {
-    {"platform", true},       {"platformpluginpath", true}, {"platformtheme", true},
-    {"plugin", true},         {"qwindowgeometry", true},    {"qwindowicon", true},
-    {"qwindowtitle", true},   {"session", true},            {"style", true},
-    {"stylesheet", true},     {"display", true},            {"geometry", true},
-    {"reverse", false},       {"widgetcount", false},       {"nograb", false},
-    {"dograb", false},        {"sync", false}};
+constexpr QtOption kQtOptions[] = {{"platform", true},
+                                   {"platformpluginpath", true},
+                                   {"platformtheme", true},
+                                   {"plugin", true},
+                                   {"qwindowgeometry", true},
+                                   {"qwindowicon", true},
+                                   {"qwindowtitle", true},
+                                   {"session", true},
+                                   {"style", true},
+                                   {"stylesheet", true},
+                                   {"display", true},
+                                   {"geometry", true},
+                                   {"reverse", false},
+                                   {"widgetcount", false},
+                                   {"nograb", false},
+                                   {"dograb", false},
+                                   {"sync", false}};
 
 // The arguments without Qt's own options, for the program's own parser; platform tells
 // whether "-platform" was among them.

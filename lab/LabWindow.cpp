@@ -21,8 +21,8 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProgressBar>
-#include <QRegularExpression>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSettings>
 #include <QSortFilterProxyModel>
@@ -158,7 +158,9 @@ LabWindow::LabWindow(Memory memory, QWidget* parent) : QMainWindow(parent), memo
         const int plot = static_cast<int>(plots_.size());
         plots_ << view;
         // Numbered, so that two plots of the same choice still have tabs of their own.
-        const auto tabText = [view, plot] { return tr("%1. %2").arg(plot + 1).arg(view->tabTitle()); };
+        const auto tabText = [view, plot] {
+            return tr("%1. %2").arg(plot + 1).arg(view->tabTitle());
+        };
         tabs_->addTab(view, tabText());
         connect(view, &PlotView::choiceChanged, this,
                 [this, view, tabText] { tabs_->setTabText(tabs_->indexOf(view), tabText()); });
@@ -278,8 +280,8 @@ bool LabWindow::start() {
     }
     failure_.clear();
     // The new series joins the list and the table; the earlier ones stay in the list.
-    running_ = series_->add(nextName_.isEmpty() ? SeriesList::nameOf(options->plan) : nextName_,
-                            store);
+    running_ =
+        series_->add(nextName_.isEmpty() ? SeriesList::nameOf(options->plan) : nextName_, store);
     nextName_.clear();
     series_->setBusy(running_);
     chartsDirty_ = true;
@@ -577,7 +579,8 @@ QString LabWindow::copyTable() const {
 }
 
 int LabWindow::currentPlot() const {
-    const int shown = static_cast<int>(plots_.indexOf(qobject_cast<PlotView*>(tabs_->currentWidget())));
+    const int shown =
+        static_cast<int>(plots_.indexOf(qobject_cast<PlotView*>(tabs_->currentWidget())));
     return shown >= 0 ? shown : RatePlot;
 }
 
@@ -591,8 +594,8 @@ void LabWindow::copy() {
 void LabWindow::copyPlot(int plot) const {
     const auto chart = ChartExport::chartOf(plots_.at(plot)->choice(), shownSeries(), figure_);
     const QByteArray png = ChartExport::png(chart.get(), figure_);
-    const QByteArray svg =
-        ChartExport::svg(chart.get(), figure_, PlotChoice::title(plots_.at(plot)->choice().measure));
+    const QByteArray svg = ChartExport::svg(chart.get(), figure_,
+                                            PlotChoice::title(plots_.at(plot)->choice().measure));
     auto* data = new QMimeData;
     data->setImageData(QImage::fromData(png, "PNG"));
     data->setData(QStringLiteral("image/svg+xml"), svg);
@@ -627,9 +630,8 @@ QString LabWindow::saveReport(const FilePath& path) const {
 }
 
 void LabWindow::saveReportAs() {
-    const QString path = QFileDialog::getSaveFileName(this, tr("Сохранить отчёт"),
-                                                      QStringLiteral("otchet.pdf"),
-                                                      tr("Отчёт PDF (*.pdf)"));
+    const QString path = QFileDialog::getSaveFileName(
+        this, tr("Сохранить отчёт"), QStringLiteral("otchet.pdf"), tr("Отчёт PDF (*.pdf)"));
     if (path.isEmpty())
         return;
     const QString error = saveReport(path);
@@ -677,8 +679,9 @@ void LabWindow::savePlotAs(int plot) {
 }
 
 void LabWindow::showWriteError(const QString& reason) {
-    QMessageBox::warning(this, tr("Файл не записан"),
-                         tr("%1.\n\nДанные в окне сохранены.").arg(ProblemText::writeError(reason)));
+    QMessageBox::warning(
+        this, tr("Файл не записан"),
+        tr("%1.\n\nДанные в окне сохранены.").arg(ProblemText::writeError(reason)));
 }
 
 void LabWindow::rememberForm() const {

@@ -128,8 +128,9 @@ double xValueOf(Parameter parameter, std::int32_t value) {
 QString parameterHtml(Parameter parameter, std::int32_t value) {
     if (parameter == Parameter::Protocol) {
         // The name without its note in brackets: «Блокировка (Ульвамир)» is «Блокировка».
-        const QString name = QString::fromUtf8(protocolAt(value).nameRu.data(),
-                                               static_cast<qsizetype>(protocolAt(value).nameRu.size()));
+        const QString name =
+            QString::fromUtf8(protocolAt(value).nameRu.data(),
+                              static_cast<qsizetype>(protocolAt(value).nameRu.size()));
         const qsizetype bracket = name.indexOf(QStringLiteral(" ("));
         return bracket > 0 ? name.left(bracket) : name;
     }
@@ -468,7 +469,8 @@ QString SeriesChart::numberHtml(double value) {
     if (magnitude >= 1e-3 && magnitude < 1e4) {
         QString text = QString::number(value, 'g', 4);
         if (!text.contains(QLatin1Char('e'))) // 9999.7 rounds to 1e+04: written as a power
-            return text.replace(QLatin1Char('-'), QChar(0x2212)).replace(QLatin1Char('.'), QLatin1Char(','));
+            return text.replace(QLatin1Char('-'), QChar(0x2212))
+                .replace(QLatin1Char('.'), QLatin1Char(','));
     }
     int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
     double mantissa = value / std::pow(10.0, exponent);
@@ -646,9 +648,12 @@ void SeriesChart::rebuild() {
     QFont labelFont;
     labelFont.setPointSizeF(ChartStyle::kLabelPoints * fontScale_);
     const QFontMetricsF metrics(labelFont);
-    const double chartWidth = layoutWidth_ > 0 ? layoutWidth_ : size().width() > 0 ? size().width() : 900.0;
-    const double chartHeight =
-        layoutHeight_ > 0 ? layoutHeight_ : size().height() > 0 ? size().height() : 560.0;
+    const double chartWidth = layoutWidth_ > 0     ? layoutWidth_
+                              : size().width() > 0 ? size().width()
+                                                   : 900.0;
+    const double chartHeight = layoutHeight_ > 0     ? layoutHeight_
+                               : size().height() > 0 ? size().height()
+                                                     : 560.0;
     // A title longer than its axis gives way to its short form, which is never cut.
     QFont axisTitleFont;
     axisTitleFont.setPointSizeF(ChartStyle::kAxisTitlePoints * fontScale_);
@@ -660,17 +665,17 @@ void SeriesChart::rebuild() {
     const double labelWidth = metrics.horizontalAdvance(QStringLiteral("5·10−5  "));
     const double across = std::max(3.0, plotWidth / labelWidth);
     const std::vector<std::int32_t>& ps = values[slot(Parameter::P)];
-    auto* x = categoryAxis(xAxis,
-                           xParameter == Parameter::P ? errorChanceTicks(xAxis, ps, across)
-                           : logX_                    ? logTicks(xAxis)
-                                                      : linearTicks(xAxis, std::min(8, int(across))),
-                           fitted(xTitle(xParameter, logX_),
-                                  xParameter == Parameter::P
-                                      ? tr("Ошибка бита q/8; p")
-                                      : PlotChoice::name(xParameter) +
-                                            (logX_ ? tr(", лог. шкала") : QString()),
-                                  plotWidth),
-                           fontScale_);
+    auto* x = categoryAxis(
+        xAxis,
+        xParameter == Parameter::P ? errorChanceTicks(xAxis, ps, across)
+        : logX_                    ? logTicks(xAxis)
+                                   : linearTicks(xAxis, std::min(8, int(across))),
+        fitted(xTitle(xParameter, logX_),
+               xParameter == Parameter::P
+                   ? tr("Ошибка бита q/8; p")
+                   : PlotChoice::name(xParameter) + (logX_ ? tr(", лог. шкала") : QString()),
+               plotWidth),
+        fontScale_);
     addAxis(x, Qt::AlignBottom);
     QString yTitle = PlotChoice::title(measure);
     if (measure == Measure::Rate && episodeProtocols == 0 && !protocolValues.empty())
@@ -781,7 +786,8 @@ void SeriesChart::rebuild() {
         // Beside the simulator's protocol, a classic one's name has a star: its Nres/N counts
         // retransmissions (the axis title and the caption say so).
         if (rateMeaningMixed && !countsEpisodes(protocolAt(key[slot(Parameter::Protocol)]))) {
-            const QString protocol = parameterHtml(Parameter::Protocol, key[slot(Parameter::Protocol)]);
+            const QString protocol =
+                parameterHtml(Parameter::Protocol, key[slot(Parameter::Protocol)]);
             for (QString& part : parts)
                 if (part == protocol)
                     part += QLatin1Char('*');
@@ -789,8 +795,9 @@ void SeriesChart::rebuild() {
         const QString name = ChartStyle::withExponents(parts.join(QStringLiteral(", ")),
                                                        ChartStyle::kLegendPoints * fontScale_);
         const QColor colour = ChartStyle::colour(static_cast<int>(curve.colour));
-        // Each curve drawn has a marker and a dash of its own, so that it stays apart in grey.
-        const int style = static_cast<int>(drawn);
+        // Each curve drawn has a marker and a dash of its own, so that it stays apart in grey;
+        // with several protocols, a protocol keeps its own in every colour.
+        const int style = static_cast<int>(styleByProtocol ? curve.style : drawn);
 
         auto* theory = ChartStyle::theory(name + tr(", теория"), colour, style);
         auto* measured = ChartStyle::measured(name, colour, style);
@@ -898,12 +905,13 @@ void SeriesChart::rebuild() {
                                             : tr("опыт");
     // On two lines where one would be cut.
     QFont titleFontNow = titleFont();
-    const QString oneLine = PlotChoice::title(measure) + QStringLiteral(" — ") + points + tr(" и теория");
-    setTitle(ChartStyle::title(QFontMetricsF(titleFontNow).horizontalAdvance(oneLine) <= chartWidth - 24
-                                   ? oneLine
-                                   : PlotChoice::title(measure) + QStringLiteral("<br>") + points +
-                                         tr(" и теория"),
-                               shown.size(), curves.size(), thinned));
+    const QString oneLine =
+        PlotChoice::title(measure) + QStringLiteral(" — ") + points + tr(" и теория");
+    setTitle(ChartStyle::title(
+        QFontMetricsF(titleFontNow).horizontalAdvance(oneLine) <= chartWidth - 24
+            ? oneLine
+            : PlotChoice::title(measure) + QStringLiteral("<br>") + points + tr(" и теория"),
+        shown.size(), curves.size(), thinned));
 
     // The caption: what every point drawn shares.
     QStringList fixed;
@@ -922,17 +930,17 @@ void SeriesChart::rebuild() {
         fixed << tr("прогонов на точку %1").arg(joined(runs));
     if (!seeds.empty())
         fixed << tr("первое зерно %1").arg(joined(seeds));
-    caption_ = fixed.join(QStringLiteral("; ")) +
-               (fixed.isEmpty() ? QString() : QStringLiteral(". ")) +
-               (barsDrawn ? tr("Точки — опыт: среднее по прогонам и его 95%-й доверительный "
-                               "интервал; ")
-                : intervalsKnown
-                    ? tr("Точки — опыт: среднее по прогонам (95%-е доверительные интервалы — в "
-                         "подсказках точек); ")
-                    : tr("Точки — опыт: среднее по прогонам (интервалов в исходных данных нет); ")) +
-               tr("линии — теория (вкладка «Теория»).") +
-               (rateMeaningMixed ? tr(" * Nres классических протоколов — повторные передачи "
-                                      "блоков, их бывает больше одной на блок; у блокировки — "
-                                      "эпизоды переспроса, не больше одного на блок.")
-                                 : QString());
+    caption_ =
+        fixed.join(QStringLiteral("; ")) + (fixed.isEmpty() ? QString() : QStringLiteral(". ")) +
+        (barsDrawn ? tr("Точки — опыт: среднее по прогонам и его 95%-й доверительный "
+                        "интервал; ")
+         : intervalsKnown
+             ? tr("Точки — опыт: среднее по прогонам (95%-е доверительные интервалы — в "
+                  "подсказках точек); ")
+             : tr("Точки — опыт: среднее по прогонам (интервалов в исходных данных нет); ")) +
+        tr("линии — теория (вкладка «Теория»).") +
+        (rateMeaningMixed ? tr(" * Nres классических протоколов — повторные передачи "
+                               "блоков, их бывает больше одной на блок; у блокировки — "
+                               "эпизоды переспроса, не больше одного на блок.")
+                          : QString());
 }

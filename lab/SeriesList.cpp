@@ -18,7 +18,8 @@ namespace {
 constexpr int kIdRole = Qt::UserRole;
 
 QString protocolName(const ulvamir::Protocol* protocol) {
-    return QString::fromUtf8(protocol->nameRu.data(), static_cast<qsizetype>(protocol->nameRu.size()));
+    return QString::fromUtf8(protocol->nameRu.data(),
+                             static_cast<qsizetype>(protocol->nameRu.size()));
 }
 
 } // namespace
@@ -140,8 +141,8 @@ void SeriesList::remove(int id, bool undoable) {
     QListWidgetItem* line = item(id);
     if (!line || id == busy_)
         return;
-    const auto found = std::find_if(entries_.begin(), entries_.end(),
-                                    [id](const auto& e) { return e->id == id; });
+    const auto found =
+        std::find_if(entries_.begin(), entries_.end(), [id](const auto& e) { return e->id == id; });
     std::unique_ptr<Entry> gone = std::move(*found);
     entries_.erase(found); // before the line goes: the list then makes another line current
     if (undoable) {
@@ -260,7 +261,8 @@ QString SeriesList::nameOf(const ulvamir::SeriesPlan& plan) {
     if (plan.protocols.size() > 1)
         parts << Plural::count(static_cast<qint64>(plan.protocols.size()), tr("протокол"),
                                tr("протокола"), tr("протоколов"));
-    else if (!plan.protocols.empty() && plan.protocols.front() != &ulvamir::ProtocolRegistry::standard())
+    else if (!plan.protocols.empty() &&
+             plan.protocols.front() != &ulvamir::ProtocolRegistry::standard())
         parts << protocolName(plan.protocols.front());
     const auto one = [&](const QString& symbol, const std::vector<std::int32_t>& list) {
         if (list.size() == 1)

@@ -197,8 +197,7 @@ TEST(WindowedGoBackN, TheStepsOfLongRunsFollowTheRecursion) {
             for (const std::int64_t N : {20001, 20002, 20005}) {
                 const double exact = WindowedGoBackNRun::expectedSteps(P, 7, window, N, N * window);
                 const double cut = WindowedGoBackNRun::expectedSteps(P, 7, window, N, 5000);
-                EXPECT_NEAR(cut, exact, 1e-5 * exact)
-                    << "P=" << P << " W=" << window << " N=" << N;
+                EXPECT_NEAR(cut, exact, 1e-5 * exact) << "P=" << P << " W=" << window << " N=" << N;
             }
 }
 

@@ -11,11 +11,11 @@
 #include <QSvgRenderer>
 
 #include "ChartExport.h"
-#include "ProblemText.h"
 #include "ChartStyle.h"
 #include "LabWindow.h"
 #include "PlotChoice.h"
 #include "PlotView.h"
+#include "ProblemText.h"
 #include "ResultsModel.h"
 #include "SeriesForm.h"
 

@@ -462,6 +462,7 @@ void LabPlotTest::protocolsHaveALineStyleEach() {
             for (const int p : {99, 999}) {
                 PointResult r = point(5, p, h, 1000, {40 / h, 50 / h});
                 r.point.protocol = protocol;
+                r.point.values = protocol->defaults(); // a protocol's own parameters, if any
                 r.summarize();
                 points.push_back(r);
             }
@@ -519,7 +520,9 @@ void LabPlotTest::ratesAboveOneHaveRoomAndSayWhatTheyCount() {
         SeriesChart chart(choice(Measure::Rate, Parameter::P, Scale::Auto, scale));
         chart.setPoints(points);
         const QCategoryAxis* y = axis(chart, Qt::Vertical);
-        const auto at = [&](double value) { return scale == Scale::Log ? std::log10(value) : value; };
+        const auto at = [&](double value) {
+            return scale == Scale::Log ? std::log10(value) : value;
+        };
         QVERIFY2(y->max() >= at(5.46), qPrintable(QString::number(y->max())));
         double highest = -INFINITY;
         for (QAbstractSeries* series : ofRole(chart, "measured"))
@@ -566,9 +569,10 @@ void LabPlotTest::pAxisIsOneScaleOfTheRealErrorChance() {
         std::vector<std::pair<double, int>> placed; // x, p
         for (QAbstractSeries* series : ofRole(chart, "measured"))
             for (const QPointF& at : static_cast<QScatterSeries*>(series)->points()) {
-                const auto found = std::find_if(points.begin(), points.end(), [&](const PointResult& r) {
-                    return near(at.y(), r.Nres.mean / r.point.N);
-                });
+                const auto found =
+                    std::find_if(points.begin(), points.end(), [&](const PointResult& r) {
+                        return near(at.y(), r.Nres.mean / r.point.N);
+                    });
                 QVERIFY(found != points.end());
                 placed.push_back({at.x(), found->point.p});
             }
@@ -595,7 +599,8 @@ void LabPlotTest::pAxisIsOneScaleOfTheRealErrorChance() {
                          qPrintable(label));
             order.push_back(p);
         }
-        QVERIFY2(std::is_sorted(order.rbegin(), order.rend()), qPrintable(x->categoriesLabels().join(' ')));
+        QVERIFY2(std::is_sorted(order.rbegin(), order.rend()),
+                 qPrintable(x->categoriesLabels().join(' ')));
     }
 }
 
@@ -654,6 +659,8 @@ void LabPlotTest::reopenedSeriesPromiseNoIntervalsTheyLack() {
         std::istringstream split(line);
         for (std::string cell; std::getline(split, cell, ',');)
             cells.push_back(cell);
+        if (!line.empty() && line.back() == ',')
+            cells.emplace_back(); // the last cell is empty (getline does not give it)
         if (kept.empty())
             for (const std::string& cell : cells)
                 kept.push_back(cell != "throughput_ci95" && cell != "steps_ci95");
@@ -673,7 +680,8 @@ void LabPlotTest::reopenedSeriesPromiseNoIntervalsTheyLack() {
         chart.setPoints(reopened);
         QVERIFY(ofRole(chart, "errorBar").empty());
         QVERIFY2(!chart.title().contains(QStringLiteral("ДИ")), qPrintable(chart.title()));
-        QVERIFY2(!chart.caption().contains(QStringLiteral("интервал;")), qPrintable(chart.caption()));
+        QVERIFY2(!chart.caption().contains(QStringLiteral("интервал;")),
+                 qPrintable(chart.caption()));
         const QStringList tips = ofRole(chart, "measured").front()->property("tips").toStringList();
         QCOMPARE(tips.size(), 3);
         for (const QString& tip : tips) {
@@ -715,7 +723,8 @@ void LabPlotTest::everyCurveKeepsItsOwnMarkerAndDashInGrey() {
     QCOMPARE(looks.size(), std::size_t(15));
     for (int a = 0; a < 5; ++a)
         for (int b = a + 1; b < 5; ++b)
-            QVERIFY2(std::abs(qGray(ChartStyle::colour(a).rgb()) - qGray(ChartStyle::colour(b).rgb())) >= 12,
+            QVERIFY2(std::abs(qGray(ChartStyle::colour(a).rgb()) -
+                              qGray(ChartStyle::colour(b).rgb())) >= 12,
                      qPrintable(QStringLiteral("colours %1 and %2").arg(a).arg(b)));
 }
 
@@ -739,7 +748,8 @@ void LabPlotTest::theNewestSeriesIsAlwaysDrawn() {
             newest.insert(series->property("h").toInt());
     QCOMPARE(newest, (std::set<int>{7, 30}));
     QCOMPARE(ofRole(chart, "measured").size(), ChartStyle::kMaxCurves);
-    QVERIFY2(chart.title().contains(QStringLiteral("(показаны 20 из 26 кривых)")), qPrintable(chart.title()));
+    QVERIFY2(chart.title().contains(QStringLiteral("(показаны 20 из 26 кривых)")),
+             qPrintable(chart.title()));
 }
 
 // Each control redraws the plot at once, and a choice set from outside shows in them.

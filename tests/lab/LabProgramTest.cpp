@@ -378,11 +378,10 @@ void LabProgramTest::batchRunTakesDefaultsAndLeavesSettingsAlone() {
     const Result series = run(series_, given + QStringList{"--format", "csv"}, settings_.path());
     QCOMPARE(series.status, 0);
     for (const QString& settings : {settings_.path(), home.filePath(QStringLiteral("config"))}) {
-        const Result lab =
-            run(lab_,
-                QStringList{"-style", "fusion"} + given +
-                    QStringList{"--run", "--export-csv", csv, "--quit"},
-                settings, QString());
+        const Result lab = run(lab_,
+                               QStringList{"-style", "fusion"} + given +
+                                   QStringList{"--run", "--export-csv", csv, "--quit"},
+                               settings, QString());
         QVERIFY2(lab.status == 0, lab.err.constData());
         QCOMPARE(lab.err, QByteArray());
         QCOMPARE(contents(csv), series.out);
@@ -397,13 +396,19 @@ void LabProgramTest::commandLineChoosesTheFigure_data() {
     QTest::addColumn<QString>("colourBy"); // its group, "" for the default
     QTest::addColumn<QString>("scales");   // x and y
     QTest::addColumn<QString>("name");     // of the series run
-    QTest::newRow("colour by protocol")
-        << QStringList{"--colour-by", "protocol"} << "rate:p" << "protocol" << "auto auto" << "";
+    QTest::newRow("colour by protocol") << QStringList{"--colour-by", "protocol"} << "rate:p"
+                                        << "protocol"
+                                        << "auto auto"
+                                        << "";
     QTest::newRow("auto scale, as in setups")
-        << QStringList{"--plot", "steps:N", "--scale-x", "auto", "--scale-y", "log"}
-        << "steps:N" << "" << "auto log" << "";
-    QTest::newRow("a name for the series run")
-        << QStringList{"--run", "--name", "Группа 3"} << "" << "" << "" << "Группа 3";
+        << QStringList{"--plot", "steps:N", "--scale-x", "auto", "--scale-y", "log"} << "steps:N"
+        << ""
+        << "auto log"
+        << "";
+    QTest::newRow("a name for the series run") << QStringList{"--run", "--name", "Группа 3"} << ""
+                                               << ""
+                                               << ""
+                                               << "Группа 3";
 }
 
 // The figure's choices on the command line are taken as the window's controls take them.

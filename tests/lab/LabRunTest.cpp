@@ -141,14 +141,14 @@ void LabRunTest::tableAndPlotsShowTheRunnersResults() {
         QCOMPARE(cell(ResultsModel::NresTheory, Qt::UserRole).toDouble(), theory.Nres);
         QCOMPARE(cell(ResultsModel::ThroughputTheory, Qt::UserRole).toDouble(), theory.throughput);
         QCOMPARE(cell(ResultsModel::Ratio, Qt::UserRole).toDouble(), w.Nres.mean / theory.Nres);
-        QCOMPARE(cell(ResultsModel::Nres, Qt::DisplayRole).toString(),
-                 QStringLiteral("%1 ± %2")
-                     .arg(QString::number(w.Nres.mean, 'f', 2), QString::number(w.Nres.ci95, 'f', 2))
-                     .replace(QLatin1Char('.'), QLatin1Char(','))); // the window's decimal comma
+        QCOMPARE(
+            cell(ResultsModel::Nres, Qt::DisplayRole).toString(),
+            QStringLiteral("%1 ± %2")
+                .arg(QString::number(w.Nres.mean, 'f', 2), QString::number(w.Nres.ci95, 'f', 2))
+                .replace(QLatin1Char('.'), QLatin1Char(','))); // the window's decimal comma
     }
     QCOMPARE(model.data(model.index(0, ResultsModel::P)).toString(), QStringLiteral("99 (10⁻²)"));
-    QCOMPARE(model.data(model.index(2, ResultsModel::P)).toString(),
-             QStringLiteral("9999 (10⁻⁴)"));
+    QCOMPARE(model.data(model.index(2, ResultsModel::P)).toString(), QStringLiteral("9999 (10⁻⁴)"));
     QCOMPARE(model.data(model.index(4, ResultsModel::P)).toString(), QStringLiteral("150"));
 
     // Sorting by the re-request rate, highest first: p 99 at h 1 leads.
@@ -248,9 +248,9 @@ void LabRunTest::tableAndPlotsShowTheRunnersResults() {
     QVERIFY2(QToolTip::text().contains(QStringLiteral("p = 99 (ошибка бита 10<sup>−2</sup>)")),
              qPrintable(QToolTip::text()));
     // Five significant digits, with the window's decimal comma.
-    QVERIFY2(QToolTip::text().contains(
-                 QStringLiteral("Nres/N = ") +
-                 QString::number(want[0].Nres.mean / 700, 'g', 5).replace(QLatin1Char('.'), QLatin1Char(','))),
+    QVERIFY2(QToolTip::text().contains(QStringLiteral("Nres/N = ") +
+                                       QString::number(want[0].Nres.mean / 700, 'g', 5)
+                                           .replace(QLatin1Char('.'), QLatin1Char(','))),
              qPrintable(QToolTip::text()));
 
     // Plot 2: one measured series per p against h, and theory at every whole h from 1 to 3.
