@@ -355,8 +355,8 @@ TEST_F(SeriesCommandTest, EverySignalThatEndsTheCommandLeavesNoTemporaryFile) {
             ASSERT_TRUE(waitUntil([&] { return files().size() == (existing ? 2u : 1u); }));
             ::kill(pid, signal);
             const Outcome o = finish(pid);
-#if defined(__SANITIZE_ADDRESS__)
-            // The address sanitizer reports a fault's signal and exits in its own way.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+            // A sanitizer reports a fault's signal and exits in its own way.
             if (std::find(std::begin(faults), std::end(faults), signal) == std::end(faults))
 #endif
                 EXPECT_EQ(o.status, 128 + signal);
@@ -520,8 +520,8 @@ TEST_F(SeriesCommandTest, AFailingWorkerEndsTheSeriesWithStatusOne) {
 }
 
 TEST_F(SeriesCommandTest, RunningOutOfMemoryEndsWithStatusOneAndNoTemporaryFile) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer needs more address space than the limit leaves";
 #endif
     // A point of a million runs keeps a count of each; with the address space limited the
     // command cannot hold them and must say so.
