@@ -168,20 +168,20 @@ SeriesForm::SeriesForm(QWidget* parent) : QWidget(parent) {
     revalidate();
 }
 
-void SeriesForm::addField(const SeriesOption& spec, const QString& label, const QString& hint,
+void SeriesForm::addField(const SeriesOption& option, const QString& label, const QString& hint,
                           QWidget* container) {
-    const std::string option(spec.name);
+    const std::string name(option.name);
     auto* grid = static_cast<QGridLayout*>(container->layout());
     const int row = grid->rowCount();
     Field field;
     field.edit = new QLineEdit;
-    field.edit->setObjectName(QString::fromStdString(option.substr(2)) + QStringLiteral("Edit"));
+    field.edit->setObjectName(QString::fromStdString(name.substr(2)) + QStringLiteral("Edit"));
     field.edit->setPlaceholderText(hint);
-    field.edit->setProperty("option", QString::fromStdString(option));
+    field.edit->setProperty("option", QString::fromStdString(name));
     auto* caption = new QLabel(label);
     caption->setBuddy(field.edit);
     field.error = new QLabel;
-    field.error->setObjectName(QString::fromStdString(option.substr(2)) + QStringLiteral("Error"));
+    field.error->setObjectName(QString::fromStdString(name.substr(2)) + QStringLiteral("Error"));
     field.error->setProperty("role", QStringLiteral("error"));
     field.error->setWordWrap(true);
     // A line is kept for the message, so that the fields below stay where they are when it
@@ -196,7 +196,7 @@ void SeriesForm::addField(const SeriesOption& spec, const QString& label, const 
         if (isValid())
             emit submitted();
     });
-    fields_[option] = field;
+    fields_[name] = field;
 }
 
 QLineEdit* SeriesForm::field(const std::string& option) const {
