@@ -8,7 +8,6 @@
 // the seconds, the worst, median and mean lag, and the peak resident memory.
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -16,23 +15,12 @@
 
 #include "LabCommandLine.h"
 #include "LabWindow.h"
+#include "ProcessStatus.h"
 #include "SeriesForm.h"
 
 namespace {
 
 constexpr int kTickMs = 5;
-
-// A line of /proc/self/status in kB, or -1.
-long statusKb(const char* field) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray wanted = QByteArray(field) + ':';
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(wanted))
-            return line.mid(wanted.size()).trimmed().split(' ').front().toLong();
-    return -1;
-}
 
 } // namespace
 
@@ -85,6 +73,7 @@ int main(int argc, char* argv[]) {
                 window.points().size(), total.elapsed() / 1000.0,
                 sorted.empty() ? 0.0 : sorted.back(),
                 sorted.empty() ? 0.0 : sorted[sorted.size() / 2],
-                lags.empty() ? 0.0 : sum / static_cast<double>(lags.size()), statusKb("VmHWM"));
+                lags.empty() ? 0.0 : sum / static_cast<double>(lags.size()),
+                ProcessStatus::kilobytes("VmHWM"));
     return 0;
 }

@@ -8,13 +8,13 @@
 // counters, the time from the Start click to the results dialog, the worst and the mean lag, and
 // the peak resident memory.
 #include <QElapsedTimer>
-#include <QFile>
 #include <QMessageBox>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
 
 #include "MainUnit.h"
+#include "ProcessStatus.h"
 #include "SimulatorApplication.h"
 #include "StopUnit.h"
 
@@ -22,18 +22,6 @@ namespace {
 
 constexpr int kTickMs = 5;
 constexpr int kSettleMs = 500;
-
-// A line of /proc/self/status in kB, or -1.
-long statusKb(const char* field) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray wanted = QByteArray(field) + ':';
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(wanted))
-            return line.mid(wanted.size()).trimmed().split(' ').front().toLong();
-    return -1;
-}
 
 } // namespace
 
@@ -110,6 +98,6 @@ int main(int argc, char* argv[]) {
                 "ticks=%lld\npeak_rss_kb=%ld\n",
                 qPrintable(nres), qPrintable(nsent), runNs / 1e9, worstLagNs / 1e6,
                 ticks ? totalLagNs / 1e6 / ticks : 0.0, static_cast<long long>(ticks),
-                statusKb("VmHWM"));
+                ProcessStatus::kilobytes("VmHWM"));
     return 0;
 }
