@@ -2,7 +2,18 @@
 #include <QtTest>
 
 #include <QFile>
+#include <QGroupBox>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTranslator>
+
+#include "DisplayTexts.h"
+#include "DisplayWords.h"
+#include "ErrorMessage.h"
+#include "Language.h"
 
 #include "MainUnit.h"
 #include "ModalWatcher.h"
@@ -37,13 +48,47 @@ QString shownIn(TMainForm* form, const char* field) {
     return form->pComboBox->currentText();
 }
 
+// The simulator's catalogue of a language installed for as long as the object lives (none for
+// Russian, the source language).
+class Catalogue {
+public:
+    explicit Catalogue(Language::Code code) {
+        if (code == Language::Code::Russian)
+            return;
+        loaded = translator_.load(Language::cataloguePath(QStringLiteral("ulvamir"), code)) &&
+                 QCoreApplication::installTranslator(&translator_);
+    }
+    ~Catalogue() { QCoreApplication::removeTranslator(&translator_); }
+    Catalogue(const Catalogue&) = delete;
+    Catalogue& operator=(const Catalogue&) = delete;
+
+    bool loaded = true;
+
+private:
+    QTranslator translator_;
+};
+
+bool hasCyrillic(const QString& text) {
+    static const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
+    return text.contains(cyrillic);
+}
+
+QString shownWord(std::u16string_view word) {
+    return DisplayTexts::shown(word);
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Language::Code)
 
 class SimulatorTextsTest : public QObject {
     Q_OBJECT
 
 private slots:
     void russianTextsAreUnchanged();
+    void englishReplacesEveryRussianText();
+    void everyTextFitsItsControl_data();
+    void everyTextFitsItsControl();
 
 private:
     // The texts of both windows at rest, the Pause button's on a paused run, and every box
@@ -108,6 +153,95 @@ void SimulatorTextsTest::russianTextsAreUnchanged() {
     for (qsizetype i = 0; i < std::min(expected.size(), actual.size()); ++i)
         QCOMPARE(actual[i], expected[i]);
     QCOMPARE(actual.size(), expected.size());
+}
+
+void SimulatorTextsTest::englishReplacesEveryRussianText() {
+    QFile in(kFixture);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    const QStringList russian = QString::fromUtf8(in.readAll()).trimmed().split(QLatin1Char('\n'));
+    const Catalogue english(Language::Code::English);
+    QVERIFY2(english.loaded, "the simulator's English catalogue was not built");
+    const QStringList shown = simulatorTexts();
+    QCOMPARE(shown.size(), russian.size());
+    // Line by line the same control, property and state: every Russian text is replaced,
+    // and no Russian word is left anywhere.
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const QString where = russian[i].section(QStringLiteral(": "), 0, 0);
+        QCOMPARE(shown[i].section(QStringLiteral(": "), 0, 0), where);
+        QVERIFY2(!hasCyrillic(shown[i]), qPrintable(shown[i]));
+        if (hasCyrillic(russian[i]))
+            QVERIFY2(shown[i] != russian[i], qPrintable(shown[i]));
+    }
+    // What a run writes into the display, and the error of no known kind.
+    for (const std::u16string_view word : ulvamir::DisplayWords::kAll) {
+        QVERIFY(!shownWord(word).isEmpty());
+        QVERIFY2(!hasCyrillic(shownWord(word)), qPrintable(shownWord(word)));
+    }
+    QVERIFY(!hasCyrillic(ErrorMessage::unknown()) && !ErrorMessage::unknown().isEmpty());
+}
+
+void SimulatorTextsTest::everyTextFitsItsControl_data() {
+    QTest::addColumn<Language::Code>("language");
+    QTest::newRow("ru") << Language::Code::Russian;
+    QTest::newRow("en") << Language::Code::English;
+}
+
+void SimulatorTextsTest::everyTextFitsItsControl() {
+    QFETCH(Language::Code, language);
+    const Catalogue catalogue(language);
+    QVERIFY(catalogue.loaded);
+    // In Russian the display words are the engine's own.
+    if (language == Language::Code::Russian)
+        for (const std::u16string_view word : ulvamir::DisplayWords::kAll)
+            QCOMPARE(shownWord(word), QString::fromStdU16String(std::u16string(word)));
+    ProgramWindows windows;
+    const auto fits = [](QWidget* widget, const QString& text, int room) {
+        const int needed = widget->fontMetrics().horizontalAdvance(text);
+        if (needed <= room)
+            return true;
+        qWarning("%s: \"%s\" needs %d pixels, has %d", qPrintable(widget->objectName()),
+                 qPrintable(text), needed, room);
+        return false;
+    };
+    for (QWidget* window :
+         {static_cast<QWidget*>(windows.form()), static_cast<QWidget*>(windows.stopForm())}) {
+        for (QLabel* label : window->findChildren<QLabel*>())
+            QVERIFY(fits(label, label->text(), label->contentsRect().width()));
+        // A push button's text within its margins (its size hint has a minimum width of
+        // its own); a radio button's indicator and text within its width.
+        for (QPushButton* button : window->findChildren<QPushButton*>())
+            QVERIFY(
+                fits(button, button->text(),
+                     button->width() - 2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin)));
+        for (QRadioButton* button : window->findChildren<QRadioButton*>())
+            QVERIFY2(button->sizeHint().width() <= button->width(),
+                     qPrintable(button->objectName() + QStringLiteral(": ") + button->text()));
+        for (QGroupBox* group : window->findChildren<QGroupBox*>())
+            QVERIFY(fits(group, group->title(), group->width() - 16));
+    }
+    TMainForm* form = windows.form();
+    // The Pause button's other caption, and the status line's modes.
+    const QString resume = QCoreApplication::translate("TMainForm", "Возобновить");
+    QVERIFY(fits(form->Pause, resume,
+                 form->Pause->width() - 2 * form->style()->pixelMetric(QStyle::PM_ButtonMargin)));
+    QVERIFY(fits(form->StatLable, shownWord(ulvamir::DisplayWords::kNormalMode),
+                 form->StatLable->width()));
+    QVERIFY(fits(form->StatLable, shownWord(ulvamir::DisplayWords::kRerequestMode),
+                 form->StatLable->width()));
+    // The fixed labels of the tables, and the words a run writes into the timelines.
+    for (QTableWidget* table : {form->PGrid, form->AGrid, form->BGrid}) {
+        // The text starts after the style's margin and may reach the cell's right edge.
+        const int margins =
+            table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
+        for (int row = 0; row < table->rowCount(); ++row)
+            for (int column = 0; column < table->columnCount(); ++column)
+                if (const QTableWidgetItem* item = table->item(row, column))
+                    QVERIFY(fits(table, item->text(), table->columnWidth(column) - margins));
+        if (table != form->PGrid)
+            for (const std::u16string_view word :
+                 {ulvamir::DisplayWords::kBlocked, ulvamir::DisplayWords::kRequest})
+                QVERIFY(fits(table, shownWord(word), table->columnWidth(1) - margins));
+    }
 }
 
 QTEST_MAIN(SimulatorTextsTest)
