@@ -47,15 +47,14 @@ if [ "${1:-}" = "--docs" ]; then
     shift 2 || shift
   fi
   case "$language" in
-    ru) images=docs/images lab_language="" ;;
-    en) images=docs/images/en lab_language=en ;;
+    ru) images=docs/images lab_language="" generator_args=() ;;
+    en) images=docs/images/en lab_language=en generator_args=(--lang en) ;;
     *)
       echo "--lang takes ru or en, not '$language'" >&2
       exit 2
       ;;
   esac
   export LANGUAGE=$language
-  generator_args=(--lang "$language")
   build=${1:-build}
   generator="$build/tools/docs-images/ulvamir-docs-images"
   [ -x "$generator" ] || {
