@@ -49,7 +49,10 @@ class GoBackNRun::FastStep {
 public:
     FastStep(const GoBackNRun& run, std::uint32_t seed)
         : run_(&run), state_(RandomSource::seededState(seed)), seed_(seed), N_(run.params_.N()),
-          h_(run.params_.h()) {}
+          h_(run.params_.h()) {
+        if (!run.pass_.canHit())
+            delivered_ = transmissions_ = steps_ = N_; // nothing is ever hit
+    }
 
     bool done() const { return delivered_ >= N_; }
     std::int64_t delivered() const { return delivered_; }
@@ -62,10 +65,6 @@ public:
     }
 
     void advance(NoTrace&) {
-        if (!run_->pass_.canHit()) {
-            delivered_ = transmissions_ = steps_ = N_;
-            return;
-        }
         const bool hit = run_->pass_.anyHit(state_);
         state_ = run_->pass_.after(state_);
         ++transmissions_;

@@ -89,7 +89,11 @@ class FastStep {
 public:
     FastStep(const ClassicRun& run, std::uint32_t seed)
         : run_(&run), state_(RandomSource::seededState(seed)), seed_(seed),
-          N_(run.parameters().N()), due_(static_cast<std::size_t>(run.parameters().h()) + 1, 0) {}
+          N_(run.parameters().N()),
+          due_(static_cast<std::size_t>(run.parameters().h()) + 1, Due::New) {
+        if (!run.pass().canHit())
+            sentNew_ = transmissions_ = lastDelivery_ = N_; // nothing is ever hit
+    }
 
     bool done() const { return sentNew_ >= N_ && pending_ == 0; }
     std::int64_t delivered() const { return sentNew_ - pending_; }
@@ -103,25 +107,21 @@ public:
 
     void advance(NoTrace&) {
         const PassDraws& pass = run_->pass();
-        if (!pass.canHit()) {
-            sentNew_ = transmissions_ = lastDelivery_ = N_;
-            return;
-        }
         ++step_;
         // due_[lane]: the step of this lane repeats a block hit h + 1 steps ago.
-        std::uint8_t& repeat = due_[lane_];
+        Due& repeat = due_[lane_];
         if (++lane_ == due_.size())
             lane_ = 0;
-        if (repeat != 0)
+        if (repeat == Due::Repeat)
             --pending_;
         else if (sentNew_ < N_)
             ++sentNew_;
         else
             return; // nothing to send: wait for the answers still out
         ++transmissions_;
-        repeat = pass.anyHit(state_) ? 1 : 0;
+        repeat = pass.anyHit(state_) ? Due::Repeat : Due::New;
         state_ = pass.after(state_);
-        if (repeat == 0) {
+        if (repeat == Due::New) {
             lastDelivery_ = step_;
             streak_ = 0;
         } else {
@@ -133,10 +133,13 @@ public:
     }
 
 private:
+    // Not a character type, so that a store to a lane cannot alias the counters.
+    enum class Due : std::uint8_t { New, Repeat };
+
     const ClassicRun* run_;
     std::uint32_t state_, seed_;
     std::int64_t N_;
-    std::vector<std::uint8_t> due_;
+    std::vector<Due> due_;
     std::size_t lane_ = 0;
     std::int64_t step_ = 0, sentNew_ = 0, pending_ = 0, transmissions_ = 0, lastDelivery_ = 0,
                  streak_ = 0;

@@ -39,7 +39,10 @@ class FastStep {
 public:
     FastStep(const ClassicRun& run, std::uint32_t seed)
         : run_(&run), state_(RandomSource::seededState(seed)), seed_(seed),
-          N_(run.parameters().N()), h_(run.parameters().h()) {}
+          N_(run.parameters().N()), h_(run.parameters().h()) {
+        if (!run.pass().canHit())
+            delivered_ = transmissions_ = N_; // nothing is ever hit: every block goes through
+    }
 
     bool done() const { return delivered_ >= N_; }
     std::int64_t delivered() const { return delivered_; }
@@ -53,10 +56,6 @@ public:
 
     void advance(NoTrace&) {
         const PassDraws& pass = run_->pass();
-        if (!pass.canHit()) {
-            delivered_ = transmissions_ = N_;
-            return;
-        }
         if (!pass.anyHit(state_)) {
             ++delivered_;
             streak_ = 0;

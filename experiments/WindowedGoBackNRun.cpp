@@ -97,7 +97,7 @@ class WindowedGoBackNRun::FastStep {
 public:
     FastStep(const WindowedGoBackNRun& run, std::uint32_t seed)
         : run_(&run), state_(RandomSource::seededState(seed)), seed_(seed), N_(run.params_.N()),
-          c_(std::int64_t{run.params_.h()} + 1), w_(run.window_),
+          c_(std::int64_t{run.params_.h()} + 1), w_(run.window_), hits_(run.pass_.canHit()),
           through_(static_cast<std::size_t>(w_), 0) {}
 
     bool done() const { return delivered_ >= N_; }
@@ -117,8 +117,7 @@ public:
         std::int64_t step = last_ + 1;
         if (delivered_ >= w_)
             step = std::max(step, through_[slot] + c_);
-        const bool hits = pass.canHit();
-        while (hits) {
+        while (hits_) {
             const bool hit = pass.anyHit(state_);
             state_ = pass.after(state_);
             ++transmissions_;
@@ -134,7 +133,7 @@ public:
             transmissions_ += sent;
             step += c_;
         }
-        if (!hits)
+        if (!hits_)
             ++transmissions_;
         through_[slot] = step;
         last_ = step;
@@ -145,6 +144,7 @@ private:
     const WindowedGoBackNRun* run_;
     std::uint32_t state_, seed_;
     std::int64_t N_, c_, w_;
+    bool hits_; // whether any block can be hit at all
     std::vector<std::int64_t> through_;
     std::int64_t delivered_ = 0, transmissions_ = 0, last_ = -1, streak_ = 0;
 };
