@@ -22,127 +22,9 @@
 
 #include "AtomicFile.h"
 #include "ChartStyle.h"
+#include "OutlineTextDevice.h"
 
 namespace {
-
-// Passes everything drawn on to another painter, text as filled outlines, without clipping. Readers
-// of SVG lay out text with their own fonts and metrics, which splits and shifts rich text (a title
-// of several runs, an exponent); outlines are drawn alike by every reader, and the PNG is
-// drawn the same way.
-class OutlineTextEngine : public QPaintEngine {
-public:
-    explicit OutlineTextEngine(QPainter* target) : QPaintEngine(AllFeatures), target_(target) {}
-
-    bool begin(QPaintDevice*) override { return true; }
-    bool end() override { return true; }
-    Type type() const override { return User; }
-
-    void updateState(const QPaintEngineState& state) override {
-        const DirtyFlags flags = state.state();
-        if (flags & DirtyTransform)
-            target_->setTransform(state.transform());
-        if (flags & DirtyPen)
-            target_->setPen(state.pen());
-        if (flags & DirtyBrush)
-            target_->setBrush(state.brush());
-        if (flags & DirtyBrushOrigin)
-            target_->setBrushOrigin(state.brushOrigin());
-        if (flags & DirtyFont)
-            target_->setFont(state.font());
-        if (flags & DirtyBackground)
-            target_->setBackground(state.backgroundBrush());
-        if (flags & DirtyBackgroundMode)
-            target_->setBackgroundMode(state.backgroundMode());
-        // Clipping is left out: the SVG generator writes none, so the PNG must not clip
-        // either to be the same drawing. The plots keep their lines and bars inside the axes
-        // themselves; a marker on the axis' end is drawn whole.
-        if (flags & DirtyHints)
-            target_->setRenderHints(state.renderHints());
-        if (flags & DirtyCompositionMode)
-            target_->setCompositionMode(state.compositionMode());
-        if (flags & DirtyOpacity)
-            target_->setOpacity(state.opacity());
-    }
-
-    void drawPath(const QPainterPath& path) override { target_->drawPath(path); }
-    void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override {
-        if (mode == PolylineMode) {
-            target_->drawPolyline(points, count);
-            return;
-        }
-        target_->drawPolygon(points, count,
-                             mode == WindingMode ? Qt::WindingFill : Qt::OddEvenFill);
-    }
-    void drawLines(const QLineF* lines, int count) override { target_->drawLines(lines, count); }
-    void drawRects(const QRectF* rects, int count) override { target_->drawRects(rects, count); }
-    void drawEllipse(const QRectF& rect) override { target_->drawEllipse(rect); }
-    void drawPoints(const QPointF* points, int count) override {
-        target_->drawPoints(points, count);
-    }
-    void drawPixmap(const QRectF& rect, const QPixmap& pixmap, const QRectF& source) override {
-        target_->drawPixmap(rect, pixmap, source);
-    }
-    void drawImage(const QRectF& rect, const QImage& image, const QRectF& source,
-                   Qt::ImageConversionFlags flags) override {
-        target_->drawImage(rect, image, source, flags);
-    }
-    void drawTextItem(const QPointF& at, const QTextItem& item) override {
-        QPainterPath outline;
-        outline.addText(at, item.font(), item.text());
-        target_->fillPath(outline, target_->pen().brush());
-    }
-
-private:
-    QPainter* target_;
-};
-
-// The resolution text is laid out at: an image's, as the chart's fonts are measured.
-double layoutDpi() {
-    return QImage(1, 1, QImage::Format_ARGB32_Premultiplied).logicalDpiX();
-}
-
-// A device of the given pixel size whose painting goes through an OutlineTextEngine; its
-// resolution is an image's, so text takes the sizes it takes in the PNG.
-class OutlineTextDevice : public QPaintDevice {
-public:
-    OutlineTextDevice(QPainter* target, QSize size) : engine_(target), size_(size) {}
-    QPaintEngine* paintEngine() const override { return &engine_; }
-
-protected:
-    int metric(PaintDeviceMetric metric) const override {
-        switch (metric) {
-        case PdmWidth:
-            return size_.width();
-        case PdmHeight:
-            return size_.height();
-        case PdmWidthMM:
-            return qRound(size_.width() * 25.4 / image_.logicalDpiX());
-        case PdmHeightMM:
-            return qRound(size_.height() * 25.4 / image_.logicalDpiY());
-        case PdmDpiX:
-        case PdmPhysicalDpiX:
-            return image_.logicalDpiX();
-        case PdmDpiY:
-        case PdmPhysicalDpiY:
-            return image_.logicalDpiY();
-        case PdmDepth:
-            return 32;
-        case PdmNumColors:
-            return INT_MAX;
-        case PdmDevicePixelRatio:
-            return 1;
-        case PdmDevicePixelRatioScaled:
-            return static_cast<int>(devicePixelRatioFScale());
-        default:
-            return 0;
-        }
-    }
-
-private:
-    mutable OutlineTextEngine engine_;
-    QSize size_;
-    QImage image_{1, 1, QImage::Format_ARGB32_Premultiplied};
-};
 
 // Draws the chart, laid out at the figure's printed size with the caption below it on a
 // white page, onto a painter, scaled to fill target. The chart must belong to no scene; it
@@ -151,7 +33,7 @@ void draw(SeriesChart* chart, const FigureFormat& format, QPainter& painter, con
     QGraphicsScene scene;
     scene.setBackgroundBrush(Qt::white);
     scene.addItem(chart);
-    const double perMm = layoutDpi() / 25.4;
+    const double perMm = OutlineTextDevice::layoutDpi() / 25.4;
     const QSizeF layout(format.widthMm * perMm, format.heightMm * perMm);
     const QString caption = chart->caption();
 
@@ -265,7 +147,7 @@ QByteArray ChartExport::pdf(SeriesChart* chart, const FigureFormat& format, cons
                     QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     // The resolution the chart's fonts were laid out at, so that text keeps its size in
     // points; the page is vector output all the same.
-    writer.setResolution(qRound(layoutDpi()));
+    writer.setResolution(qRound(OutlineTextDevice::layoutDpi()));
     {
         QPainter painter(&writer);
         draw(chart, format, painter, QRectF(painter.viewport()));
@@ -286,7 +168,8 @@ std::unique_ptr<SeriesChart> ChartExport::chartOf(const PlotChoice& choice,
                                                   const FigureFormat& format) {
     auto chart = std::make_unique<SeriesChart>(choice);
     // Its width on the page first, so that the axes put as many labels as fit there.
-    chart->setLayoutSize(format.widthMm * layoutDpi() / 25.4, format.heightMm * layoutDpi() / 25.4);
+    chart->setLayoutSize(format.widthMm * OutlineTextDevice::layoutDpi() / 25.4,
+                         format.heightMm * OutlineTextDevice::layoutDpi() / 25.4);
     chart->setFontScale(format.fontScale);
     chart->setSeries(series);
     return chart;
