@@ -7,11 +7,7 @@ set -euo pipefail
 series=${1:-build/cli/ulvamir-series}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+# shellcheck source=bench/format_peaks.sh
+source "$(dirname "$0")/format_peaks.sh"
 args=(--p 99 --N 10 --runs 1000000 --per-run)
-for format in json csv table; do
-    /usr/bin/time -f "$format %e s %M" -o "$scratch/time" \
-        "$series" "${args[@]}" --format "$format" --output "$scratch/out.$format"
-    read -r name seconds _ kb < "$scratch/time"
-    echo "$name ${seconds} s $((kb / 1024)) MB ($(stat -c %s "$scratch/out.$format") bytes)"
-    rm -f "$scratch/out.$format"
-done
+format_peaks "$series" "${args[@]}"

@@ -8,14 +8,10 @@ series=${1:-build/cli/ulvamir-series}
 lab=${2-build/lab/ulvamir-lab}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+# shellcheck source=bench/format_peaks.sh
+source "$(dirname "$0")/format_peaks.sh"
 args=(--p 0:999999 --runs 1 --N 10)
-for format in csv json table; do
-    /usr/bin/time -f "$format %e s %M" -o "$scratch/time" \
-        "$series" "${args[@]}" --format "$format" --output "$scratch/out.$format"
-    read -r name seconds _ kb < "$scratch/time"
-    echo "$name ${seconds} s $((kb / 1024)) MB ($(stat -c %s "$scratch/out.$format") bytes)"
-    rm -f "$scratch/out.$format"
-done
+format_peaks "$series" "${args[@]}"
 if [ -n "$lab" ]; then
     QT_QPA_PLATFORM=offscreen /usr/bin/time -f "lab %e s %M" -o "$scratch/time" \
         "$lab" "${args[@]}" --run --quit --export-csv "$scratch/lab.csv" > /dev/null 2>&1

@@ -319,8 +319,10 @@ std::span<const SeriesColumn> SeriesColumns::all() {
                 SeriesColumn column;
                 column.name = parameter.name;
                 column.heading = parameter.field;
+                column.tableHeading = parameter.name;
                 column.type = SeriesColumn::Type::Whole;
-                column.formats = kFiles;
+                // In the aligned table only for a series with a protocol that declares it.
+                column.formats = kFiles | C::Table;
                 column.reading = SeriesColumn::Reading::Optional;
                 column.min = parameter.min;
                 column.max = parameter.max;

@@ -172,21 +172,36 @@ void pointJsonText(const PointResult& r, bool perRun, bool first, const SeriesOu
     sink(text);
 }
 
-const std::vector<const SeriesColumn*>& tableColumns() {
-    static const std::vector<const SeriesColumn*> columns = columnsOf(SeriesColumn::Table);
+// The table's columns for a series of these protocols: a protocol parameter's column only
+// when one of them declares it, so a series without such a protocol keeps its columns.
+std::vector<const SeriesColumn*> tableColumns(const std::vector<const Protocol*>& protocols) {
+    std::vector<const SeriesColumn*> columns;
+    for (const SeriesColumn* column : columnsOf(SeriesColumn::Table)) {
+        const bool declared =
+            !column->parameter ||
+            std::any_of(protocols.begin(), protocols.end(), [&](const Protocol* protocol) {
+                const auto& own = protocol->parameters;
+                return std::any_of(own.begin(), own.end(), [&](const ProtocolParameter& p) {
+                    return &p == column->parameter;
+                });
+            });
+        if (declared)
+            columns.push_back(column);
+    }
     return columns;
 }
 
-std::vector<std::string> tableHeader() {
+std::vector<std::string> tableHeader(const std::vector<const SeriesColumn*>& columns) {
     std::vector<std::string> cells;
-    for (const SeriesColumn* column : tableColumns())
+    for (const SeriesColumn* column : columns)
         cells.emplace_back(column->tableHeading);
     return cells;
 }
 
-std::vector<std::string> tableRow(const PointResult& r) {
+std::vector<std::string> tableRow(const std::vector<const SeriesColumn*>& columns,
+                                  const PointResult& r) {
     std::vector<std::string> cells;
-    for (const SeriesColumn* column : tableColumns()) {
+    for (const SeriesColumn* column : columns) {
         const SeriesValue value = column->valueOf(r);
         if (std::holds_alternative<double>(value))
             cells.push_back(fixed(std::get<double>(value), column->decimals));
@@ -275,6 +290,8 @@ SeriesOutput::SeriesOutput(Format format, bool perRun, const SeriesPlan& plan, S
     : format_(format), perRun_(perRun), sink_(std::move(sink)) {
     if (format_ == Format::Json)
         plan_ = plan;
+    if (format_ == Format::Table)
+        tableColumns_ = tableColumns(plan.protocols);
 }
 
 SeriesOutput::~SeriesOutput() {
@@ -302,7 +319,7 @@ void SeriesOutput::start() {
         writeJsonHeader();
         break;
     case Format::Table:
-        addRow(perRun_ ? kRunTableColumns : tableHeader());
+        addRow(perRun_ ? kRunTableColumns : tableHeader(tableColumns_));
         break;
     }
 }
@@ -360,7 +377,7 @@ void SeriesOutput::add(const PointResult& r) {
             for (std::size_t i = 0; i < r.perRun.size(); ++i)
                 addRow(runTableRow(r, i));
         else
-            addRow(tableRow(r));
+            addRow(tableRow(tableColumns_, r));
         break;
     }
     ++written_;
@@ -508,7 +525,14 @@ void SeriesOutput::writeJson(std::ostream& out, const SeriesPlan& plan,
 }
 
 void SeriesOutput::writeTable(std::ostream& out, const std::vector<PointResult>& points) {
-    writeAll(out, Format::Table, false, {}, points);
+    // The protocols the points have, for the columns of their own parameters.
+    SeriesPlan plan;
+    plan.protocols.clear();
+    for (const PointResult& r : points)
+        if (std::find(plan.protocols.begin(), plan.protocols.end(), r.point.protocol) ==
+            plan.protocols.end())
+            plan.protocols.push_back(r.point.protocol);
+    writeAll(out, Format::Table, false, plan, points);
 }
 
 void SeriesOutput::writePerRunTable(std::ostream& out, const std::vector<PointResult>& points) {

@@ -15,6 +15,8 @@
 
 namespace ulvamir {
 
+struct SeriesColumn;
+
 // Numbers are written with the C locale whatever the process locale is, integers as plain
 // digits and reals with enough digits to read back the same double ("%.17g" is not needed
 // for a person: the choice is documented in docs/series-format.md). csv: a header line, then
@@ -79,7 +81,9 @@ private:
     bool started_ = false;
     std::int64_t written_ = 0; // points added
 
-    // The table: cells of a row separated by '\t', rows ended by '\n'.
+    // The table: its columns (a protocol parameter's when the plan has a protocol declaring
+    // it), cells of a row separated by '\t', rows ended by '\n'.
+    std::vector<const SeriesColumn*> tableColumns_;
     std::vector<std::size_t> widths_;
     std::string rows_;
     std::FILE* spill_ = nullptr;

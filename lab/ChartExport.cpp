@@ -168,7 +168,8 @@ std::unique_ptr<SeriesChart> ChartExport::chartOf(const PlotChoice& choice,
                                                   const FigureFormat& format) {
     auto chart = std::make_unique<SeriesChart>(choice);
     // Its width on the page first, so that the axes put as many labels as fit there.
-    chart->setLayoutSize(format.widthMm * OutlineTextDevice::layoutDpi() / 25.4, format.heightMm * OutlineTextDevice::layoutDpi() / 25.4);
+    chart->setLayoutSize(format.widthMm * OutlineTextDevice::layoutDpi() / 25.4,
+                         format.heightMm * OutlineTextDevice::layoutDpi() / 25.4);
     chart->setFontScale(format.fontScale);
     chart->setSeries(series);
     return chart;

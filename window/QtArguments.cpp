@@ -55,4 +55,3 @@ std::vector<const char*> QtArguments::withoutQtOptions(int argc, char** argv, bo
     }
     return ours;
 }
-

@@ -161,6 +161,54 @@ TEST_F(SeriesOutputTest, TableAlignsEveryColumn) {
         EXPECT_EQ(lines[i].size(), lines[0].size()) << lines[i];
 }
 
+TEST(SeriesOutputTableTest, AProtocolParameterHasAColumnOnlyWhenTheSeriesHasItsProtocol) {
+    // A series with the windowed protocol shows each point's window (empty for a protocol
+    // without one); a series without it keeps the table's columns as they were.
+    const Protocol& windowed = *ProtocolRegistry::find("windowed-go-back-n");
+    SeriesPlan plan;
+    plan.p = {99};
+    plan.N = {50};
+    plan.runs = 2;
+    plan.parameterLists["window"] = {1, 3};
+    struct Case {
+        std::vector<const Protocol*> protocols;
+        std::vector<std::string> windows; // the last cell of each row; none: no column
+    };
+    const Case cases[] = {
+        {{&ProtocolRegistry::standard()}, {}},
+        {{&windowed}, {"1", "3"}},
+        {{&ProtocolRegistry::standard(), &windowed}, {"-", "1", "3"}},
+    };
+    for (const Case& c : cases) {
+        plan.protocols = c.protocols;
+        const std::vector<PointResult> points = SeriesRunner::run(plan, 1);
+        for (const bool inMemory : {true, false}) {
+            std::ostringstream out;
+            if (inMemory) {
+                SeriesOutput::writeTable(out, points);
+            } else {
+                SeriesOutput writer(SeriesOutput::Format::Table, false, plan,
+                                    [&out](std::string_view text) { out << text; });
+                for (const PointResult& r : points)
+                    writer.add(r);
+                writer.finish();
+            }
+            const std::vector<std::string> lines = split(out.str(), '\n');
+            ASSERT_EQ(lines.size(), points.size() + 2);
+            const auto lastCell = [](const std::string& line) {
+                return line.substr(line.find_last_of(' ') + 1);
+            };
+            if (c.windows.empty()) {
+                EXPECT_EQ(lastCell(lines[0]), "protocol");
+                continue;
+            }
+            EXPECT_EQ(lastCell(lines[0]), "window");
+            for (std::size_t i = 0; i < c.windows.size(); ++i)
+                EXPECT_EQ(lastCell(lines[i + 1]), c.windows[i]) << lines[i + 1];
+        }
+    }
+}
+
 TEST_F(SeriesOutputTest, JsonWrittenPointByPointIsTheLibrarysDumpOfTheDocument) {
     // The document is written in pieces; its bytes are those of one dump with an indent of
     // 2, whatever the points and lists, also with no points at all.

@@ -1,14 +1,16 @@
-// The lab's images in docs/images/ show the states the guide's commands make: each image keeps
-// the command it was made with (tools/screenshot-lab.sh), and the guide shows that command.
+// The lab's images in docs/images/ (docs/images/en/ for the English guide) show the states the
+// guide's commands make: each image keeps the command it was made with
+// (tools/screenshot-lab.sh), and the guide of its language shows that command.
 #include <QtTest>
 
 #include <QImage>
 
 namespace {
 
-// The guide's shell lines, a line continued by "\" joined to the next, spaces made single.
-QStringList guideCommands() {
-    QFile file(QStringLiteral(ULVAMIR_SOURCE_DIR "/docs/guide-ru.md"));
+// The shell lines of a guide (a file of docs/), a line continued by "\" joined to the next,
+// spaces made single.
+QStringList guideCommands(const QString& guide) {
+    QFile file(QStringLiteral(ULVAMIR_SOURCE_DIR "/docs/") + guide);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QStringList commands;
@@ -47,34 +49,56 @@ private slots:
 };
 
 void LabDocsImagesTest::imagesShowTheGuidesCommands_data() {
+    QTest::addColumn<QString>("guide");
     QTest::addColumn<QString>("image");
     // A window's picture: the guide's command may go on (with an export to a file, --quit).
     QTest::addColumn<bool>("window");
-    QTest::newRow("the series in the window") << "lab.png" << true;
-    QTest::newRow("two series compared") << "lab-compare.png" << true;
-    QTest::newRow("the four protocols' figure") << "protocols.png" << false;
+    const struct {
+        const char* language;
+        const char* guide;
+        const char* images;
+    } guides[] = {
+        {"ru", "guide-ru.md", "images/"},
+    };
+    const struct {
+        const char* what;
+        const char* image;
+        bool window;
+    } images[] = {
+        {"the series in the window", "lab.png", true},
+        {"two series compared", "lab-compare.png", true},
+        {"the four protocols' figure", "protocols.png", false},
+    };
+    for (const auto& guide : guides)
+        for (const auto& image : images)
+            QTest::addRow("%s: %s", guide.language, image.what)
+                << QString::fromLatin1(guide.guide)
+                << QString::fromLatin1(guide.images) + QString::fromLatin1(image.image)
+                << image.window;
 }
 
 void LabDocsImagesTest::imagesShowTheGuidesCommands() {
+    QFETCH(QString, guide);
     QFETCH(QString, image);
     QFETCH(bool, window);
-    const QStringList guide = guideCommands();
-    QVERIFY(!guide.isEmpty());
-    const QImage picture(QStringLiteral(ULVAMIR_SOURCE_DIR "/docs/images/") + image);
+    const QStringList commands = guideCommands(guide);
+    QVERIFY(!commands.isEmpty());
+    const QImage picture(QStringLiteral(ULVAMIR_SOURCE_DIR "/docs/") + image);
     QVERIFY(!picture.isNull());
     const QString made = picture.text(QStringLiteral("Command"));
     QVERIFY2(!made.isEmpty(),
              "the image keeps no command: make it with tools/screenshot.sh --docs");
     for (const QString& line : made.split(QStringLiteral("\\n"))) {
         const QString command = line.simplified();
-        const bool shown = std::any_of(guide.begin(), guide.end(), [&](const QString& shownLine) {
-            return shownLine == command ||
-                   (window && command.startsWith(QLatin1String("ulvamir-lab")) &&
-                    shownLine.startsWith(command + QLatin1Char(' ')));
-        });
-        QVERIFY2(shown, qPrintable(QStringLiteral("%1 was made with «%2», which the guide does "
+        const bool shown =
+            std::any_of(commands.begin(), commands.end(), [&](const QString& shownLine) {
+                return shownLine == command ||
+                       (window && command.startsWith(QLatin1String("ulvamir-lab")) &&
+                        shownLine.startsWith(command + QLatin1Char(' ')));
+            });
+        QVERIFY2(shown, qPrintable(QStringLiteral("%1 was made with «%2», which %3 does "
                                                   "not show")
-                                       .arg(image, command)));
+                                       .arg(image, command, guide)));
     }
 }
 
