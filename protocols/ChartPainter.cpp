@@ -352,3 +352,11 @@ std::optional<ChartPainter::Target> ChartPainter::blockAt(const QRectF& area,
     }
     return std::nullopt;
 }
+
+QPointF ChartPainter::pointOf(const QRectF& area, const ChartPicture& picture, const Style& style,
+                              std::size_t lane, std::int64_t step, bool backward) {
+    const Layout l = layoutOf(area, picture, style);
+    const double x0 = l.leftLine(area, lane), x1 = l.rightLine(area, lane);
+    const double x = backward ? x1 - (x1 - x0) * 0.3 : x0 + (x1 - x0) * 0.3;
+    return QPointF(x, l.rowTop(picture, step) + l.rowHeight * 0.5);
+}

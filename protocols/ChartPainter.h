@@ -72,5 +72,9 @@ public:
     static std::optional<Target> blockAt(const QRectF& area, const ChartPicture& picture,
                                          const Style& style, QPointF point);
 
+    // A point on the arrow of a block, which blockAt() picks: in the sending station's half.
+    static QPointF pointOf(const QRectF& area, const ChartPicture& picture, const Style& style,
+                           std::size_t lane, std::int64_t step, bool backward);
+
     static QColor blockColour(const RowDirection& sent);
 };
