@@ -54,20 +54,21 @@ int main(int argc, char* argv[]) {
         sinceTick.start();
     });
     // Once a second the next action of a lecture at scale.
+    const std::int64_t jumps[] = {100000, 1000000, 3000000};
     int action = 0;
     QTimer actions;
     actions.setInterval(1000);
     QObject::connect(&actions, &QTimer::timeout, [&] {
         switch (action++ % 6) {
         case 0:
-            window.goToStep(100000 * (1 + action / 6 * 9 % 30));
+            window.goToStep(jumps[(action / 6) % 3]);
             break;
         case 1:
         case 4:
             window.togglePlay();
             break;
         case 2:
-            window.showFrom(1 + action * 1000);
+            window.showFrom(1 + action * 997);
             break;
         case 3:
             window.showFrom(std::max<std::int64_t>(1, window.shown() ? window.shown()->clock / 3 : 1));

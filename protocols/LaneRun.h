@@ -25,7 +25,7 @@ class TracedRun;
 class LaneRun {
 public:
     static constexpr std::size_t kRecent = 512;
-    static constexpr std::size_t kCheckpointBytes = 24u << 20;
+    static constexpr std::size_t kCheckpointBytes = 16u << 20;
 
     // The run of protocol at the setup's parameters, on the channel the setup names (its
     // seed's draws, or its losses, parsed by the caller).
