@@ -71,7 +71,8 @@ int main(int argc, char* argv[]) {
             window.showFrom(1 + action * 997);
             break;
         case 3:
-            window.showFrom(std::max<std::int64_t>(1, window.shown() ? window.shown()->clock / 3 : 1));
+            window.showFrom(
+                std::max<std::int64_t>(1, window.shown() ? window.shown()->clock / 3 : 1));
             break;
         case 5:
             window.goToStep(window.shown() ? window.shown()->clock + 1000 : 1000);

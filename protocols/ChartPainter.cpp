@@ -27,7 +27,7 @@ const QColor kCurrent(0xff, 0xf2, 0xb3);
 // The geometry every part of a picture shares.
 struct Layout {
     QFont title, text, small, label;
-    double line = 0;      // a text line's height
+    double line = 0;       // a text line's height
     double headHeight = 0; // titles and head lines
     double gutter = 0;     // the step numbers' column
     double rowsTop = 0;
@@ -157,7 +157,8 @@ void drawDirection(QPainter& painter, const Layout& l, const ChartPicture& pictu
         const QColor colour = ChartPainter::blockColour(sent);
         arrow(painter, QPointF(fromX, startY), QPointF(toX, endY), colour,
               sent.attempt > 1 ? 2.6 : 1.9);
-        const QString label = QString::number(sent.block) + (sent.hit ? QStringLiteral("*") : QString());
+        const QString label =
+            QString::number(sent.block) + (sent.hit ? QStringLiteral("*") : QString());
         const double width = labelMetrics.horizontalAdvance(label);
         const double x = leftward ? labelEnd : labelEnd - width;
         painter.setFont(l.label);
@@ -178,7 +179,11 @@ void drawDirection(QPainter& painter, const Layout& l, const ChartPicture& pictu
     const int span = picture.h + 1;
     for (const ulvamir::TraceAnswer& answer : sent.answers) {
         const QColor colour = answerColour(answer.kind);
-        if (span <= ChartPainter::kWholeAnswerRows) {
+        if (answer.kind == AnswerKind::Request) {
+            // A re-request is sent when the blocked receiver asks, in this very step.
+            arrow(painter, QPointF(toX, top + l.rowHeight * 0.02), QPointF(fromX, arriveY), colour,
+                  1.6, Qt::DashLine);
+        } else if (span <= ChartPainter::kWholeAnswerRows) {
             // From the receiver at the row of the block answered.
             const double leaveY = l.rowTop(picture, step - span) + l.rowHeight * 0.82;
             QPointF from(toX, leaveY), to(fromX, arriveY);
@@ -216,13 +221,14 @@ QColor ChartPainter::blockColour(const RowDirection& sent) {
 
 int ChartPainter::rowsFitting(const QRectF& area, const ChartPicture& picture, const Style& style) {
     const Layout l = layoutOf(area, picture, style);
-    return std::max(1, static_cast<int>((area.height() - l.headHeight - l.captionHeight) /
-                                        style.rowHeight));
+    return std::max(
+        1, static_cast<int>((area.height() - l.headHeight - l.captionHeight) / style.rowHeight));
 }
 
 double ChartPainter::heightFor(const ChartPicture& picture, const Style& style) {
     const Layout l = layoutOf(QRectF(0, 0, 1000, 1000), picture, style);
-    const auto rows = static_cast<double>(std::max<std::int64_t>(0, picture.last - picture.first + 1));
+    const auto rows =
+        static_cast<double>(std::max<std::int64_t>(0, picture.last - picture.first + 1));
     return l.headHeight + rows * style.rowHeight + l.captionHeight + 4;
 }
 
@@ -266,8 +272,8 @@ void ChartPainter::paint(QPainter& painter, const QRectF& area, const ChartPictu
         double y = area.top() + QFontMetricsF(l.title).ascent() + 2;
         painter.setFont(l.title);
         painter.setPen(kText);
-        painter.drawText(QPointF(left + 2, y),
-                         QFontMetricsF(l.title).elidedText(lane.title, Qt::ElideRight, l.laneWidth - 4));
+        painter.drawText(QPointF(left + 2, y), QFontMetricsF(l.title).elidedText(
+                                                   lane.title, Qt::ElideRight, l.laneWidth - 4));
         y += QFontMetricsF(l.title).lineSpacing() * 0.2;
         painter.setFont(l.text);
         const QFontMetricsF text(l.text);
@@ -298,7 +304,8 @@ void ChartPainter::paint(QPainter& painter, const QRectF& area, const ChartPictu
                 continue;
             if (l.rowTop(picture, row.step) + l.rowHeight > rowsBottom + 0.5)
                 break;
-            drawDirection(painter, l, picture, row.step, row.forward, x0, x1, l.rowsTop, rowsBottom);
+            drawDirection(painter, l, picture, row.step, row.forward, x0, x1, l.rowsTop,
+                          rowsBottom);
             if (lane.duplex)
                 drawDirection(painter, l, picture, row.step, row.backward, x1, x0, l.rowsTop,
                               rowsBottom);

@@ -17,10 +17,10 @@ class QPainter;
 
 // One lane as it is drawn: its title, the lines above its chart and its rows.
 struct ChartLane {
-    QString title;          // the protocol's name
-    QStringList headLines;  // counters and states above the chart (none in an export)
+    QString title;         // the protocol's name
+    QStringList headLines; // counters and states above the chart (none in an export)
     QString leftName, rightName; // the two ends: «Передатчик» and «Приёмник», or A and B
-    bool duplex = false;    // rows carry a second direction, drawn right to left
+    bool duplex = false; // rows carry a second direction, drawn right to left
     std::vector<LaneRow> rows;
 };
 

@@ -78,15 +78,13 @@ void LaneChart::mousePressEvent(QMouseEvent* event) {
     setFocus(Qt::MouseFocusReason);
     if (event->button() != Qt::LeftButton)
         return;
-    const auto target =
-        ChartPainter::blockAt(QRectF(rect()), picture_, style_, event->position());
+    const auto target = ChartPainter::blockAt(QRectF(rect()), picture_, style_, event->position());
     if (target)
         emit blockClicked(*target);
 }
 
 void LaneChart::mouseMoveEvent(QMouseEvent* event) {
-    const auto target =
-        ChartPainter::blockAt(QRectF(rect()), picture_, style_, event->position());
+    const auto target = ChartPainter::blockAt(QRectF(rect()), picture_, style_, event->position());
     setCursor(target ? Qt::PointingHandCursor : Qt::ArrowCursor);
     if (target)
         QToolTip::showText(event->globalPosition().toPoint(),

@@ -18,17 +18,38 @@ ulvamir::RunChannel LanePicture::channelOf(const LaneSetup& setup) {
 }
 
 QString LanePicture::title(const Protocol& protocol) {
-    return QString::fromUtf8(protocol.nameRu.data(), static_cast<qsizetype>(protocol.nameRu.size()));
+    return QString::fromUtf8(protocol.nameRu.data(),
+                             static_cast<qsizetype>(protocol.nameRu.size()));
 }
 
 QString LanePicture::number(double value, int decimals) {
     return QLocale().toString(value, 'f', decimals);
 }
 
+QString LanePicture::figure(const std::string& text) {
+    static const QString superscripts = QStringLiteral("⁰¹²³⁴⁵⁶⁷⁸⁹");
+    QString out;
+    bool raised = false;
+    for (const char c : text) {
+        if (c == '^') {
+            raised = true;
+        } else if (c == '*') {
+            out += QChar(0x00B7);
+        } else if (raised && c == '-') {
+            out += QChar(0x207B);
+        } else if (raised && c >= '0' && c <= '9') {
+            out += superscripts.at(c - '0');
+        } else {
+            out += QLatin1Char(c);
+        }
+    }
+    return out;
+}
+
 QString LanePicture::parameters(const LaneSetup& setup) {
     QString text = tr("k = %1, h = %2, N = %3").arg(setup.k).arg(setup.h).arg(setup.N);
     const auto figure = ulvamir::Theory::bitErrorFigure(setup.p);
-    text += figure ? tr(", p = %1 (%2)").arg(setup.p).arg(QString::fromStdString(*figure))
+    text += figure ? tr(", p = %1 (%2)").arg(setup.p).arg(LanePicture::figure(*figure))
                    : tr(", p = %1").arg(setup.p);
     const bool windowed = std::any_of(setup.protocols.begin(), setup.protocols.end(),
                                       [](const Protocol* p) { return !p->parameters.empty(); });
@@ -51,7 +72,8 @@ QString LanePicture::caption(const LaneSetup& setup) {
 
 QString LanePicture::legend() {
     return tr("синий — первая передача, тёмно-синий — повтор, красный с «*» — блок поражён, "
-              "серый — отброшен; +n — блок n принят, −n — блок n нужно повторить");
+              "серый — отброшен; +n — блок n принят, −n — блок n нужно повторить, Запрос — "
+              "переспрос блокирующего протокола");
 }
 
 QString LanePicture::repeatsWord(const Protocol& protocol) {

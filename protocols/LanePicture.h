@@ -36,6 +36,8 @@ public:
     static QStringList headLines(const ulvamir::Protocol& protocol, const LaneSetup& setup,
                                  const LaneView& view);
     static QString number(double value, int decimals = 3);
+    // A figure of the correspondence table with its exponent raised: "5*10^-3" -> "5·10⁻³".
+    static QString figure(const std::string& text);
 
     // The picture of a snapshot: every lane's rows from firstShown, `rows` rows.
     static ChartPicture of(const LaneSetup& setup, const LaneSnapshot& snapshot, int rows,

@@ -41,10 +41,10 @@ struct DirectionState {
 
 // A lane's counters at a step, the ones the window shows live and the summary compares.
 struct LaneCounters {
-    std::int64_t step = 0;       // steps done (the lane's own, which stop when it ends)
-    std::int64_t delivered = 0;  // blocks taken in order by the receiver (both ways: the fewer)
-    std::int64_t repeats = 0;    // repetitions sent (the blocking protocol: re-requests)
-    bool ended = false;          // the lane delivered its last block
+    std::int64_t step = 0;      // steps done (the lane's own, which stop when it ends)
+    std::int64_t delivered = 0; // blocks taken in order by the receiver (both ways: the fewer)
+    std::int64_t repeats = 0;   // repetitions sent (the blocking protocol: re-requests)
+    bool ended = false;         // the lane delivered its last block
     // Throughput so far: delivered / steps (0 before the first step).
     double throughput() const {
         return step == 0 ? 0.0 : static_cast<double>(delivered) / static_cast<double>(step);
@@ -65,7 +65,7 @@ struct LaneSnapshot {
     std::int64_t lastStep = 0;    // the slowest lane's last step, once every lane ended; else 0
     std::int64_t firstShown = 1;  // the rows' first step
     bool playing = false;
-    bool seeking = false;         // the worker is still on its way to a far step
+    bool seeking = false; // the worker is still on its way to a far step
     std::int64_t seekTarget = 0;
     std::vector<LaneView> lanes;
     std::string failure; // a run that could not go on (its message), empty when all is well

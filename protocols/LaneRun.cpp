@@ -171,9 +171,9 @@ void LaneRun::take(const Recorder& recorder) {
 }
 
 const LaneRun::Checkpoint* LaneRun::checkpointBefore(std::int64_t step) const {
-    const auto after = std::upper_bound(
-        checkpoints_.begin(), checkpoints_.end(), step - 1,
-        [](std::int64_t s, const Checkpoint& c) { return s < c.counters.step; });
+    const auto after =
+        std::upper_bound(checkpoints_.begin(), checkpoints_.end(), step - 1,
+                         [](std::int64_t s, const Checkpoint& c) { return s < c.counters.step; });
     return &*std::prev(after);
 }
 

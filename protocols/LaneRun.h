@@ -79,8 +79,8 @@ private:
     std::unique_ptr<ulvamir::TracedRun> run_;
     LaneCounters counters_;
     DirectionState forward_, backward_;
-    std::int64_t stateAt_ = 0;   // the step forward_ and backward_ belong to
-    std::deque<LaneRow> recent_; // the rows up to the run's step, without a gap
+    std::int64_t stateAt_ = 0;            // the step forward_ and backward_ belong to
+    std::deque<LaneRow> recent_;          // the rows up to the run's step, without a gap
     std::vector<Checkpoint> checkpoints_; // at steps 0, every_, 2 every_, ...
     std::int64_t every_ = 1024;
     std::size_t mostCheckpoints_ = 0;

@@ -24,8 +24,7 @@ const LaneParameter kParameters[] = {
     {Id::N, "--N", "new blocks per run", 1, LaneSetup::kMaxN, RunDefaults::kN},
     {Id::H, "--h", "answer delay in steps (storage-repeater capacity)", RunParameters::kMinH,
      LaneSetup::kMaxH, RunDefaults::kH},
-    {Id::P, "--p", "error parameter", RunParameters::kMinP, RunParameters::kMaxP,
-     RunDefaults::kP},
+    {Id::P, "--p", "error parameter", RunParameters::kMinP, RunParameters::kMaxP, RunDefaults::kP},
     {Id::Seed, "--seed", "seed of the channel's draws", 0, ulvamir::SeriesPlan::kMaxSeed, 1},
     {Id::Window, "--window", "sender window W of windowed-go-back-n",
      ulvamir::WindowedGoBackNRun::kWindow.min, ulvamir::WindowedGoBackNRun::kWindow.max,
@@ -119,8 +118,9 @@ void LaneSetup::set(const LaneParameter& parameter, const std::string& text) {
     if (digits.empty() || at != end) {
         // A number too large for 64 bits is still a whole number, out of the limits.
         const bool wholeNumber =
-            !digits.empty() && std::all_of(digits.begin() + (digits[0] == '-' ? 1 : 0),
-                                           digits.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+            !digits.empty() &&
+            std::all_of(digits.begin() + (digits[0] == '-' ? 1 : 0), digits.end(),
+                        [](char c) { return c >= '0' && c <= '9'; }) &&
             digits != "-";
         if (!wholeNumber)
             refuse(parameter.name, OptionProblem::Kind::NotWholeNumber, text);

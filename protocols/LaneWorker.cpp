@@ -207,6 +207,8 @@ void LaneWorker::run() {
             failure_ = error.what();
         }
         const std::int64_t last = lastStep();
+        if (last >= 0 && clock_ > last)
+            clock_ = last; // every lane ended before the target: the clock stops at the end
         {
             QMutexLocker lock(&mutex_);
             if (commands_.generation == generation_) {

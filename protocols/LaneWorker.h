@@ -73,10 +73,10 @@ private:
 
     mutable QMutex mutex_;
     QWaitCondition wake_;
-    Commands commands_;   // under mutex_
-    bool changed_ = false; // under mutex_
-    bool abort_ = false;   // under mutex_
-    std::atomic<bool> interrupt_{false}; // a newer command waits: a long move gives way
+    Commands commands_;                            // under mutex_
+    bool changed_ = false;                         // under mutex_
+    bool abort_ = false;                           // under mutex_
+    std::atomic<bool> interrupt_{false};           // a newer command waits: a long move gives way
     std::shared_ptr<const LaneSnapshot> snapshot_; // under mutex_
 
     // The thread's own.

@@ -6,9 +6,9 @@
 
 #include "ChartFile.h"
 #include "FilePath.h"
+#include "LossScenario.h"
 #include "PathText.h"
 #include "ProtocolRegistry.h"
-#include "LossScenario.h"
 
 namespace {
 
@@ -82,8 +82,8 @@ bool ProtocolsCommandLine::parse(int argc, const char* const* argv) {
         ->type_name("FILE");
     app.add_option("--steps", steps,
                    "the steps the chart shows, from 1; at most " +
-                       std::to_string(ChartFile::kMaxSteps) + " (default 1:" +
-                       std::to_string(kDefaultLastStep) + ")")
+                       std::to_string(ChartFile::kMaxSteps) +
+                       " (default 1:" + std::to_string(kDefaultLastStep) + ")")
         ->type_name("A:B");
     app.add_option("--export-chart", exportChart_,
                    "write the chart of the steps, every lane, with a caption line, to FILE by "

@@ -35,8 +35,7 @@ public:
 
     // "A:B" with 1 <= A <= B and at most ChartFile::kMaxSteps steps; the problem in words
     // otherwise.
-    static std::string parseSteps(const std::string& text, std::int64_t& first,
-                                  std::int64_t& last);
+    static std::string parseSteps(const std::string& text, std::int64_t& first, std::int64_t& last);
 
 private:
     int status_ = 0;

@@ -86,9 +86,8 @@ int ProtocolsProgram::run(int argc, char** argv,
         try {
             const auto picture = LanePicture::compute(commandLine.setup(), commandLine.firstStep(),
                                                       commandLine.lastStep());
-            const QString error =
-                ChartFile::save(*picture, FilePath(commandLine.exportChart()),
-                                LanePicture::caption(commandLine.setup()));
+            const QString error = ChartFile::save(*picture, FilePath(commandLine.exportChart()),
+                                                  LanePicture::caption(commandLine.setup()));
             if (!error.isEmpty()) {
                 std::fprintf(stderr, "ulvamir-protocols: %s\n", error.toLocal8Bit().constData());
                 return 1;

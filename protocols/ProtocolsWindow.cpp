@@ -112,9 +112,8 @@ ProtocolsWindow::ProtocolsWindow(QWidget* parent) : QMainWindow(parent) {
         rows_ = std::max(1, rows);
         updateView();
     });
-    connect(chart_, &LaneChart::scrolled, this, [this](int rows) {
-        scroll_->setValue(scroll_->value() + rows);
-    });
+    connect(chart_, &LaneChart::scrolled, this,
+            [this](int rows) { scroll_->setValue(scroll_->value() + rows); });
     connect(chart_, &LaneChart::blockClicked, this, &ProtocolsWindow::hitBlock);
     connect(scroll_, &QScrollBar::valueChanged, this, [this](int value) {
         if (updatingScroll_)
@@ -190,8 +189,8 @@ void ProtocolsWindow::buildForm(QWidget* panel) {
         return tr("от %1 до %2").arg(p.min).arg(p.max);
     };
     const auto add = [&](Id id, const QString& label, const QString& tip, int width) {
-        auto* edit = numberField(tip + QStringLiteral(" (") + limits(id) + QStringLiteral(")"),
-                                 width);
+        auto* edit =
+            numberField(tip + QStringLiteral(" (") + limits(id) + QStringLiteral(")"), width);
         auto* caption = new QLabel(label);
         caption->setBuddy(edit);
         numbers->addWidget(caption);
@@ -202,8 +201,9 @@ void ProtocolsWindow::buildForm(QWidget* panel) {
     };
     add(Id::K, tr("&k:"), tr("Длина поля данных блока, символов"), 50);
     add(Id::N, tr("&N:"), tr("Сколько новых блоков передаёт прогон"), 90);
-    add(Id::H, tr("&h:"), tr("Задержка ответа в шагах: ответ на блок приходит через h + 1 шагов "
-                             "(ёмкость накопителя-повторителя)"),
+    add(Id::H, tr("&h:"),
+        tr("Задержка ответа в шагах: ответ на блок приходит через h + 1 шагов "
+           "(ёмкость накопителя-повторителя)"),
         70);
     auto* pLabel = new QLabel(tr("&p:"));
     p_ = new QComboBox;
@@ -212,7 +212,7 @@ void ProtocolsWindow::buildForm(QWidget* panel) {
     QString table;
     for (const ulvamir::OfferedError& offered : ulvamir::OfferedErrors::kTable) {
         p_->addItem(QString::number(offered.p));
-        table += tr("\n%1 — %2 на бит").arg(offered.p).arg(QString::fromLatin1(offered.figure));
+        table += tr("\n%1 — %2 на бит").arg(offered.p).arg(LanePicture::figure(offered.figure));
     }
     p_->setToolTip(tr("Параметр ошибок p: выберите из таблицы или впишите другое целое "
                       "(%1)%2")
@@ -226,8 +226,9 @@ void ProtocolsWindow::buildForm(QWidget* panel) {
     numbers->addWidget(pFigure_);
     connect(p_, &QComboBox::currentTextChanged, this, [this] { updatePFigure(); });
     connect(p_->lineEdit(), &QLineEdit::returnPressed, this, [this] { apply(); });
-    add(Id::Window, tr("&W:"), tr("Окно передатчика оконного возврата на N: блоков в пути без "
-                                  "ответа"),
+    add(Id::Window, tr("&W:"),
+        tr("Окно передатчика оконного возврата на N: блоков в пути без "
+           "ответа"),
         50);
     numbers->addSpacing(16);
     useSeed_ = new QRadioButton(tr("Ошибки от генератора, з&ерно:"));
@@ -284,7 +285,7 @@ void ProtocolsWindow::buildTransport(QWidget* panel) {
         row->addWidget(b);
         return b;
     };
-    button(tr("⏮ Сначала"), tr("Вернуться к шагу 0 (Home)"), [this] { restart(); });
+    button(tr("Сначала"), tr("Вернуться к шагу 0 (Home)"), [this] { restart(); });
     button(tr("◀ Шаг назад"), tr("Один шаг назад (←)"), [this] { stepBack(); });
     play_ = button(tr("▶ Пуск"), tr("Пуск и пауза (пробел)"), [this] { togglePlay(); });
     play_->setMinimumWidth(110);
@@ -570,9 +571,10 @@ void ProtocolsWindow::updateSummary(const LaneSnapshot& snapshot) {
         const Protocol& protocol = *setup_.protocols[i];
         names << LanePicture::title(protocol);
         const LaneCounters& c = snapshot.lanes[i].counters;
-        const QString cells[] = {QString::number(c.step), QString::number(c.delivered),
-                                 QString::number(c.repeats), LanePicture::number(c.throughput()),
-                                 LanePicture::number(LanePicture::theoryThroughput(protocol, setup_))};
+        const QString cells[] = {
+            QString::number(c.step), QString::number(c.delivered), QString::number(c.repeats),
+            LanePicture::number(c.throughput()),
+            LanePicture::number(LanePicture::theoryThroughput(protocol, setup_))};
         for (int row = 0; row < static_cast<int>(std::size(cells)); ++row) {
             auto* item = new QTableWidgetItem(cells[row]);
             item->setTextAlignment(Qt::AlignCenter);
@@ -583,15 +585,18 @@ void ProtocolsWindow::updateSummary(const LaneSnapshot& snapshot) {
     QFont font = summary_->font();
     font.setPointSizeF(std::max(font.pointSizeF(), 11.0));
     summary_->setFont(font);
-    summary_->setMaximumHeight(summary_->horizontalHeader()->height() +
-                               static_cast<int>(rows.size()) * (QFontMetrics(font).height() + 10) +
-                               6);
+    summary_->resizeRowsToContents();
+    int height = summary_->horizontalHeader()->sizeHint().height() + 2 * summary_->frameWidth();
+    for (int row = 0; row < summary_->rowCount(); ++row)
+        height += summary_->rowHeight(row);
+    summary_->setFixedHeight(height);
     summary_->show();
 }
 
 void ProtocolsWindow::hitBlock(const ChartPainter::Target& target) {
     ulvamir::LossScenario::Item item;
-    item.direction = target.backward ? ulvamir::TraceDirection::BtoA : ulvamir::TraceDirection::AtoB;
+    item.direction =
+        target.backward ? ulvamir::TraceDirection::BtoA : ulvamir::TraceDirection::AtoB;
     item.block = target.block;
     item.attempt = target.attempt;
     // The item goes into the scenario of the lanes, or out of it when it is there already.
@@ -747,5 +752,5 @@ void ProtocolsWindow::updatePFigure() {
     bool ok = false;
     const int p = p_->currentText().trimmed().toInt(&ok);
     const auto figure = ok ? ulvamir::Theory::bitErrorFigure(p) : std::nullopt;
-    pFigure_->setText(figure ? tr("(%1 на бит)").arg(QString::fromStdString(*figure)) : QString());
+    pFigure_->setText(figure ? tr("(%1 на бит)").arg(LanePicture::figure(*figure)) : QString());
 }

@@ -6,8 +6,8 @@
 #include <array>
 #include <atomic>
 #include <functional>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "ChartPainter.h"

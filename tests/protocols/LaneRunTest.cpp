@@ -143,8 +143,8 @@ void LaneRunTest::sameRowsWhicheverWay() {
     }
     // Back, forward and back again: the counters of each step, its row, and the state its
     // step-by-step run showed.
-    for (const std::int64_t step : {last - 1, std::int64_t{1}, last / 2, last - 700,
-                                    std::int64_t{0}, last}) {
+    for (const std::int64_t step :
+         {last - 1, std::int64_t{1}, last / 2, last - 700, std::int64_t{0}, last}) {
         QVERIFY(direct.moveTo(step));
         QCOMPARE(direct.at(), step);
         QVERIFY2(same(direct.counters(), counters[static_cast<std::size_t>(step)]),

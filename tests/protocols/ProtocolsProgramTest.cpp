@@ -111,8 +111,7 @@ void ProtocolsProgramTest::badUsage_data() {
     row("empty protocol", {"--protocol", "go-back-n,"}, "--protocol");
     row("protocol twice", {"--protocol", "go-back-n,go-back-n"}, "--protocol");
     row("five protocols",
-        {"--protocol",
-         "blocking,stop-and-wait,go-back-n,selective-repeat,windowed-go-back-n"},
+        {"--protocol", "blocking,stop-and-wait,go-back-n,selective-repeat,windowed-go-back-n"},
         "--protocol");
     row("attempt 0", {"--losses", "3:0"}, "--losses");
     row("block beyond N", {"--N", "8", "--losses", "9:1"}, "--losses");
@@ -135,9 +134,8 @@ void ProtocolsProgramTest::badUsage() {
     QFETCH(QStringList, arguments);
     QFETCH(QString, named);
     const QString chart = dir_->filePath(QStringLiteral("chart.svg"));
-    const Result result =
-        runProgram(arguments + QStringList{QStringLiteral("--export-chart"), chart,
-                                           QStringLiteral("--quit")});
+    const Result result = runProgram(
+        arguments + QStringList{QStringLiteral("--export-chart"), chart, QStringLiteral("--quit")});
     QCOMPARE(result.status, 2);
     QVERIFY2(QString::fromUtf8(result.err).contains(named), result.err.constData());
     QVERIFY(result.out.isEmpty());
@@ -178,8 +176,8 @@ void ProtocolsProgramTest::svgRendersAsThePng() {
     const QString svg = dir_->filePath(QStringLiteral("chart.svg"));
     const QString rendered = dir_->filePath(QStringLiteral("rendered.png"));
     for (const QString& path : {png, svg}) {
-        const Result result = runProgram(
-            kScenario + QStringList{QStringLiteral("--export-chart"), path, QStringLiteral("--quit")});
+        const Result result = runProgram(kScenario + QStringList{QStringLiteral("--export-chart"),
+                                                                 path, QStringLiteral("--quit")});
         QVERIFY2(result.status == 0, result.err.constData());
     }
     QFile file(svg);
@@ -197,11 +195,15 @@ void ProtocolsProgramTest::svgRendersAsThePng() {
     QVERIFY(!a.isNull() && !b.isNull());
     QVERIFY2(std::abs(a.width() - b.width()) <= 1 && std::abs(a.height() - b.height()) <= 1,
              qPrintable(QStringLiteral("%1x%2 against %3x%4")
-                            .arg(a.width()).arg(a.height()).arg(b.width()).arg(b.height())));
+                            .arg(a.width())
+                            .arg(a.height())
+                            .arg(b.width())
+                            .arg(b.height())));
     const qint64 pixels = qint64{a.width()} * a.height();
     const qint64 ab = unmatched(a, b), ba = unmatched(b, a);
-    QVERIFY2(ab * 1000 <= pixels && ba * 1000 <= pixels,
-             qPrintable(QStringLiteral("%1 and %2 of %3 pixels differ").arg(ab).arg(ba).arg(pixels)));
+    QVERIFY2(
+        ab * 1000 <= pixels && ba * 1000 <= pixels,
+        qPrintable(QStringLiteral("%1 and %2 of %3 pixels differ").arg(ab).arg(ba).arg(pixels)));
     qint64 red = 0;
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {

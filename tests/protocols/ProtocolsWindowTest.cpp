@@ -168,9 +168,9 @@ void ProtocolsWindowTest::clickMakesABlockHit() {
     window.start(setup);
     window.goToStep(6);
     QVERIFY(atClock(window, 6));
-    const auto point = ChartPainter::pointOf(QRectF(window.chart()->rect()),
-                                             window.chart()->picture(), window.chart()->style(),
-                                             0, 3, false);
+    const auto point =
+        ChartPainter::pointOf(QRectF(window.chart()->rect()), window.chart()->picture(),
+                              window.chart()->style(), 0, 3, false);
     QTest::mouseClick(window.chart(), Qt::LeftButton, {}, point.toPoint());
     QCOMPARE(window.setup().losses, std::string("2:1"));
     QVERIFY(window.scenarioChoice()->isChecked());
@@ -180,9 +180,9 @@ void ProtocolsWindowTest::clickMakesABlockHit() {
     }));
     // Hit block 2 shows as the third row's block.
     QCOMPARE(window.shown()->lanes[0].rows[2].forward.block, std::int64_t{2});
-    const auto again = ChartPainter::pointOf(QRectF(window.chart()->rect()),
-                                             window.chart()->picture(), window.chart()->style(),
-                                             0, 3, false);
+    const auto again =
+        ChartPainter::pointOf(QRectF(window.chart()->rect()), window.chart()->picture(),
+                              window.chart()->style(), 0, 3, false);
     QTest::mouseClick(window.chart(), Qt::LeftButton, {}, again.toPoint());
     // The only item cannot go: the scenario would be empty; it stays, with a message.
     QCOMPARE(window.setup().losses, std::string("2:1"));
@@ -233,8 +233,8 @@ void ProtocolsWindowTest::farJumpAndScrollBack() {
     QVERIFY(atClock(window, 40));
     const std::vector<LaneView> early = window.shown()->lanes;
     window.goToStep(300000);
-    QVERIFY(waitFor(window, [](const LaneSnapshot& s) { return s.clock == 300000 && !s.seeking; },
-                    60000));
+    QVERIFY(waitFor(
+        window, [](const LaneSnapshot& s) { return s.clock == 300000 && !s.seeking; }, 60000));
     window.showFrom(40 - static_cast<std::int64_t>(early[0].rows.size()) + 1);
     QVERIFY(waitFor(window, [&](const LaneSnapshot& s) {
         return s.firstShown == early[0].rows.front().step && s.lanes[0].rows.size() > 0;
