@@ -239,34 +239,6 @@ QLocale ChartStyle::numberLocale() {
     return locale;
 }
 
-QString ChartStyle::figureHtml(const QString& figure) {
-    // "10^-3" -> 10<sup>−3</sup>, "5*10^-4" -> 5·10<sup>−4</sup>
-    QString html = figure;
-    html.replace(QLatin1Char('*'), QChar(0x00b7));
-    const qsizetype caret = html.indexOf(QLatin1Char('^'));
-    if (caret < 0)
-        return html;
-    QString exponent = html.mid(caret + 1);
-    exponent.replace(QLatin1Char('-'), QChar(0x2212));
-    return html.left(caret) + QStringLiteral("<sup>") + exponent + QStringLiteral("</sup>");
-}
-
-std::vector<std::size_t> ChartStyle::spread(std::size_t count, std::size_t most) {
-    std::vector<std::size_t> shown;
-    if (count <= most) {
-        for (std::size_t i = 0; i < count; ++i)
-            shown.push_back(i);
-        return shown;
-    }
-    if (most == 1)
-        shown.push_back(count - 1);
-    if (most <= 1)
-        return shown;
-    for (std::size_t i = 0; i < most; ++i)
-        shown.push_back(i * (count - 1) / (most - 1));
-    return shown;
-}
-
 QString ChartStyle::title(const QString& base, std::size_t shown, std::size_t count, bool thinned) {
     QStringList notes;
     if (shown < count)

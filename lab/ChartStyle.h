@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "PlotLayout.h"
+
 class QAbstractAxis;
 class QAbstractSeries;
 class QChart;
@@ -21,7 +23,7 @@ class ChartStyle {
 public:
     // Ten colours; each curve of a plot also has a marker shape and a line style of its own
     // (six shapes and five styles give 30 pairs), so that curves stay apart in grey.
-    static constexpr int kColourCount = 10;
+    static constexpr int kColourCount = PlotLayout::kColourCount;
     static QColor colour(int index);
     // The sizes of the plots' texts in points, at a font scale of 1; exponents are drawn at
     // kExponentShare of the text they belong to. At a figure's printed size every text is
@@ -60,14 +62,8 @@ public:
     // Removes every series and axis.
     static void clear(QChart* chart);
 
-    // At most kMaxCurves curves go on a plot, with at most kMaxPoints points each: every
-    // curve and every marker is a graphics item of its own, and thousands would make the plot
-    // unreadable and the window slow. The table keeps every point.
-    static constexpr std::size_t kMaxCurves = 20;
-    static constexpr std::size_t kMaxPoints = 300;
-    // The indices of the items shown out of count: all when count <= most, else most of them
-    // evenly spread, first and last included.
-    static std::vector<std::size_t> spread(std::size_t count, std::size_t most);
+    static constexpr std::size_t kMaxCurves = PlotLayout::kMaxCurves;
+    static constexpr std::size_t kMaxPoints = PlotLayout::kMaxPoints;
     // The plot's title, telling how many curves are shown when not all are, and that the
     // points are thinned out when they are.
     static QString title(const QString& base, std::size_t shown, std::size_t count, bool thinned);
@@ -80,6 +76,4 @@ public:
     // The window's one number convention for plain text (the decimal comma, no group
     // separators), in tables, their copy and the form.
     static QLocale numberLocale();
-    // "5*10^-3" as rich text with a real exponent, for axis labels and tooltips.
-    static QString figureHtml(const QString& figure);
 };

@@ -37,6 +37,14 @@ std::pair<std::string, std::string> fileAndName(const std::string& text) {
     return {text.substr(0, colon), text.substr(colon + 1)};
 }
 
+// "p, h, k, N, window": the names of the parameters, for help and messages.
+std::string namesOf(const std::vector<PlotChoice::Parameter>& parameters) {
+    std::string text;
+    for (const PlotChoice::Parameter parameter : parameters)
+        text += (text.empty() ? "" : ", ") + PlotChoice::name(parameter).toStdString();
+    return text;
+}
+
 } // namespace
 
 bool LabCommandLine::parse(int argc, const char* const* argv) {
@@ -62,7 +70,8 @@ bool LabCommandLine::parse(int argc, const char* const* argv) {
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     app.add_option("--plot", plotText,
                    "what the first plot shows: Y against X, Y one of rate, throughput, steps "
-                   "and X one of p, h, k, N (default rate:p)")
+                   "and X one of " +
+                       namesOf(PlotChoice::axes()) + " (default rate:p)")
         ->type_name("Y:X")
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app.add_option("--name", seriesName_,
@@ -72,8 +81,10 @@ bool LabCommandLine::parse(int argc, const char* const* argv) {
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     std::string colourBy;
     app.add_option("--colour-by", colourBy,
-                   "the parameter whose values the first plot's curves are coloured by: p, h, "
-                   "k, N or protocol (default: the first of p, h, k, N that varies)")
+                   "the parameter whose values the first plot's curves are coloured by, one "
+                   "of " +
+                       namesOf(PlotChoice::groups()) +
+                       " (default: the first of p, h, k, N that varies)")
         ->type_name("PARAMETER")
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app.add_option("--scale-x", scaleX,
@@ -200,8 +211,8 @@ bool LabCommandLine::parse(int argc, const char* const* argv) {
             const auto named = PlotChoice::fromPlotName(QString::fromStdString(plotText));
             if (!named)
                 return refuse("--plot: \"" + plotText +
-                              "\" is not Y:X with Y one of rate, throughput, steps and X one of "
-                              "p, h, k, N");
+                              "\" is not Y:X with Y one of rate, throughput, steps and X one of " +
+                              namesOf(PlotChoice::axes()));
             choice = *named;
         }
         const auto scale = [&](const char* name, const std::string& text, PlotChoice::Scale& into) {
@@ -220,8 +231,8 @@ bool LabCommandLine::parse(int argc, const char* const* argv) {
         if (app.get_option("--colour-by")->count() > 0) {
             const auto named = PlotChoice::parameterNamed(QString::fromStdString(colourBy));
             if (!named)
-                return refuse("--colour-by: \"" + colourBy +
-                              "\" is not one of p, h, k, N, protocol");
+                return refuse("--colour-by: \"" + colourBy + "\" is not one of " +
+                              namesOf(PlotChoice::groups()));
             choice.group = *named;
         }
         plot_ = choice;

@@ -3,11 +3,16 @@
 
 #include <QCoreApplication>
 
+#include "ProtocolRegistry.h"
+
+#include <algorithm>
+
 namespace {
 
-template <typename Value, std::size_t count>
-std::optional<Value> named(const std::array<Value, count>& values, const QString& text) {
-    for (const Value value : values)
+template <typename Values>
+auto named(const Values& values, const QString& text)
+    -> std::optional<typename Values::value_type> {
+    for (const auto value : values)
         if (PlotChoice::name(value) == text)
             return value;
     return std::nullopt;
@@ -17,7 +22,51 @@ QString tr(const char* text) {
     return QCoreApplication::translate("PlotChoice", text);
 }
 
+QString fromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The protocol parameters of the registry, one per name.
+const std::vector<const ulvamir::ProtocolParameter*>& ownParameters() {
+    static const std::vector<const ulvamir::ProtocolParameter*> list = [] {
+        std::vector<const ulvamir::ProtocolParameter*> result;
+        for (const ulvamir::Protocol* protocol : ulvamir::ProtocolRegistry::all())
+            for (const ulvamir::ProtocolParameter& parameter : protocol->parameters)
+                if (std::none_of(result.begin(), result.end(),
+                                 [&](const auto* known) { return known->name == parameter.name; }))
+                    result.push_back(&parameter);
+        return result;
+    }();
+    return list;
+}
+
+template <std::size_t count>
+std::vector<PlotChoice::Parameter> withOwn(const std::array<PlotChoice::Parameter, count>& first) {
+    std::vector<PlotChoice::Parameter> result(first.begin(), first.end());
+    for (std::size_t i = 0; i < ownParameters().size(); ++i)
+        result.push_back(static_cast<PlotChoice::Parameter>(
+            static_cast<int>(PlotChoice::Parameter::Protocol) + 1 + static_cast<int>(i)));
+    return result;
+}
+
 } // namespace
+
+const std::vector<PlotChoice::Parameter>& PlotChoice::groups() {
+    static const std::vector<Parameter> list = withOwn(kGroups);
+    return list;
+}
+
+const std::vector<PlotChoice::Parameter>& PlotChoice::axes() {
+    static const std::vector<Parameter> list = withOwn(kParameters);
+    return list;
+}
+
+const ulvamir::ProtocolParameter* PlotChoice::own(Parameter parameter) {
+    const int index = static_cast<int>(parameter) - static_cast<int>(Parameter::Protocol) - 1;
+    return index >= 0 && static_cast<std::size_t>(index) < ownParameters().size()
+               ? ownParameters()[static_cast<std::size_t>(index)]
+               : nullptr;
+}
 
 PlotChoice PlotChoice::ratePlot() {
     return {};
@@ -55,7 +104,15 @@ QString PlotChoice::name(Parameter parameter) {
     case Parameter::Protocol:
         return QStringLiteral("protocol");
     }
+    if (const ulvamir::ProtocolParameter* owned = own(parameter))
+        return fromUtf8(owned->name);
     return {};
+}
+
+QString PlotChoice::symbol(Parameter parameter) {
+    if (const ulvamir::ProtocolParameter* owned = own(parameter))
+        return fromUtf8(owned->field);
+    return name(parameter);
 }
 
 QString PlotChoice::name(Scale scale) {
@@ -75,7 +132,7 @@ std::optional<PlotChoice::Measure> PlotChoice::measureNamed(const QString& text)
 }
 
 std::optional<PlotChoice::Parameter> PlotChoice::parameterNamed(const QString& text) {
-    return named(kGroups, text);
+    return named(groups(), text);
 }
 
 std::optional<PlotChoice::Scale> PlotChoice::scaleNamed(const QString& text) {
@@ -91,7 +148,7 @@ std::optional<PlotChoice> PlotChoice::fromPlotName(const QString& text) {
     if (colon < 0)
         return std::nullopt;
     const auto measure = measureNamed(text.left(colon));
-    const auto x = named(kParameters, text.mid(colon + 1));
+    const auto x = named(axes(), text.mid(colon + 1));
     if (!measure || !x)
         return std::nullopt;
     PlotChoice choice;
@@ -124,6 +181,10 @@ QString PlotChoice::title(Parameter parameter) {
         return tr("Блоков N");
     case Parameter::Protocol:
         return tr("Протокол");
+    }
+    if (const ulvamir::ProtocolParameter* owned = own(parameter)) {
+        QString label = fromUtf8(owned->label);
+        return label.endsWith(QLatin1Char(':')) ? label.chopped(1) : label;
     }
     return {};
 }

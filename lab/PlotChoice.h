@@ -4,6 +4,11 @@
 #include <QString>
 #include <array>
 #include <optional>
+#include <vector>
+
+namespace ulvamir {
+struct ProtocolParameter;
+}
 
 // The names are those of the command line and of saved setups ("rate:p", "log"); the titles
 // are what the window shows.
@@ -20,6 +25,12 @@ struct PlotChoice {
     static constexpr std::array<Parameter, 5> kGroups{Parameter::P, Parameter::H, Parameter::K,
                                                       Parameter::N, Parameter::Protocol};
     static constexpr std::array<Scale, 3> kScales{Scale::Auto, Scale::Linear, Scale::Log};
+    // The protocols' own parameters (one per name, in the registry's order) are parameters
+    // too, numbered on after Protocol: groups() is kGroups and them, axes() kParameters and
+    // them; own() gives the protocol parameter one stands for (nullptr for the others).
+    static const std::vector<Parameter>& groups();
+    static const std::vector<Parameter>& axes();
+    static const ulvamir::ProtocolParameter* own(Parameter parameter);
 
     Measure measure = Measure::Rate;
     Parameter x = Parameter::P;
@@ -37,7 +48,8 @@ struct PlotChoice {
     static PlotChoice ratePlot();
     static PlotChoice throughputPlot();
 
-    // "rate", "throughput", "steps"; "p", "h", "k", "N", "protocol"; "auto", "linear", "log".
+    // "rate", "throughput", "steps"; "p", "h", "k", "N", "protocol", a protocol parameter's
+    // option name ("window"); "auto", "linear", "log".
     static QString name(Measure measure);
     static QString name(Parameter parameter);
     static QString name(Scale scale);
@@ -49,10 +61,13 @@ struct PlotChoice {
     QString plotName() const;
     static std::optional<PlotChoice> fromPlotName(const QString& text);
 
-    // The window's words: "Частота переспросов Nres/N", "Ёмкость накопителя h", ...
+    // The window's words: "Частота переспросов Nres/N", "Ёмкость накопителя h", ... (a
+    // protocol parameter's: its form label without the colon).
     static QString title(Measure measure);
     static QString title(Parameter parameter);
     static QString title(Scale scale);
+    // A parameter's symbol in legends and captions: "p", "h", "k", "N", "W".
+    static QString symbol(Parameter parameter);
     // The measure's symbol in formulas and tooltips: "Nres/N", "η", "шаги".
     static QString symbol(Measure measure);
     // A short file name for the plot: "rate-p".

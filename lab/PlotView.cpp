@@ -52,11 +52,11 @@ PlotView::PlotView(const PlotChoice& choice, QWidget* parent) : QWidget(parent) 
     x_ = box(QStringLiteral("x"));
     group_ = box(QStringLiteral("group"));
     group_->addItem(tr("авто"), QString());
-    for (const Parameter parameter : PlotChoice::kParameters)
+    for (const Parameter parameter : PlotChoice::axes())
         x_->addItem(PlotChoice::title(parameter), PlotChoice::name(parameter));
-    for (const Parameter parameter : PlotChoice::kGroups)
+    for (const Parameter parameter : PlotChoice::groups())
         group_->addItem(parameter == Parameter::Protocol ? tr("протокол")
-                                                         : PlotChoice::name(parameter),
+                                                         : PlotChoice::symbol(parameter),
                         PlotChoice::name(parameter));
     xScale_ = box(QStringLiteral("xScale"));
     yScale_ = box(QStringLiteral("yScale"));

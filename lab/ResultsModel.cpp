@@ -52,7 +52,35 @@ int ResultsModel::rowCount(const QModelIndex& parent) const {
 }
 
 int ResultsModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : ColumnCount;
+    return parent.isValid() ? 0 : ColumnCount + static_cast<int>(parameterColumns_.size());
+}
+
+void ResultsModel::addParameterColumns(std::size_t from, std::size_t to, bool announce) {
+    for (std::size_t row = from; row < to && store_; ++row) {
+        const ulvamir::Protocol* protocol = (*store_)[row].point.protocol;
+        if (protocol == lastProtocol_)
+            continue;
+        lastProtocol_ = protocol;
+        for (const ulvamir::ProtocolParameter& parameter : protocol->parameters) {
+            if (std::any_of(parameterColumns_.begin(), parameterColumns_.end(),
+                            [&](const ulvamir::SeriesColumn* c) {
+                                return c->parameter->name == parameter.name;
+                            }))
+                continue;
+            const auto all = ulvamir::SeriesColumns::all();
+            const auto column = std::find_if(all.begin(), all.end(), [&](const auto& c) {
+                return c.parameter && c.parameter->name == parameter.name;
+            });
+            if (column == all.end())
+                continue;
+            const int at = columnCount();
+            if (announce)
+                beginInsertColumns({}, at, at);
+            parameterColumns_.push_back(&*column);
+            if (announce)
+                endInsertColumns();
+        }
+    }
 }
 
 double ResultsModel::requestRate(const PointResult& point) {
@@ -103,6 +131,21 @@ QVariant ResultsModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
     const PointResult& r = (*store_)[static_cast<std::size_t>(index.row())];
+    if (index.column() >= ColumnCount) {
+        // A protocol parameter: its value, empty for a protocol without it.
+        const auto place = static_cast<std::size_t>(index.column() - ColumnCount);
+        if (place >= parameterColumns_.size())
+            return {};
+        const ulvamir::SeriesValue value = parameterColumns_[place]->valueOf(r);
+        const auto* whole = std::get_if<std::int64_t>(&value);
+        if (role == Qt::TextAlignmentRole)
+            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        if (role == Qt::DisplayRole)
+            return whole ? QString::number(*whole) : QString();
+        if (role == Qt::UserRole)
+            return whole ? QVariant(static_cast<qlonglong>(*whole)) : QVariant();
+        return {};
+    }
     const bool marked = (index.column() == Nres || index.column() == Ratio) && offTheory(r);
     if (marked && role == Qt::BackgroundRole)
         return QColor(0xff, 0xe0, 0xb2);
@@ -214,6 +257,12 @@ QVariant ResultsModel::headerData(int section, Qt::Orientation orientation, int 
             return {};
         }
     }
+    if (section >= ColumnCount) {
+        const auto place = static_cast<std::size_t>(section - ColumnCount);
+        if (place >= parameterColumns_.size() || role != Qt::DisplayRole)
+            return {};
+        return fromUtf8(parameterColumns_[place]->heading);
+    }
     if (role != Qt::DisplayRole)
         return {};
     switch (section) {
@@ -252,6 +301,9 @@ void ResultsModel::show(int id, std::shared_ptr<const ulvamir::PointStore> store
     store_ = std::move(store);
     rows_ = store_ ? std::min(rows, store_->size()) : 0;
     inserting_ = false;
+    parameterColumns_.clear();
+    lastProtocol_ = nullptr;
+    addParameterColumns(0, rows_, false);
     endResetModel();
 }
 
@@ -267,8 +319,10 @@ void ResultsModel::pointsInserted(int id) {
     if (id != id_ || !inserting_)
         return;
     inserting_ = false;
+    const std::size_t first = rows_;
     rows_ = rowsAfterInsertion_;
     endInsertRows();
+    addParameterColumns(first, rows_, true);
 }
 
 QString ResultsModel::tabSeparated(const std::vector<int>& rows) const {
@@ -292,6 +346,10 @@ QString ResultsModel::tabSeparated(const std::vector<int>& rows) const {
     for (const std::string_view name : kCopied) {
         columns.push_back(&ulvamir::SeriesColumns::named(name));
         header << fromUtf8(columns.back()->heading);
+    }
+    for (const ulvamir::SeriesColumn* column : parameterColumns_) {
+        columns.push_back(column);
+        header << fromUtf8(column->heading);
     }
     QStringList lines;
     lines << header.join(QLatin1Char('\t'));

@@ -8,11 +8,16 @@
 #include "PointStore.h"
 #include "SeriesResult.h"
 
+namespace ulvamir {
+struct SeriesColumn;
+}
+
 // The model shows one series' points, in the series' point order, as the series list holds
 // them (SeriesList): it keeps no copy, and follows the list's announcements of new rows. A
 // sort proxy reorders them for the view. Qt::DisplayRole gives the texts, Qt::UserRole the
-// numbers to sort by. A point off theory is marked in its Nres and ratio cells: a tint, a
-// sign after the ratio, and a tooltip explaining it.
+// numbers to sort by. A protocol's own parameter (the window of windowed go-back-N) has a
+// column after Protocol once a point of such a protocol is shown. A point off theory is marked in
+// its Nres and ratio cells: a tint, a sign after the ratio, and a tooltip explaining it.
 //
 // Memory: a point the lab keeps is one PointResult without its per-run counts in its series'
 // PointStore, sizeof(PointResult) bytes (176 with 64-bit GCC when this was written), once for
@@ -73,7 +78,15 @@ public:
     QString tabSeparated(const std::vector<int>& rows = {}) const;
 
 private:
+    // Takes in the protocol parameters of rows [from, to) that have no column yet; with
+    // announce, as inserted columns.
+    void addParameterColumns(std::size_t from, std::size_t to, bool announce);
+
     int id_ = -1;
+    // The columns after Protocol: the protocols' own parameters (as the series' column table
+    // has them) that some point shown has, in the order they first appear.
+    std::vector<const ulvamir::SeriesColumn*> parameterColumns_;
+    const ulvamir::Protocol* lastProtocol_ = nullptr; // of the rows taken in, for speed
     bool inserting_ = false; // between the two announcements of an insertion
     std::shared_ptr<const ulvamir::PointStore> store_;
     std::size_t rows_ = 0;               // rows shown

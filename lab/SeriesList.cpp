@@ -243,7 +243,7 @@ std::vector<ShownSeries> SeriesList::shown() const {
     std::vector<ShownSeries> result;
     for (const int id : ids())
         if (isShown(id))
-            result.push_back(ShownSeries{name(id), points(id)});
+            result.push_back(ShownSeries{name(id), points(id), store(id)});
     if (result.size() == 1)
         result.front().name.clear();
     return result;

@@ -195,7 +195,7 @@ void LabPlotTest::anyMeasureAgainstAnyParameter() {
                                     .toInt() != valueOf(r, other))
                             return false;
                     const double want = parameter == Parameter::P
-                                            ? SeriesChart::errorChance(r.point.p)
+                                            ? PlotLayout::errorChance(r.point.p)
                                             : double(valueOf(r, parameter));
                     return near(at.x(), want);
                 });
@@ -380,7 +380,7 @@ void LabPlotTest::whatALogAxisCannotShowIsMarkedAtItsEdge() {
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     const ulvamir::PointStore store(points);
-    view.setSeries({ShownSeries{QString(), store.points()}});
+    view.setSeries({ShownSeries{QString(), store.points(), nullptr}});
     const auto legend = [&] {
         QStringList labels;
         for (QLegendMarker* marker : view.chart()->legend()->markers())
@@ -595,7 +595,7 @@ void LabPlotTest::pAxisIsOneScaleOfTheRealErrorChance() {
             QVERIFY2(match.hasMatch(), qPrintable(label));
             const int p = match.captured(1).toInt();
             if (const auto figure = ulvamir::Theory::bitErrorFigure(p))
-                QVERIFY2(label.startsWith(ChartStyle::figureHtml(QString::fromStdString(*figure))),
+                QVERIFY2(label.startsWith(PlotLayout::figureHtml(QString::fromStdString(*figure))),
                          qPrintable(label));
             order.push_back(p);
         }
@@ -623,7 +623,7 @@ void LabPlotTest::numbersUseOneNotation_data() {
 void LabPlotTest::numbersUseOneNotation() {
     QFETCH(double, value);
     QFETCH(QString, html);
-    QCOMPARE(SeriesChart::numberHtml(value), html);
+    QCOMPARE(PlotLayout::numberHtml(value), html);
     // A steps axis from 10^4 to 9·10^4, linear and log.
     std::vector<PointResult> points;
     for (const int N : {9000, 20000, 45000, 80000})
@@ -740,8 +740,8 @@ void LabPlotTest::theNewestSeriesIsAlwaysDrawn() {
             newer.push_back(point(5, p, h, 1000, {70 / h + 3, 80 / h}));
     const ulvamir::PointStore a(older), b(newer);
     SeriesChart chart(PlotChoice::ratePlot());
-    chart.setSeries({ShownSeries{QStringLiteral("старая"), a.points()},
-                     ShownSeries{QStringLiteral("новая"), b.points()}});
+    chart.setSeries({ShownSeries{QStringLiteral("старая"), a.points(), nullptr},
+                     ShownSeries{QStringLiteral("новая"), b.points(), nullptr}});
     std::set<int> newest;
     for (QAbstractSeries* series : ofRole(chart, "measured"))
         if (series->property("series").toInt() == 1)
@@ -757,7 +757,7 @@ void LabPlotTest::theControlsRedrawAtOnce() {
     const std::vector<PointResult> points = grid();
     PlotView view(PlotChoice::ratePlot());
     const ulvamir::PointStore store(points);
-    view.setSeries({ShownSeries{QString(), store.points()}});
+    view.setSeries({ShownSeries{QString(), store.points(), nullptr}});
     QSignalSpy changed(&view, &PlotView::choiceChanged);
     view.measureBox()->setCurrentIndex(view.measureBox()->findData(QStringLiteral("steps")));
     view.xBox()->setCurrentIndex(view.xBox()->findData(QStringLiteral("N")));
@@ -785,7 +785,7 @@ void LabPlotTest::tooltipStaysWhileThePointerRests() {
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     const ulvamir::PointStore store(points);
-    view.setSeries({ShownSeries{QString(), store.points()}});
+    view.setSeries({ShownSeries{QString(), store.points(), nullptr}});
     QTest::qWait(100); // the chart lays itself out again
     // The last curve's, which no other curve's marker covers.
     auto* series = static_cast<QScatterSeries*>(ofRole(*view.chart(), "measured").back());

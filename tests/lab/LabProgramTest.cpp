@@ -210,12 +210,12 @@ void LabProgramTest::refusedOptionsExitTwoBeforeQtStarts_data() {
     QTest::newRow("plot of no measure")
         << QStringList{"--plot", "speed:h"}
         << QByteArray("--plot: \"speed:h\" is not Y:X with Y one of rate, throughput, steps and "
-                      "X one of p, h, k, N")
+                      "X one of p, h, k, N, window")
         << false;
     QTest::newRow("plot without its x")
         << QStringList{"--plot", "rate"}
         << QByteArray("--plot: \"rate\" is not Y:X with Y one of rate, throughput, steps and X "
-                      "one of p, h, k, N")
+                      "one of p, h, k, N, window")
         << false;
     QTest::newRow("scale of no kind")
         << QStringList{"--scale-y", "logarithmic"}
@@ -239,7 +239,8 @@ void LabProgramTest::refusedOptionsExitTwoBeforeQtStarts_data() {
         << false;
     QTest::newRow("colour by nothing known")
         << QStringList{"--colour-by", "colour"}
-        << QByteArray("--colour-by: \"colour\" is not one of p, h, k, N, protocol") << false;
+        << QByteArray("--colour-by: \"colour\" is not one of p, h, k, N, protocol, window")
+        << false;
     QTest::newRow("open a file, then a stray word")
         << QStringList{"--open", QFINDTESTDATA("LabProgramTest.cpp"), "stray"}
         << QByteArray("stray: unexpected argument; ulvamir-lab takes options only") << false;

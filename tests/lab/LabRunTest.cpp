@@ -21,6 +21,7 @@
 #include <map>
 
 #include "ChartStyle.h"
+#include "LabCommandLine.h"
 #include "LabWindow.h"
 #include "PlotView.h"
 #include "ResultsModel.h"
@@ -71,6 +72,7 @@ class LabRunTest : public QObject {
 private slots:
     void initTestCase();
     void tableAndPlotsShowTheRunnersResults();
+    void aProtocolsOwnParameterHasAColumnAndCurvesOfItsOwn();
     void cancelKeepsTheFinishedPoints();
     void theTableFollowsTheRunningSeriesShownAgain();
     void longCurvesAreThinnedEvenly();
@@ -85,6 +87,50 @@ void LabRunTest::initTestCase() {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_.path());
     QCoreApplication::setOrganizationName(QStringLiteral("Ulvamir"));
     QCoreApplication::setApplicationName(QStringLiteral("ulvamir-lab-test"));
+}
+
+void LabRunTest::aProtocolsOwnParameterHasAColumnAndCurvesOfItsOwn() {
+    // The blocking protocol and windowed go-back-N at two windows: the table shows each
+    // point's window (none for the blocking protocol) in a column of its own, the copy
+    // carries it, and the plot keeps the windows' curves apart and names them.
+    const char* const argv[] = {"ulvamir-lab", "--protocol", "blocking,windowed-go-back-n",
+                                "--window",    "1,3",        "--p",
+                                "99,999",      "--N",        "200",
+                                "--runs",      "3"};
+    LabCommandLine commandLine;
+    QVERIFY2(commandLine.parse(static_cast<int>(std::size(argv)), argv),
+             commandLine.error().c_str());
+    LabWindow window(LabWindow::Memory::Untouched); // the next tests' form stays as it was
+    window.show();
+    window.form()->setFromOptions(commandLine.texts());
+    QVERIFY(window.form()->isValid());
+    QSignalSpy finished(&window, &LabWindow::seriesFinished);
+    window.startButton()->click();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
+
+    const ResultsModel& model = *window.model();
+    QCOMPARE(model.rowCount(), 6);
+    QCOMPARE(model.columnCount(), int(ResultsModel::ColumnCount) + 1);
+    const int w = ResultsModel::ColumnCount;
+    QCOMPARE(model.headerData(w, Qt::Horizontal).toString(), QStringLiteral("W"));
+    QStringList windows;
+    for (int row = 0; row < model.rowCount(); ++row)
+        windows << model.data(model.index(row, w)).toString();
+    QCOMPARE(windows, (QStringList{"", "", "1", "3", "1", "3"}));
+    QCOMPARE(model.data(model.index(3, w), Qt::UserRole).toInt(), 3);
+    const QStringList copied = model.tabSeparated().split(QLatin1Char('\n'));
+    QVERIFY(copied.at(0).endsWith(QStringLiteral("\tW")));
+    QVERIFY(copied.at(4).endsWith(QStringLiteral("\t3")));
+
+    // Rate against p: the blocking protocol and each window a curve of its own.
+    const auto measured = seriesOf<QScatterSeries>(window.chart(0), "measured");
+    QCOMPARE(measured.size(), std::size_t(3));
+    int named = 0;
+    for (const auto& [name, series] : measured) {
+        QCOMPARE(series->count(), 2);
+        named += name.contains(QStringLiteral("W = 1")) + name.contains(QStringLiteral("W = 3"));
+    }
+    QCOMPARE(named, 2);
 }
 
 void LabRunTest::tableAndPlotsShowTheRunnersResults() {
@@ -223,7 +269,7 @@ void LabRunTest::tableAndPlotsShowTheRunnersResults() {
         QCOMPARE(bar.size(), 6);
         const double x = bar[2].x(), low = bar[2].y(), high = bar[3].y();
         const auto w = std::find_if(want.begin(), want.end(), [&](const PointResult& r) {
-            return near(std::log10(SeriesChart::errorChance(r.point.p)), x) &&
+            return near(std::log10(PlotLayout::errorChance(r.point.p)), x) &&
                    near((low + high) / 2, r.Nres.mean / 700);
         });
         QVERIFY(w != want.end());
