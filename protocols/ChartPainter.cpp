@@ -27,6 +27,8 @@ const QColor kCurrent(0xff, 0xf2, 0xb3);
 // The geometry every part of a picture shares.
 struct Layout {
     QFont title, text, small, label;
+    // Their metrics, measured once a picture rather than once a row.
+    std::optional<QFontMetricsF> labelMetrics, smallMetrics;
     double line = 0;       // a text line's height
     double headHeight = 0; // titles and head lines
     double gutter = 0;     // the step numbers' column
@@ -64,6 +66,8 @@ Layout layoutOf(const QRectF& area, const ChartPicture& picture, const ChartPain
     l.label.setPointSizeF(style.fontPoints);
     l.label.setBold(true);
     l.line = QFontMetricsF(l.text).lineSpacing();
+    l.labelMetrics.emplace(l.label);
+    l.smallMetrics.emplace(l.small);
     std::size_t headLines = 0;
     for (const ChartLane& lane : picture.lanes)
         headLines = std::max<std::size_t>(headLines, lane.headLines.size());
@@ -149,8 +153,8 @@ void drawDirection(QPainter& painter, const Layout& l, const ChartPicture& pictu
     const double endY = top + l.rowHeight * 0.82;
     const bool leftward = toX < fromX;
     const double outward = leftward ? 1 : -1; // away from the lane's middle at the transmitter
-    QFontMetricsF labelMetrics(l.label);
-    QFontMetricsF smallMetrics(l.small);
+    const QFontMetricsF& labelMetrics = *l.labelMetrics;
+    const QFontMetricsF& smallMetrics = *l.smallMetrics;
     double labelEnd = fromX + outward * 4; // where the next label on the transmitter side goes
 
     if (sent.block >= 0) {

@@ -74,6 +74,13 @@ public:
     QComboBox* pField() const { return p_; }
     QCheckBox* protocolBox(std::size_t index) const { return protocolBoxes_.at(index); }
     QRadioButton* scenarioChoice() const { return useScenario_; }
+    QLineEdit* jumpField() const { return jump_; }
+    QLineEdit* exportFromField() const { return exportFrom_; }
+    QLineEdit* exportToField() const { return exportTo_; }
+
+    // «Сохранить диаграмму…»: checks the steps A..B of the fields (empty: the rows in sight),
+    // then asks for the file and writes it.
+    void chooseExport();
 
 signals:
     // A new snapshot is on screen.
@@ -92,7 +99,6 @@ private:
     void updateView();
     void updateSummary(const LaneSnapshot& snapshot);
     void hitBlock(const ChartPainter::Target& target);
-    void chooseExport();
     void chooseLoad();
     void chooseSave();
     void updateSpeedLabel();

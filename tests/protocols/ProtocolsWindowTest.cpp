@@ -58,7 +58,9 @@ private slots:
 };
 
 void ProtocolsWindowTest::badFieldChangesNothingElse_data() {
-    QTest::addColumn<int>("field"); // a parameter's Id, or -1 the scenario, -2 the protocols
+    // A parameter's Id, or -1 the scenario, -2 the protocols, -3 the step to go to, -4 the
+    // chart's steps "A:B".
+    QTest::addColumn<int>("field");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
     const auto row = [](const char* name, int field, const char* text, const char* message) {
@@ -78,6 +80,13 @@ void ProtocolsWindowTest::badFieldChangesNothingElse_data() {
     row("scenario empty", -1, "", "Сценарий потерь пуст");
     row("no protocol", -2, "none", "Протоколы: отметьте хотя бы один");
     row("five protocols", -2, "all", "Протоколы: отмечено 5, дорожек не больше 4");
+    row("step text", -3, "abc", "К шагу: «abc» — не номер шага");
+    row("step negative", -3, "-4", "К шагу: «-4» — не номер шага");
+    row("chart backwards", -4, "5:2", "Диаграмма шагов: «5–2»");
+    row("chart from 0", -4, "0:9", "Диаграмма шагов: «0–9»");
+    row("chart too long", -4, "1:201",
+        "Диаграмма шагов: «1–201» — нужны шаги A–B от 1, не больше 200");
+    row("chart text", -4, "a:b", "Диаграмма шагов: «a–b»");
 }
 
 // The lanes run a setup at step 5; a bad value in one field is named in the message line, and
@@ -100,12 +109,20 @@ void ProtocolsWindowTest::badFieldChangesNothingElse() {
     } else if (field == -2) {
         for (std::size_t i = 0; i < ulvamir::ProtocolRegistry::all().size(); ++i)
             window.protocolBox(i)->setChecked(text == QLatin1String("all"));
+    } else if (field == -3) {
+        window.jumpField()->setText(text);
+        QTest::keyClick(window.jumpField(), Qt::Key_Return);
+    } else if (field == -4) {
+        window.exportFromField()->setText(text.section(QLatin1Char(':'), 0, 0));
+        window.exportToField()->setText(text.section(QLatin1Char(':'), 1, 1));
+        window.chooseExport();
     } else if (static_cast<Id>(field) == Id::P) {
         window.pField()->setCurrentText(text);
     } else {
         window.field(static_cast<Id>(field))->setText(text);
     }
-    QVERIFY(!window.apply());
+    if (field >= -2)
+        QVERIFY(!window.apply());
     QVERIFY2(window.message().startsWith(message), qPrintable(window.message()));
     QVERIFY(window.setup() == before);
     // The lanes go on as they were: the same run, at the same step.
