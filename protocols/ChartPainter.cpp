@@ -37,21 +37,40 @@ struct Layout {
     double laneWidth = 0;
     double gap = 0;
     double captionHeight = 0;
+    // Room beside the two lines for the labels: block numbers and answers at the
+    // transmitter's, the receiver's words (and a duplex lane's numbers) at the receiver's.
+    double leftMargin = 0, rightMargin = 0;
 
     double laneLeft(const QRectF& area, std::size_t lane) const {
         return area.left() + gutter + static_cast<double>(lane) * (laneWidth + gap);
     }
     // The transmitter's and the receiver's vertical lines of a lane.
     double leftLine(const QRectF& area, std::size_t lane) const {
-        return laneLeft(area, lane) + laneWidth * 0.22;
+        return laneLeft(area, lane) + leftMargin;
     }
     double rightLine(const QRectF& area, std::size_t lane) const {
-        return laneLeft(area, lane) + laneWidth * 0.78;
+        return laneLeft(area, lane) + laneWidth - rightMargin;
     }
     double rowTop(const ChartPicture& picture, std::int64_t step) const {
         return rowsTop + static_cast<double>(step - picture.first) * rowHeight;
     }
 };
+
+QString actionWord(ReceiverAction action) {
+    switch (action) {
+    case ReceiverAction::Accept:
+        return ChartPainter::tr("принят");
+    case ReceiverAction::Buffer:
+        return ChartPainter::tr("в буфер");
+    case ReceiverAction::Discard:
+        return ChartPainter::tr("сброшен");
+    case ReceiverAction::Block:
+        return ChartPainter::tr("блокировка");
+    case ReceiverAction::None:
+        break;
+    }
+    return {};
+}
 
 Layout layoutOf(const QRectF& area, const ChartPicture& picture, const ChartPainter::Style& style) {
     Layout l;
@@ -87,23 +106,31 @@ Layout layoutOf(const QRectF& area, const ChartPicture& picture, const ChartPain
     l.gap = 10;
     l.laneWidth = (area.width() - l.gutter - l.gap * static_cast<double>(lanes - 1)) /
                   static_cast<double>(lanes);
-    return l;
-}
-
-QString actionWord(ReceiverAction action) {
-    switch (action) {
-    case ReceiverAction::Accept:
-        return ChartPainter::tr("принят");
-    case ReceiverAction::Buffer:
-        return ChartPainter::tr("в буфер");
-    case ReceiverAction::Discard:
-        return ChartPainter::tr("сброшен");
-    case ReceiverAction::Block:
-        return ChartPainter::tr("блокировка");
-    case ReceiverAction::None:
-        break;
+    // The widest block number in sight decides the room for the labels, within limits that
+    // keep the arrows long enough to read.
+    std::int64_t largest = 9;
+    bool duplex = false, words = false; // a lane of both ways; a lane that shows words
+    for (const ChartLane& lane : picture.lanes) {
+        duplex = duplex || lane.duplex;
+        for (const LaneRow& row : lane.rows)
+            for (const RowDirection* d : {&row.forward, &row.backward}) {
+                largest = std::max(largest, d->block);
+                words = words || (!lane.duplex && d->action != ReceiverAction::None);
+                for (const ulvamir::TraceAnswer& answer : d->answers)
+                    largest = std::max(largest, answer.block);
+            }
     }
-    return {};
+    const QString digits = QString::number(largest);
+    const double labels =
+        std::max(l.labelMetrics->horizontalAdvance(digits + QLatin1Char('*')),
+                 l.smallMetrics->horizontalAdvance(QStringLiteral("−") + digits)) +
+        10;
+    const double said =
+        words ? l.smallMetrics->horizontalAdvance(actionWord(ReceiverAction::Block)) + 8 : 0;
+    l.leftMargin = std::clamp(labels, l.laneWidth * 0.2, l.laneWidth * 0.4);
+    l.rightMargin =
+        std::clamp(std::max(said, duplex ? labels : 0.0), l.laneWidth * 0.2, l.laneWidth * 0.4);
+    return l;
 }
 
 QColor answerColour(AnswerKind kind) {
@@ -143,19 +170,26 @@ void arrow(QPainter& painter, QPointF from, QPointF to, const QColor& colour, do
     painter.fillPath(tip, colour);
 }
 
-// One direction of one row: the block's arrow with its label, the receiver's action, the
-// answers in at the transmitter. fromX is the transmitter's line, toX the receiver's.
+// Where a row's parts sit, as parts of its height: the answers' labels at the top, the block's
+// arrow below them, from its number at the transmitter down to the receiver.
+constexpr double kArrowStart = 0.58, kArrowEnd = 0.92;
+
+// One direction of one row: the block's arrow with its number, the receiver's word (words: in
+// a lane of one direction), the answers in at the transmitter with theirs above the number.
+// fromX is the transmitter's line, toX the receiver's.
 void drawDirection(QPainter& painter, const Layout& l, const ChartPicture& picture,
                    std::int64_t step, const RowDirection& sent, double fromX, double toX,
-                   double clipTop, double clipBottom) {
+                   double clipTop, bool words) {
     const double top = l.rowTop(picture, step);
-    const double startY = top + l.rowHeight * 0.32;
-    const double endY = top + l.rowHeight * 0.82;
+    const double startY = top + l.rowHeight * kArrowStart;
+    const double endY = top + l.rowHeight * kArrowEnd;
     const bool leftward = toX < fromX;
-    const double outward = leftward ? 1 : -1; // away from the lane's middle at the transmitter
     const QFontMetricsF& labelMetrics = *l.labelMetrics;
     const QFontMetricsF& smallMetrics = *l.smallMetrics;
-    double labelEnd = fromX + outward * 4; // where the next label on the transmitter side goes
+    // Right-aligned beside the transmitter's line on the left, left-aligned on the right.
+    const auto beside = [&](double width, double offset) {
+        return leftward ? fromX + 4 + offset : fromX - 4 - offset - width;
+    };
 
     if (sent.block >= 0) {
         const QColor colour = ChartPainter::blockColour(sent);
@@ -163,33 +197,34 @@ void drawDirection(QPainter& painter, const Layout& l, const ChartPicture& pictu
               sent.attempt > 1 ? 2.6 : 1.9);
         const QString label =
             QString::number(sent.block) + (sent.hit ? QStringLiteral("*") : QString());
-        const double width = labelMetrics.horizontalAdvance(label);
-        const double x = leftward ? labelEnd : labelEnd - width;
         painter.setFont(l.label);
         painter.setPen(colour);
-        painter.drawText(QPointF(x, startY + labelMetrics.ascent() * 0.4), label);
-        labelEnd += outward * (width + 5);
-        const QString word = actionWord(sent.action);
+        painter.drawText(QPointF(beside(labelMetrics.horizontalAdvance(label), 0),
+                                 startY + labelMetrics.capHeight() / 2),
+                         label);
+        const QString word = words ? actionWord(sent.action) : QString();
         if (!word.isEmpty()) {
             painter.setFont(l.small);
             painter.setPen(sent.action == ReceiverAction::Accept ? kText : kFaint);
             const double w = smallMetrics.horizontalAdvance(word);
             const double ax = leftward ? toX - 4 - w : toX + 4;
-            painter.drawText(QPointF(ax, endY + smallMetrics.ascent() * 0.4), word);
+            painter.drawText(QPointF(ax, endY), word);
         }
     }
-    // Answers in at this step: at the transmitter's line, just above its block.
-    const double arriveY = top + l.rowHeight * 0.2;
+    // Answers in at this step: at the transmitter's line, at the top of the row.
+    const double textY = top + smallMetrics.ascent() + 1;
+    const double arriveY = top + smallMetrics.ascent() * 0.6 + 1;
     const int span = picture.h + 1;
+    double offset = 0;
     for (const ulvamir::TraceAnswer& answer : sent.answers) {
         const QColor colour = answerColour(answer.kind);
         if (answer.kind == AnswerKind::Request) {
             // A re-request is sent when the blocked receiver asks, in this very step.
-            arrow(painter, QPointF(toX, top + l.rowHeight * 0.02), QPointF(fromX, arriveY), colour,
-                  1.6, Qt::DashLine);
+            arrow(painter, QPointF(toX, top + 1), QPointF(fromX, arriveY), colour, 1.6,
+                  Qt::DashLine);
         } else if (span <= ChartPainter::kWholeAnswerRows) {
             // From the receiver at the row of the block answered.
-            const double leaveY = l.rowTop(picture, step - span) + l.rowHeight * 0.82;
+            const double leaveY = l.rowTop(picture, step - span) + l.rowHeight * kArrowEnd;
             QPointF from(toX, leaveY), to(fromX, arriveY);
             if (leaveY < clipTop) {
                 const double t = (clipTop - leaveY) / (arriveY - leaveY);
@@ -206,11 +241,9 @@ void drawDirection(QPainter& painter, const Layout& l, const ChartPicture& pictu
         painter.setFont(l.small);
         painter.setPen(colour);
         const double width = smallMetrics.horizontalAdvance(text);
-        const double x = leftward ? labelEnd : labelEnd - width;
-        painter.drawText(QPointF(x, arriveY + smallMetrics.ascent() * 0.35), text);
-        labelEnd += outward * (width + 4);
+        painter.drawText(QPointF(beside(width, offset), textY), text);
+        offset += width + 4;
     }
-    (void)clipBottom;
 }
 
 } // namespace
@@ -309,10 +342,10 @@ void ChartPainter::paint(QPainter& painter, const QRectF& area, const ChartPictu
             if (l.rowTop(picture, row.step) + l.rowHeight > rowsBottom + 0.5)
                 break;
             drawDirection(painter, l, picture, row.step, row.forward, x0, x1, l.rowsTop,
-                          rowsBottom);
+                          !lane.duplex);
             if (lane.duplex)
                 drawDirection(painter, l, picture, row.step, row.backward, x1, x0, l.rowsTop,
-                              rowsBottom);
+                              false);
         }
         painter.restore();
     }
@@ -369,5 +402,5 @@ QPointF ChartPainter::pointOf(const QRectF& area, const ChartPicture& picture, c
     const Layout l = layoutOf(area, picture, style);
     const double x0 = l.leftLine(area, lane), x1 = l.rightLine(area, lane);
     const double x = backward ? x1 - (x1 - x0) * 0.3 : x0 + (x1 - x0) * 0.3;
-    return QPointF(x, l.rowTop(picture, step) + l.rowHeight * 0.5);
+    return QPointF(x, l.rowTop(picture, step) + l.rowHeight * (kArrowStart + kArrowEnd) / 2);
 }
