@@ -648,6 +648,7 @@ void ProtocolsWindow::exportChart(std::int64_t first, std::int64_t last, const F
             *result = QString::fromLocal8Bit(error.what());
         }
     });
+    thread->setParent(this); // gone with the window at the latest (which waits for it first)
     exports_.push_back(thread);
     connect(thread, &QThread::finished, this, [this, thread, result, done] {
         exports_.erase(std::remove(exports_.begin(), exports_.end(), thread), exports_.end());
