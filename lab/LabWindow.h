@@ -7,6 +7,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "FigureFormat.h"
@@ -130,7 +131,11 @@ protected:
 private:
     void poll();
     void finishSeries();
-    void updateCharts();
+    // Redraws the plots when the shown series changed: while a series runs and when it ends,
+    // through layouts made on the charts' own threads (later), else at once.
+    void updateCharts(bool later = false);
+    // Emits seriesFinished once no plot waits for its layout.
+    void finishWhenDrawn();
     void updateActions();
     void saveCsvAs();
     void savePlotAs(int plot);
@@ -168,6 +173,7 @@ private:
     QElapsedTimer elapsed_;
     QElapsedTimer sinceCharts_;
     QElapsedTimer sincePoll_;
-    qint64 chartsCost_ = 0; // ms the last redraw of the plots took
     bool chartsDirty_ = false;
+    // A series has ended and its seriesFinished waits for the plots: whether it was cancelled.
+    std::optional<bool> finishing_;
 };
