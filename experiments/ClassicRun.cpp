@@ -1,6 +1,8 @@
 // What the three classic ARQ runs share: the one-way channel, its draws and its limits.
 #include "ClassicRun.h"
 
+#include "RunDriver.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -9,16 +11,10 @@
 
 namespace ulvamir {
 
-namespace {
-// About this many draws between two looks at the cancel flag.
-constexpr std::int64_t kDrawsPerChunk = std::int64_t{1} << 21;
-
-} // namespace
-
 ClassicRun::ClassicRun(const RunParameters& params, const Protocol& protocol)
     : params_(params), protocol_(protocol),
       pass_(params.p(), RunParameters::blockLength(params.k())),
-      chunk_(std::max<std::int64_t>(kDrawsPerChunk / pass_.draws(), 1)),
+      chunk_(RunDriver::chunkFor(pass_.draws())),
       streakLimit_(streakLimit(blockHitChance(params.k(), params.p()))) {}
 
 double ClassicRun::blockHitChance(std::int32_t k, std::int32_t p) {

@@ -49,8 +49,9 @@ public:
     static TheoryValues base(std::int32_t k, std::int32_t p, std::int32_t N);
     static void finish(TheoryValues& v, std::int32_t N);
 
-protected:
-    ClassicRun(const RunParameters& params, const Protocol& protocol);
+    const RunParameters& parameters() const { return params_; }
+    const PassDraws& pass() const { return pass_; }
+    std::int64_t streakLimit() const { return streakLimit_; }
 
     // Ends a run whose transmissions were all hit streakLimit_ times in a row: the draws then
     // follow a cycle of the generator that hits every time (for example when p + 1 is a small
@@ -58,24 +59,13 @@ protected:
     // would never end. Throws std::runtime_error naming the protocol, the point and the seed.
     [[noreturn]] void endless(std::uint32_t seed) const;
 
-    // Adds the blocks delivered since the last report to *blocksDone; true when cancelled.
-    struct Watch {
-        const std::atomic<bool>* cancel;
-        std::atomic<std::int64_t>* blocksDone;
-        std::int64_t reported = 0;
-        bool look(std::int64_t delivered) {
-            if (blocksDone != nullptr) {
-                blocksDone->fetch_add(delivered - reported, std::memory_order_relaxed);
-                reported = delivered;
-            }
-            return cancel != nullptr && cancel->load(std::memory_order_relaxed);
-        }
-    };
+protected:
+    ClassicRun(const RunParameters& params, const Protocol& protocol);
 
     RunParameters params_;
     const Protocol& protocol_;
     PassDraws pass_;               // one block's k + 5 draws
-    std::int64_t chunk_ = 0;       // transmissions between two looks at the cancel flag
+    std::int64_t chunk_ = 0;       // advances between two looks at the cancel flag
     std::int64_t streakLimit_ = 0; // streakLimit(P1)
 };
 

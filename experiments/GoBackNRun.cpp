@@ -15,6 +15,11 @@
 
 #include <algorithm>
 
+#include "GoBackNStep.h"
+#include "NoTrace.h"
+#include "RunDriver.h"
+#include "SteppedRun.h"
+
 namespace ulvamir {
 
 namespace {
@@ -38,48 +43,66 @@ const Protocol GoBackNRun::kProtocol{
 GoBackNRun::GoBackNRun(const RunParameters& params)
     : ClassicRun(params, kProtocol), wasted_(pass_.over(params.h())) {}
 
-RunCounts GoBackNRun::run(std::uint32_t seed, const std::atomic<bool>* cancel,
-                          std::atomic<std::int64_t>* blocksDone) const {
-    const std::int64_t N = params_.N();
-    const std::int64_t h = params_.h();
-    RunCounts counts;
-    Watch watch{cancel, blocksDone};
-    std::int64_t delivered = 0, transmissions = 0, steps = 0, streak = 0;
-    if (!pass_.canHit()) {
-        delivered = transmissions = steps = N;
-    } else {
-        std::uint32_t state = RandomSource::seededState(seed);
-        while (delivered < N) {
-            for (std::int64_t i = 0; i < chunk_ && delivered < N; ++i) {
-                const bool hit = pass_.anyHit(state);
-                state = pass_.after(state);
-                ++transmissions;
-                if (!hit) {
-                    ++delivered;
-                    ++steps;
-                    streak = 0;
-                    continue;
-                }
-                // The same block again: its retries may have entered a cycle that always hits.
-                if (++streak == streakLimit_)
-                    endless(seed);
-                // The blocks sent while the negative answer travels, then back to this one.
-                const std::int64_t sent = std::min(h, N - 1 - delivered);
-                state = (sent == h ? wasted_ : pass_.over(sent)).apply(state);
-                transmissions += sent;
-                steps += h + 1;
-            }
-            if (watch.look(delivered)) {
-                counts.cancelled = true;
-                break;
-            }
-        }
+// The display-free run: one advance per transmission that gets through, or per failure with
+// the blocks sent behind it (jumped over) and the h + 1 steps it costs.
+class GoBackNRun::FastStep {
+public:
+    FastStep(const GoBackNRun& run, std::uint32_t seed)
+        : run_(&run), state_(RandomSource::seededState(seed)), seed_(seed), N_(run.params_.N()),
+          h_(run.params_.h()) {
+        if (!run.pass_.canHit())
+            delivered_ = transmissions_ = steps_ = N_; // nothing is ever hit
     }
-    watch.look(delivered);
-    counts.Nres = transmissions - delivered;
-    counts.Nsent = static_cast<std::int32_t>(delivered);
-    counts.steps = steps;
-    return counts;
+
+    bool done() const { return delivered_ >= N_; }
+    std::int64_t delivered() const { return delivered_; }
+    RunCounts counts() const {
+        RunCounts counts;
+        counts.Nres = transmissions_ - delivered_;
+        counts.Nsent = static_cast<std::int32_t>(delivered_);
+        counts.steps = steps_;
+        return counts;
+    }
+
+    void advance(NoTrace&) {
+        const bool hit = run_->pass_.anyHit(state_);
+        state_ = run_->pass_.after(state_);
+        ++transmissions_;
+        if (!hit) {
+            ++delivered_;
+            ++steps_;
+            streak_ = 0;
+            return;
+        }
+        // The same block again: its retries may have entered a cycle that always hits.
+        if (++streak_ == run_->streakLimit_)
+            run_->endless(seed_);
+        // The blocks sent while the negative answer travels, then back to this one.
+        const std::int64_t sent = std::min(h_, N_ - 1 - delivered_);
+        state_ = (sent == h_ ? run_->wasted_ : run_->pass_.over(sent)).apply(state_);
+        transmissions_ += sent;
+        steps_ += h_ + 1;
+    }
+
+private:
+    const GoBackNRun* run_;
+    std::uint32_t state_, seed_;
+    std::int64_t N_, h_;
+    std::int64_t delivered_ = 0, transmissions_ = 0, steps_ = 0, streak_ = 0;
+};
+
+RunCounts GoBackNRun::run(const RunChannel& channel, const std::atomic<bool>* cancel,
+                          std::atomic<std::int64_t>* blocksDone) const {
+    NoTrace none;
+    if (channel.losses)
+        return RunDriver::run(GoBackNStep(*this, channel, std::int64_t{params_.h()} + 1), none,
+                              chunk_, cancel, blocksDone);
+    return RunDriver::run(FastStep(*this, channel.seed), none, chunk_, cancel, blocksDone);
+}
+
+std::unique_ptr<TracedRun> GoBackNRun::traced(const RunChannel& channel) const {
+    return std::make_unique<SteppedRun<GoBackNStep>>(
+        channel, GoBackNStep(*this, channel, std::int64_t{params_.h()} + 1));
 }
 
 TheoryValues GoBackNRun::theory(std::int32_t k, std::int32_t p, std::int32_t h, std::int32_t N) {

@@ -11,12 +11,15 @@ public:
     static const Protocol kProtocol;
 
     explicit GoBackNRun(const RunParameters& params);
-    RunCounts run(std::uint32_t seed, const std::atomic<bool>* cancel = nullptr,
+    using ProtocolRun::run;
+    RunCounts run(const RunChannel& channel, const std::atomic<bool>* cancel = nullptr,
                   std::atomic<std::int64_t>* blocksDone = nullptr) const override;
+    std::unique_ptr<TracedRun> traced(const RunChannel& channel) const override;
 
     static TheoryValues theory(std::int32_t k, std::int32_t p, std::int32_t h, std::int32_t N);
 
 private:
+    class FastStep;
     RandomSource::Jump wasted_; // the passes of the h blocks sent while an answer is awaited
 };
 

@@ -3,8 +3,8 @@
 
 #include <array>
 
+#include "BlockingRun.h"
 #include "ClassicRun.h"
-#include "CountingRun.h"
 #include "GoBackNRun.h"
 #include "SelectiveRepeatRun.h"
 #include "StopAndWaitRun.h"
@@ -14,7 +14,7 @@ namespace ulvamir {
 
 namespace {
 const std::array<const Protocol*, 5> kProtocols{
-    &CountingRun::kProtocol, &StopAndWaitRun::kProtocol, &GoBackNRun::kProtocol,
+    &BlockingRun::kProtocol, &StopAndWaitRun::kProtocol, &GoBackNRun::kProtocol,
     &SelectiveRepeatRun::kProtocol, &WindowedGoBackNRun::kProtocol};
 } // namespace
 

@@ -20,6 +20,11 @@
 //  - E steps = E S0 + E D. The textbook throughput 1 - P1 is its limit as N grows.
 #include "SelectiveRepeatRun.h"
 
+#include "NoTrace.h"
+#include "RunDriver.h"
+#include "SelectiveRepeatStep.h"
+#include "SteppedRun.h"
+
 #include <cmath>
 #include <vector>
 
@@ -76,58 +81,84 @@ const Protocol SelectiveRepeatRun::kProtocol{
     SelectiveRepeatRun::theory,
     ClassicRun::refusal<SelectiveRepeatRun::theory>};
 
-RunCounts SelectiveRepeatRun::run(std::uint32_t seed, const std::atomic<bool>* cancel,
-                                  std::atomic<std::int64_t>* blocksDone) const {
-    const std::int64_t N = params_.N();
-    const std::size_t lanes = static_cast<std::size_t>(params_.h()) + 1;
-    RunCounts counts;
-    Watch watch{cancel, blocksDone};
-    std::int64_t sentNew = 0, pending = 0, transmissions = 0, lastDelivery = 0, streak = 0;
-    if (!pass_.canHit()) {
-        sentNew = transmissions = lastDelivery = N;
-    } else {
-        // due[lane]: the step of this lane (step mod h + 1) repeats a block hit h + 1 steps ago.
-        std::vector<std::uint8_t> due(lanes, 0);
-        std::size_t lane = 0;
-        std::int64_t step = 0;
-        std::uint32_t state = RandomSource::seededState(seed);
-        while (sentNew < N || pending > 0) {
-            for (std::int64_t i = 0; i < chunk_ && (sentNew < N || pending > 0); ++i) {
-                ++step;
-                std::uint8_t& repeat = due[lane];
-                if (++lane == lanes)
-                    lane = 0;
-                if (repeat != 0)
-                    --pending;
-                else if (sentNew < N)
-                    ++sentNew;
-                else
-                    continue; // nothing to send: wait for the answers still out
-                ++transmissions;
-                repeat = pass_.anyHit(state) ? 1 : 0;
-                state = pass_.after(state);
-                if (repeat == 0) {
-                    lastDelivery = step;
-                    streak = 0;
-                } else {
-                    ++pending;
-                    // A run that never ends delivers nothing from some step on.
-                    if (++streak == streakLimit_)
-                        endless(seed);
-                }
-            }
-            if (watch.look(sentNew - pending)) {
-                counts.cancelled = true;
-                break;
-            }
+namespace {
+
+// The display-free run: one advance per step, the steps of one lane (step mod h + 1) carrying
+// the repetitions of the blocks hit h + 1 steps before.
+class FastStep {
+public:
+    FastStep(const ClassicRun& run, std::uint32_t seed)
+        : run_(&run), state_(RandomSource::seededState(seed)), seed_(seed),
+          N_(run.parameters().N()),
+          due_(static_cast<std::size_t>(run.parameters().h()) + 1, Due::New) {
+        if (!run.pass().canHit())
+            sentNew_ = transmissions_ = lastDelivery_ = N_; // nothing is ever hit
+    }
+
+    bool done() const { return sentNew_ >= N_ && pending_ == 0; }
+    std::int64_t delivered() const { return sentNew_ - pending_; }
+    RunCounts counts() const {
+        RunCounts counts;
+        counts.Nres = transmissions_ - sentNew_;
+        counts.Nsent = static_cast<std::int32_t>(delivered());
+        counts.steps = lastDelivery_;
+        return counts;
+    }
+
+    void advance(NoTrace&) {
+        const PassDraws& pass = run_->pass();
+        ++step_;
+        // due_[lane]: the step of this lane repeats a block hit h + 1 steps ago.
+        Due& repeat = due_[lane_];
+        if (++lane_ == due_.size())
+            lane_ = 0;
+        if (repeat == Due::Repeat)
+            --pending_;
+        else if (sentNew_ < N_)
+            ++sentNew_;
+        else
+            return; // nothing to send: wait for the answers still out
+        ++transmissions_;
+        repeat = pass.anyHit(state_) ? Due::Repeat : Due::New;
+        state_ = pass.after(state_);
+        if (repeat == Due::New) {
+            lastDelivery_ = step_;
+            streak_ = 0;
+        } else {
+            ++pending_;
+            // A run that never ends delivers nothing from some step on.
+            if (++streak_ == run_->streakLimit())
+                run_->endless(seed_);
         }
     }
-    const std::int64_t delivered = sentNew - pending;
-    watch.look(delivered);
-    counts.Nres = transmissions - sentNew;
-    counts.Nsent = static_cast<std::int32_t>(delivered);
-    counts.steps = lastDelivery;
-    return counts;
+
+private:
+    // Not a character type, so that a store to a lane cannot alias the counters.
+    enum class Due : std::uint8_t { New, Repeat };
+
+    const ClassicRun* run_;
+    std::uint32_t state_, seed_;
+    std::int64_t N_;
+    std::vector<Due> due_;
+    std::size_t lane_ = 0;
+    std::int64_t step_ = 0, sentNew_ = 0, pending_ = 0, transmissions_ = 0, lastDelivery_ = 0,
+                 streak_ = 0;
+};
+
+} // namespace
+
+RunCounts SelectiveRepeatRun::run(const RunChannel& channel, const std::atomic<bool>* cancel,
+                                  std::atomic<std::int64_t>* blocksDone) const {
+    NoTrace none;
+    if (channel.losses)
+        return RunDriver::run(SelectiveRepeatStep(*this, channel), none, chunk_, cancel,
+                              blocksDone);
+    return RunDriver::run(FastStep(*this, channel.seed), none, chunk_, cancel, blocksDone);
+}
+
+std::unique_ptr<TracedRun> SelectiveRepeatRun::traced(const RunChannel& channel) const {
+    return std::make_unique<SteppedRun<SelectiveRepeatStep>>(channel,
+                                                             SelectiveRepeatStep(*this, channel));
 }
 
 TheoryValues SelectiveRepeatRun::theory(std::int32_t k, std::int32_t p, std::int32_t h,

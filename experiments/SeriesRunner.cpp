@@ -2,7 +2,7 @@
 //
 // The runs of the series are numbered point by point (run i of point n is number
 // n * R + i); workers take the next number from an atomic counter, so runs start in order
-// and a worker usually stays on one point and keeps its CountingRun. Each run's counts are
+// and a worker usually stays on one point and keeps its protocol run. Each run's counts are
 // stored by index; the worker that completes a point's last run (the point's countdown
 // reaching zero, with acquire-release ordering so it sees every other worker's counts)
 // summarizes the point in run order. Nothing depends on which thread ran what, so the

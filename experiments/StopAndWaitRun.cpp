@@ -8,6 +8,11 @@
 // steps = (h + 1) N / (1 - P1) - h, retransmissions = N P1 / (1 - P1).
 #include "StopAndWaitRun.h"
 
+#include "NoTrace.h"
+#include "RunDriver.h"
+#include "SteppedRun.h"
+#include "StopAndWaitStep.h"
+
 namespace ulvamir {
 
 namespace {
@@ -27,39 +32,59 @@ const Protocol StopAndWaitRun::kProtocol{
     StopAndWaitRun::theory,
     ClassicRun::refusal<StopAndWaitRun::theory>};
 
-RunCounts StopAndWaitRun::run(std::uint32_t seed, const std::atomic<bool>* cancel,
-                              std::atomic<std::int64_t>* blocksDone) const {
-    const std::int64_t N = params_.N();
-    const std::int64_t h = params_.h();
-    RunCounts counts;
-    Watch watch{cancel, blocksDone};
-    std::int64_t delivered = 0, transmissions = 0, streak = 0;
-    if (!pass_.canHit()) {
-        delivered = transmissions = N;
-    } else {
-        std::uint32_t state = RandomSource::seededState(seed);
-        while (delivered < N) {
-            for (std::int64_t i = 0; i < chunk_ && delivered < N; ++i) {
-                if (!pass_.anyHit(state)) {
-                    ++delivered;
-                    streak = 0;
-                } else if (++streak == streakLimit_) {
-                    endless(seed);
-                }
-                state = pass_.after(state);
-                ++transmissions;
-            }
-            if (watch.look(delivered)) {
-                counts.cancelled = true;
-                break;
-            }
-        }
+namespace {
+
+// The display-free run: one advance per transmission, with the generator's draws.
+class FastStep {
+public:
+    FastStep(const ClassicRun& run, std::uint32_t seed)
+        : run_(&run), state_(RandomSource::seededState(seed)), seed_(seed),
+          N_(run.parameters().N()), h_(run.parameters().h()) {
+        if (!run.pass().canHit())
+            delivered_ = transmissions_ = N_; // nothing is ever hit: every block goes through
     }
-    watch.look(delivered);
-    counts.Nres = transmissions - delivered;
-    counts.Nsent = static_cast<std::int32_t>(delivered);
-    counts.steps = transmissions == 0 ? 0 : (h + 1) * transmissions - h;
-    return counts;
+
+    bool done() const { return delivered_ >= N_; }
+    std::int64_t delivered() const { return delivered_; }
+    RunCounts counts() const {
+        RunCounts counts;
+        counts.Nres = transmissions_ - delivered_;
+        counts.Nsent = static_cast<std::int32_t>(delivered_);
+        counts.steps = transmissions_ == 0 ? 0 : (h_ + 1) * transmissions_ - h_;
+        return counts;
+    }
+
+    void advance(NoTrace&) {
+        const PassDraws& pass = run_->pass();
+        if (!pass.anyHit(state_)) {
+            ++delivered_;
+            streak_ = 0;
+        } else if (++streak_ == run_->streakLimit()) {
+            run_->endless(seed_);
+        }
+        state_ = pass.after(state_);
+        ++transmissions_;
+    }
+
+private:
+    const ClassicRun* run_;
+    std::uint32_t state_, seed_;
+    std::int64_t N_, h_;
+    std::int64_t delivered_ = 0, transmissions_ = 0, streak_ = 0;
+};
+
+} // namespace
+
+RunCounts StopAndWaitRun::run(const RunChannel& channel, const std::atomic<bool>* cancel,
+                              std::atomic<std::int64_t>* blocksDone) const {
+    NoTrace none;
+    if (channel.losses)
+        return RunDriver::run(StopAndWaitStep(*this, channel), none, chunk_, cancel, blocksDone);
+    return RunDriver::run(FastStep(*this, channel.seed), none, chunk_, cancel, blocksDone);
+}
+
+std::unique_ptr<TracedRun> StopAndWaitRun::traced(const RunChannel& channel) const {
+    return std::make_unique<SteppedRun<StopAndWaitStep>>(channel, StopAndWaitStep(*this, channel));
 }
 
 TheoryValues StopAndWaitRun::theory(std::int32_t k, std::int32_t p, std::int32_t h,

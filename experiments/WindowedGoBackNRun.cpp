@@ -27,6 +27,11 @@
 // w - 1 in place of h. W = 1 is stop-and-wait, W >= h + 1 go-back-N, to the step.
 #include "WindowedGoBackNRun.h"
 
+#include "GoBackNStep.h"
+#include "NoTrace.h"
+#include "RunDriver.h"
+#include "SteppedRun.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -86,56 +91,75 @@ WindowedGoBackNRun::WindowedGoBackNRun(const RunParameters& params, std::int32_t
       window_(std::min<std::int64_t>(window, std::int64_t{params.h()} + 1)),
       wasted_(pass_.over(window_ - 1)) {}
 
-RunCounts WindowedGoBackNRun::run(std::uint32_t seed, const std::atomic<bool>* cancel,
-                                  std::atomic<std::int64_t>* blocksDone) const {
-    const std::int64_t N = params_.N();
-    const std::int64_t c = std::int64_t{params_.h()} + 1;
-    const std::int64_t w = window_;
-    RunCounts counts;
-    Watch watch{cancel, blocksDone};
-    std::int64_t delivered = 0, transmissions = 0, last = -1, streak = 0;
-    // through[j % w]: the step block j got through, for block j + w to wait for its answer.
-    std::vector<std::int64_t> through(static_cast<std::size_t>(w), 0);
-    std::uint32_t state = RandomSource::seededState(seed);
-    const bool hits = pass_.canHit();
-    while (delivered < N) {
-        for (std::int64_t i = 0; i < chunk_ && delivered < N; ++i) {
-            const std::size_t slot = static_cast<std::size_t>(delivered % w);
-            std::int64_t step = last + 1;
-            if (delivered >= w)
-                step = std::max(step, through[slot] + c);
-            while (hits) {
-                const bool hit = pass_.anyHit(state);
-                state = pass_.after(state);
-                ++transmissions;
-                if (!hit) {
-                    streak = 0;
-                    break;
-                }
-                // The same block again: its retries may have entered a cycle that always hits.
-                if (++streak == streakLimit_)
-                    endless(seed);
-                const std::int64_t sent = std::min(w - 1, N - 1 - delivered);
-                state = (sent == w - 1 ? wasted_ : pass_.over(sent)).apply(state);
-                transmissions += sent;
-                step += c;
-            }
-            if (!hits)
-                ++transmissions;
-            through[slot] = step;
-            last = step;
-            ++delivered;
-        }
-        if (watch.look(delivered)) {
-            counts.cancelled = true;
-            break;
-        }
+// The display-free run: one advance per block delivered, following the recursion above with
+// the generator's draws (the blocks sent behind a hit block jumped over).
+class WindowedGoBackNRun::FastStep {
+public:
+    FastStep(const WindowedGoBackNRun& run, std::uint32_t seed)
+        : run_(&run), state_(RandomSource::seededState(seed)), seed_(seed), N_(run.params_.N()),
+          c_(std::int64_t{run.params_.h()} + 1), w_(run.window_), hits_(run.pass_.canHit()),
+          through_(static_cast<std::size_t>(w_), 0) {}
+
+    bool done() const { return delivered_ >= N_; }
+    std::int64_t delivered() const { return delivered_; }
+    RunCounts counts() const {
+        RunCounts counts;
+        counts.Nres = transmissions_ - delivered_;
+        counts.Nsent = static_cast<std::int32_t>(delivered_);
+        counts.steps = last_ + 1;
+        return counts;
     }
-    watch.look(delivered);
-    counts.Nres = transmissions - delivered;
-    counts.Nsent = static_cast<std::int32_t>(delivered);
-    counts.steps = last + 1;
-    return counts;
+
+    void advance(NoTrace&) {
+        const PassDraws& pass = run_->pass_;
+        // through_[j % w]: the step block j got through, for block j + w to wait for its answer.
+        const std::size_t slot = static_cast<std::size_t>(delivered_ % w_);
+        std::int64_t step = last_ + 1;
+        if (delivered_ >= w_)
+            step = std::max(step, through_[slot] + c_);
+        while (hits_) {
+            const bool hit = pass.anyHit(state_);
+            state_ = pass.after(state_);
+            ++transmissions_;
+            if (!hit) {
+                streak_ = 0;
+                break;
+            }
+            // The same block again: its retries may have entered a cycle that always hits.
+            if (++streak_ == run_->streakLimit_)
+                run_->endless(seed_);
+            const std::int64_t sent = std::min(w_ - 1, N_ - 1 - delivered_);
+            state_ = (sent == w_ - 1 ? run_->wasted_ : pass.over(sent)).apply(state_);
+            transmissions_ += sent;
+            step += c_;
+        }
+        if (!hits_)
+            ++transmissions_;
+        through_[slot] = step;
+        last_ = step;
+        ++delivered_;
+    }
+
+private:
+    const WindowedGoBackNRun* run_;
+    std::uint32_t state_, seed_;
+    std::int64_t N_, c_, w_;
+    bool hits_; // whether any block can be hit at all
+    std::vector<std::int64_t> through_;
+    std::int64_t delivered_ = 0, transmissions_ = 0, last_ = -1, streak_ = 0;
+};
+
+RunCounts WindowedGoBackNRun::run(const RunChannel& channel, const std::atomic<bool>* cancel,
+                                  std::atomic<std::int64_t>* blocksDone) const {
+    NoTrace none;
+    if (channel.losses)
+        return RunDriver::run(GoBackNStep(*this, channel, window_), none, chunk_, cancel,
+                              blocksDone);
+    return RunDriver::run(FastStep(*this, channel.seed), none, chunk_, cancel, blocksDone);
+}
+
+std::unique_ptr<TracedRun> WindowedGoBackNRun::traced(const RunChannel& channel) const {
+    return std::make_unique<SteppedRun<GoBackNStep>>(channel, GoBackNStep(*this, channel, window_));
 }
 
 double WindowedGoBackNRun::expectedSteps(double P, std::int64_t h, std::int64_t window,

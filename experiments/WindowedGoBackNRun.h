@@ -14,8 +14,10 @@ public:
     static const ProtocolParameter kWindow; // --window W
 
     WindowedGoBackNRun(const RunParameters& params, std::int32_t window);
-    RunCounts run(std::uint32_t seed, const std::atomic<bool>* cancel = nullptr,
+    using ProtocolRun::run;
+    RunCounts run(const RunChannel& channel, const std::atomic<bool>* cancel = nullptr,
                   std::atomic<std::int64_t>* blocksDone = nullptr) const override;
+    std::unique_ptr<TracedRun> traced(const RunChannel& channel) const override;
 
     // Expected values at window W; theory() takes the default window.
     static TheoryValues theoryAt(std::int32_t k, std::int32_t p, std::int32_t h, std::int32_t N,
@@ -31,6 +33,7 @@ public:
                                 std::int64_t exactWork = kExactWork);
 
 private:
+    class FastStep;
     std::int64_t window_;       // min(W, h + 1): a larger window never waits
     RandomSource::Jump wasted_; // the passes of the window - 1 blocks sent after a hit block
 };

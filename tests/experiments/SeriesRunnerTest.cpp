@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "CountingRun.h"
+#include "BlockingRun.h"
 #include "PointStore.h"
 #include "SeriesOutput.h"
 #include "SeriesRunner.h"
@@ -64,7 +64,7 @@ TEST(SeriesRunner, RunIOfEveryPointUsesSeedSPlusI) {
         EXPECT_EQ(r.point, plan.points()[static_cast<std::size_t>(r.index)]);
         EXPECT_EQ(r.seed, plan.seed);
         ASSERT_EQ(r.perRun.size(), 7u);
-        const CountingRun run(r.point.parameters());
+        const BlockingRun run(r.point.parameters());
         for (std::size_t i = 0; i < r.perRun.size(); ++i)
             EXPECT_EQ(r.perRun[i], run.run(plan.seedOfRun(static_cast<std::int64_t>(i))))
                 << "point " << r.index << " run " << i;

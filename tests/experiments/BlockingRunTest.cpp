@@ -8,7 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "CountingRun.h"
+#include "BlockingRun.h"
 #include "FullEngine.h"
 
 namespace ulvamir {
@@ -30,7 +30,7 @@ TEST_P(CountingEqualsEngine, SameCountsForEverySeed) {
     for (const std::int32_t h : {1, 3, 1000}) {
         for (const std::int32_t N : {0, 1, h, h + 1, h + 2, kLarge}) {
             const RunParameters rp = params(N, k, p, h);
-            const CountingRun counting(rp);
+            const BlockingRun counting(rp);
             for (const std::uint32_t seed : seeds) {
                 SCOPED_TRACE(testing::Message() << "N=" << N << " k=" << k << " p=" << p
                                                 << " h=" << h << " seed=" << seed);
@@ -52,28 +52,28 @@ INSTANTIATE_TEST_SUITE_P(Table, CountingEqualsEngine,
                                                               2147483647)));
 
 // Runs with many episodes, where a wrong jump or a wrong block count would show at once.
-TEST(CountingRun, ManyEpisodesMatchTheEngine) {
+TEST(BlockingRun, ManyEpisodesMatchTheEngine) {
     for (const std::uint32_t seed : {2u, 3u, 77u}) {
         for (const std::int32_t h : {2, 7, 64}) {
             const RunParameters rp = params(30000, 5, 99, h);
             const RunCounts expected = test::fullEngineRun(rp, seed);
             ASSERT_GT(expected.Nres, 100);
-            EXPECT_EQ(CountingRun(rp).run(seed), expected) << "h=" << h << " seed=" << seed;
+            EXPECT_EQ(BlockingRun(rp).run(seed), expected) << "h=" << h << " seed=" << seed;
         }
     }
 }
 
-TEST(CountingRun, BlocksDoneAddsUpToNsent) {
-    const CountingRun run(params(1000000, 5, 999, 3));
+TEST(BlockingRun, BlocksDoneAddsUpToNsent) {
+    const BlockingRun run(params(1000000, 5, 999, 3));
     std::atomic<std::int64_t> blocks{0};
     const RunCounts counts = run.run(5, nullptr, &blocks);
     EXPECT_EQ(counts.Nsent, 1000000);
     EXPECT_EQ(blocks.load(), 1000000);
 }
 
-TEST(CountingRun, CancelStopsALongRunEarly) {
+TEST(BlockingRun, CancelStopsALongRunEarly) {
     // A run that would take far longer than the test: 2e9 blocks of 110 draws each.
-    const CountingRun run(params(2000000000, 50, 32774, 3));
+    const BlockingRun run(params(2000000000, 50, 32774, 3));
     std::atomic<bool> cancel{false};
     std::atomic<std::int64_t> blocks{0};
     std::thread canceller([&] {
