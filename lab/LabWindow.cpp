@@ -13,6 +13,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
@@ -46,6 +47,7 @@
 #include "LabSetup.h"
 #include "PlotView.h"
 #include "Plural.h"
+#include "PointLecture.h"
 #include "ProblemText.h"
 #include "ResultsModel.h"
 #include "SeriesForm.h"
@@ -156,6 +158,18 @@ LabWindow::LabWindow(Memory memory, QWidget* parent) : QMainWindow(parent), memo
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
     table_->setMinimumHeight(160);
+    // A row's menu opens its point in the lecture window, one run step by step.
+    table_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(table_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        const QModelIndex index = table_->indexAt(at);
+        if (!index.isValid())
+            return;
+        const int row = proxy_->mapToSource(index).row();
+        QMenu menu;
+        menu.addAction(tr("Показать прогон по шагам (ulvamir-protocols)"), this,
+                       [this, row] { openPointInLecture(row); });
+        menu.exec(table_->viewport()->mapToGlobal(at));
+    });
 
     // The plots and the theory above, the table below: a point shows in both as it comes.
     tabs_ = new QTabWidget;
@@ -729,4 +743,14 @@ void LabWindow::closeEvent(QCloseEvent* event) {
         runner_->cancel();
     }
     event->accept();
+}
+
+QString LabWindow::openPointInLecture(int row) {
+    const ulvamir::PointStore::Range points = model_->points();
+    if (row < 0 || static_cast<std::size_t>(row) >= points.size())
+        return {};
+    const QString problem = PointLecture::open(points[static_cast<std::size_t>(row)]);
+    if (!problem.isEmpty())
+        status_->setText(problem);
+    return problem;
 }

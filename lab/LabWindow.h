@@ -102,6 +102,10 @@ public:
     // The table as tab-separated text, in the order the table shows it, also put on the
     // clipboard.
     QString copyTable() const;
+    // Opens the table's row (of the model, in point order) in the lecture window: one run of
+    // its protocol at its parameters and first seed. Returns what went wrong (also shown in
+    // the status line), empty when the program started.
+    QString openPointInLecture(int row);
     // Puts a plot on the clipboard as a figure of the figure format: as an image and as SVG
     // (image/svg+xml), so that it pastes into a word processor at full quality.
     void copyPlot(int plot) const;
