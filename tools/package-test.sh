@@ -59,6 +59,7 @@ expected="./usr/bin/ulvamir
 ./usr/share/man/man1/ulvamir-series.1.gz
 ./usr/share/man/man1/ulvamir.1.gz
 ./usr/share/metainfo/io.github.ulvamir.ulvamir.metainfo.xml
+./usr/share/ulvamir/translations/ulvamir-protocols_en.qm
 ./usr/share/ulvamir/translations/ulvamir_en.qm"
 actual=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort)
 if [ "$actual" != "$(sort <<<"$expected")" ]; then

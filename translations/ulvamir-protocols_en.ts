@@ -24,7 +24,7 @@
     </message>
     <message>
         <source>сброшен</source>
-        <translation>thrown away</translation>
+        <translation>discarded</translation>
     </message>
     <message>
         <source>блокировка</source>
@@ -78,7 +78,7 @@
     </message>
     <message>
         <source>синий — первая передача, тёмно-синий — повтор, красный с «*» — блок поражён, серый — отброшен; +n — блок n принят, −n — блок n нужно повторить, Запрос — переспрос блокирующего протокола</source>
-        <translation>blue — first sending, dark blue — repetition, red with «*» — block hit, grey — thrown away; +n — block n got through, −n — block n must be sent again, Request — the blocking protocol&apos;s re-request</translation>
+        <translation>blue — first sending, dark blue — repetition, red with «*» — block hit, grey — discarded; +n — block n got through, −n — block n must be sent again, Request — the blocking protocol&apos;s re-request</translation>
     </message>
     <message>
         <source>переспросов</source>
