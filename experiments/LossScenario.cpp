@@ -30,7 +30,9 @@ bool number(std::string_view text, std::int64_t most, std::int64_t& value) {
 }
 
 LossScenario::Item item(std::string_view text) {
-    const std::string shown = "«" + std::string(text) + "»";
+    using Reason = LossScenarioError::Reason;
+    const std::string written(text);
+    const std::string shown = "«" + written + "»";
     LossScenario::Item result;
     std::string_view rest = text;
     if (!rest.empty() && (rest.front() == 'A' || rest.front() == 'a')) {
@@ -41,17 +43,23 @@ LossScenario::Item item(std::string_view text) {
     }
     const std::size_t colon = rest.find(':');
     if (colon == std::string_view::npos)
-        throw LossScenarioError(shown + ": not a loss item; write BLOCK:ATTEMPT, for example 3:1 "
+        throw LossScenarioError(Reason::NotAnItem, written, 0,
+                                shown + ": not a loss item; write BLOCK:ATTEMPT, for example 3:1 "
                                         "(A or B in front names the direction)");
     std::int64_t block = 0, attempt = 0;
-    if (!number(rest.substr(0, colon), std::numeric_limits<std::int32_t>::max() - 1, block))
-        throw LossScenarioError(shown + ": the block must be a whole number 0.." +
-                                std::to_string(std::numeric_limits<std::int32_t>::max() - 1));
-    if (!number(rest.substr(colon + 1), std::numeric_limits<std::int32_t>::max(), attempt))
-        throw LossScenarioError(shown + ": the attempt must be a whole number 1.." +
-                                std::to_string(std::numeric_limits<std::int32_t>::max()));
+    constexpr std::int64_t mostBlock = std::numeric_limits<std::int32_t>::max() - 1;
+    constexpr std::int64_t mostAttempt = std::numeric_limits<std::int32_t>::max();
+    if (!number(rest.substr(0, colon), mostBlock, block))
+        throw LossScenarioError(Reason::BlockNotNumber, written, mostBlock,
+                                shown + ": the block must be a whole number 0.." +
+                                    std::to_string(mostBlock));
+    if (!number(rest.substr(colon + 1), mostAttempt, attempt))
+        throw LossScenarioError(Reason::AttemptNotNumber, written, mostAttempt,
+                                shown + ": the attempt must be a whole number 1.." +
+                                    std::to_string(mostAttempt));
     if (attempt == 0)
-        throw LossScenarioError(shown + ": attempts are counted from 1 (1 is the first sending)");
+        throw LossScenarioError(Reason::AttemptZero, written, mostAttempt,
+                                shown + ": attempts are counted from 1 (1 is the first sending)");
     result.block = block;
     result.attempt = static_cast<std::int32_t>(attempt);
     return result;
@@ -98,7 +106,7 @@ LossScenario LossScenario::parseFile(std::string_view contents) {
         try {
             addItems(text, scenario.items_);
         } catch (const LossScenarioError& e) {
-            throw LossScenarioError("line " + std::to_string(line) + ": " + e.what());
+            throw e.atLine(line);
         }
         at = end + 1;
     }
@@ -108,16 +116,21 @@ LossScenario LossScenario::parseFile(std::string_view contents) {
 
 LossScenario LossScenario::read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
+    const auto unreadable = [&path] {
+        return LossScenarioError(LossScenarioError::Reason::Unreadable, {}, 0,
+                                 "cannot read " + PathText::shown(path))
+            .inFile(path);
+    };
     if (!in)
-        throw LossScenarioError("cannot read " + PathText::shown(path));
+        throw unreadable();
     std::ostringstream contents;
     contents << in.rdbuf();
     if (in.bad())
-        throw LossScenarioError("cannot read " + PathText::shown(path));
+        throw unreadable();
     try {
         return parseFile(contents.str());
     } catch (const LossScenarioError& e) {
-        throw LossScenarioError(PathText::shown(path) + ", " + e.what());
+        throw e.inFile(path);
     }
 }
 
@@ -127,13 +140,37 @@ void LossScenario::write(const std::string& path) const {
     file.commit();
 }
 
-std::string LossScenario::refusal(std::int64_t N) const {
+LossScenarioError LossScenarioError::atLine(int line) const {
+    LossScenarioError error(reason_, item_, limit_, "line " + std::to_string(line) + ": " + what());
+    error.line_ = line;
+    error.path_ = path_;
+    return error;
+}
+
+LossScenarioError LossScenarioError::inFile(const std::string& path) const {
+    // An unreadable file's message names the path already.
+    LossScenarioError error(reason_, item_, limit_,
+                            reason_ == Reason::Unreadable ? std::string(what())
+                                                          : PathText::shown(path) + ", " + what());
+    error.line_ = line_;
+    error.path_ = path;
+    return error;
+}
+
+std::optional<LossScenarioError> LossScenario::beyond(std::int64_t N) const {
     for (const Item& i : items_)
         if (i.block >= N)
-            return "«" + itemText(i) + "»: block " + std::to_string(i.block) +
-                   (N == 0 ? std::string(" is beyond the run, which sends no block")
-                           : " is beyond the run's blocks 0.." + std::to_string(N - 1));
-    return {};
+            return LossScenarioError(
+                LossScenarioError::Reason::BeyondRun, itemText(i), N,
+                "«" + itemText(i) + "»: block " + std::to_string(i.block) +
+                    (N == 0 ? std::string(" is beyond the run, which sends no block")
+                            : " is beyond the run's blocks 0.." + std::to_string(N - 1)));
+    return std::nullopt;
+}
+
+std::string LossScenario::refusal(std::int64_t N) const {
+    const std::optional<LossScenarioError> error = beyond(N);
+    return error ? std::string(error->what()) : std::string();
 }
 
 bool LossScenario::hits(TraceDirection direction, std::int64_t block, std::int32_t attempt) const {

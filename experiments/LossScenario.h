@@ -2,19 +2,55 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "TraceStep.h"
 
 namespace ulvamir {
 
-// A refused scenario; what() names the item and what is wrong with it.
+// A refused scenario; what() names the item and what is wrong with it in English (the command
+// lines' words). A window phrases it in its own language from reason(), item(), limit(),
+// line() and path().
 class LossScenarioError : public std::invalid_argument {
 public:
-    using std::invalid_argument::invalid_argument;
+    enum class Reason {
+        NotAnItem,        // item() is not BLOCK:ATTEMPT
+        BlockNotNumber,   // item()'s block is not a whole number 0..limit()
+        AttemptNotNumber, // item()'s attempt is not a whole number 1..limit()
+        AttemptZero,      // item() names attempt 0
+        BeyondRun,        // item()'s block is not below limit(), the run's N
+        Unreadable,       // the file path() cannot be read
+    };
+
+    LossScenarioError(Reason reason, std::string item, std::int64_t limit,
+                      const std::string& message)
+        : std::invalid_argument(message), reason_(reason), item_(std::move(item)), limit_(limit) {}
+
+    Reason reason() const { return reason_; }
+    // The item as written (empty for Unreadable).
+    const std::string& item() const { return item_; }
+    // The largest block or attempt allowed, or the run's N for BeyondRun.
+    std::int64_t limit() const { return limit_; }
+    // The file's line the item stands on, 0 when not read from a file.
+    int line() const { return line_; }
+    // The file read, empty when the scenario was not read from a file.
+    const std::string& path() const { return path_; }
+
+    // The same refusal in a file: its line, then its path, put in front of the message.
+    LossScenarioError atLine(int line) const;
+    LossScenarioError inFile(const std::string& path) const;
+
+private:
+    Reason reason_;
+    std::string item_;
+    std::int64_t limit_;
+    int line_ = 0;
+    std::string path_;
 };
 
 // Instead of the generator, a run may take a list of hit transmissions: "3:1, 7:1, 7:2" hits
@@ -49,6 +85,8 @@ public:
     // The first item naming a block a run of N blocks does not have ("9:1: block 9 is
     // beyond the run's blocks 0..7"), or an empty string.
     std::string refusal(std::int64_t N) const;
+    // The same refusal as an error (reason BeyondRun), or nothing when every block is below N.
+    std::optional<LossScenarioError> beyond(std::int64_t N) const;
 
     bool hits(TraceDirection direction, std::int64_t block, std::int32_t attempt) const;
 
