@@ -75,8 +75,8 @@ QString actionWord(ReceiverAction action) {
 }
 
 // A head line broken into lines no wider than width: at its " · " separators first, then at
-// spaces, so that a zoomed-in lane keeps every counter and state whole. Only a single word
-// wider than the lane is still cut.
+// spaces, so that a zoomed-in lane keeps every counter and state whole; a single word wider
+// than the lane is broken where it reaches the edge.
 QStringList wrapped(const QString& line, const QFontMetricsF& metrics, double width) {
     const QString joint = QStringLiteral(" · ");
     const auto fits = [&](const QString& text) { return metrics.horizontalAdvance(text) <= width; };
@@ -103,10 +103,20 @@ QStringList wrapped(const QString& line, const QFontMetricsF& metrics, double wi
     }
     if (!current.isEmpty() || lines.isEmpty())
         lines << current;
-    for (QString& each : lines)
-        if (!fits(each))
-            each = metrics.elidedText(each, Qt::ElideRight, width);
-    return lines;
+    // A single word wider than the lane goes on in the next line, a piece that fits a line.
+    QStringList pieces;
+    for (const QString& each : lines) {
+        QString rest = each;
+        while (!fits(rest)) {
+            qsizetype size = 1;
+            while (size < rest.size() && fits(rest.left(size + 1)))
+                ++size;
+            pieces << rest.left(size);
+            rest = rest.mid(size);
+        }
+        pieces << rest;
+    }
+    return pieces;
 }
 
 Layout layoutOf(const QRectF& area, const ChartPicture& picture, const ChartPainter::Style& style) {

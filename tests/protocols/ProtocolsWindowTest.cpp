@@ -359,8 +359,13 @@ void ProtocolsWindowTest::headLinesWrapAtEveryZoom() {
     window.start(setup);
     window.goToStep(9);
     QVERIFY(atClock(window, 9));
+    // A line broken at a " · " drops that separator, and a word wider than the lane goes on
+    // in the next line; every letter stays, in its order.
     const auto words = [](const QStringList& lines) {
-        return lines.join(QLatin1Char(' ')).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QString all = lines.join(QString());
+        all.remove(QStringLiteral("·"));
+        all.remove(QLatin1Char(' '));
+        return all;
     };
     LaneChart* chart = window.chart();
     while (chart->zoomPercent() > 60)
