@@ -319,11 +319,15 @@ TEST(LossScenario, RefusesBadItemsByName) {
         }
     }
     const LossScenario s = LossScenario::parse("2:1, 8:1, 9:3");
-    EXPECT_EQ(s.refusal(9), "«9:3»: block 9 is beyond the run's blocks 0..8");
-    EXPECT_EQ(s.refusal(8), "«8:1»: block 8 is beyond the run's blocks 0..7");
-    EXPECT_EQ(s.refusal(10), "");
-    EXPECT_EQ(LossScenario::parse("0:1").refusal(0),
-              "«0:1»: block 0 is beyond the run, which sends no block");
+    const auto refusal = [&s](std::int64_t N) {
+        const auto problem = s.refusal(N);
+        return problem ? problem->english() : std::string();
+    };
+    EXPECT_EQ(refusal(9), "«9:3»: block 9 is beyond the run's blocks 0..8");
+    EXPECT_EQ(refusal(8), "«8:1»: block 8 is beyond the run's blocks 0..7");
+    EXPECT_EQ(refusal(10), "");
+    EXPECT_EQ(LossScenario::parse("B0:1").refusal(0)->english(),
+              "«B0:1»: block 0 is beyond the run, which sends no block");
 }
 
 // The file format: one item per line (or several), '#' comments, blank lines; written and read
