@@ -33,7 +33,7 @@ block at every step; errors are injected at random; a receiver that finds one
 blocks its input, a re-request goes back, and the partner repeats the blocks
 kept in its storage-repeater, oldest first.
 
-The package holds three programs, all with Russian texts:
+The package holds four programs, all with Russian texts:
  - ulvamir, the simulator window: watch a run step by step or run thousands
    of blocks at once and read off the number of re-requests;
  - ulvamir-series, a command that runs series of experiments over the block
@@ -41,7 +41,11 @@ The package holds three programs, all with Russian texts:
    measured means with confidence intervals beside the protocol's theory as
    a table, CSV or JSON;
  - ulvamir-lab, a window for the same series, with plots of measurement
-   against theory and export to CSV, PNG and SVG for lab reports.
+   against theory and export to CSV, PNG and SVG for lab reports;
+ - ulvamir-protocols, a window that runs up to four ARQ protocols step by
+   step, side by side, on the same channel or the same loss scenario, as
+   sequence charts with live counters beside exact theory, and exports the
+   chart to PNG, SVG or PDF for handouts.
 ")
 
 include(CPack)

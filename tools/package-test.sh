@@ -35,20 +35,27 @@ done
 # The file list, exactly: every file the package holds (directories aside).
 expected="./usr/bin/ulvamir
 ./usr/bin/ulvamir-lab
+./usr/bin/ulvamir-protocols
 ./usr/bin/ulvamir-series
 ./usr/share/applications/ulvamir-lab.desktop
+./usr/share/applications/ulvamir-protocols.desktop
 ./usr/share/applications/ulvamir.desktop
 ./usr/share/doc/ulvamir/changelog.gz
 ./usr/share/doc/ulvamir/copyright
 ./usr/share/icons/hicolor/128x128/apps/ulvamir-lab.png
+./usr/share/icons/hicolor/128x128/apps/ulvamir-protocols.png
 ./usr/share/icons/hicolor/128x128/apps/ulvamir.png
 ./usr/share/icons/hicolor/256x256/apps/ulvamir-lab.png
+./usr/share/icons/hicolor/256x256/apps/ulvamir-protocols.png
 ./usr/share/icons/hicolor/256x256/apps/ulvamir.png
 ./usr/share/icons/hicolor/48x48/apps/ulvamir-lab.png
+./usr/share/icons/hicolor/48x48/apps/ulvamir-protocols.png
 ./usr/share/icons/hicolor/48x48/apps/ulvamir.png
 ./usr/share/icons/hicolor/scalable/apps/ulvamir-lab.svg
+./usr/share/icons/hicolor/scalable/apps/ulvamir-protocols.svg
 ./usr/share/icons/hicolor/scalable/apps/ulvamir.svg
 ./usr/share/man/man1/ulvamir-lab.1.gz
+./usr/share/man/man1/ulvamir-protocols.1.gz
 ./usr/share/man/man1/ulvamir-series.1.gz
 ./usr/share/man/man1/ulvamir.1.gz
 ./usr/share/metainfo/io.github.ulvamir.ulvamir.metainfo.xml"
@@ -68,7 +75,7 @@ desktop-file-validate "$root"/usr/share/applications/*.desktop
 appstreamcli validate --no-net --pedantic "$root"/usr/share/metainfo/*.metainfo.xml
 appstreamcli validate-tree --no-net "$root"
 # Each window's desktop entry names its own icon, and that icon is there in every size.
-for icon in ulvamir ulvamir-lab; do
+for icon in ulvamir ulvamir-lab ulvamir-protocols; do
     grep -qx "Icon=$icon" "$root/usr/share/applications/$icon.desktop" ||
         fail "$icon.desktop does not name the icon $icon"
     for size in 48 128 256; do
@@ -76,7 +83,7 @@ for icon in ulvamir ulvamir-lab; do
         file "$png" | grep -q "PNG image data, $size x $size," || fail "$png: $(file -b "$png")"
     done
 done
-for program in ulvamir ulvamir-lab ulvamir-series; do
+for program in ulvamir ulvamir-lab ulvamir-protocols ulvamir-series; do
     file "$root/usr/bin/$program" | grep -q ", stripped" || fail "$program is not stripped"
 done
 
@@ -89,7 +96,8 @@ for page in "$root"/usr/share/man/man1/*.1.gz; do
 done
 bash tools/check-man-options.sh \
     docs/man/ulvamir-series.1 "$root/usr/bin/ulvamir-series" \
-    docs/man/ulvamir-lab.1 "$root/usr/bin/ulvamir-lab"
+    docs/man/ulvamir-lab.1 "$root/usr/bin/ulvamir-lab" \
+    docs/man/ulvamir-protocols.1 "$root/usr/bin/ulvamir-protocols"
 
 # Lintian: any error fails; the warnings left are explained in docs/package.md.
 status=0
@@ -151,7 +159,7 @@ awk -F, '
 # The unpacked windows start (offscreen, with a scratch home for their settings) and keep
 # running until stopped.
 mkdir "$root/home"
-for program in ulvamir ulvamir-lab; do
+for program in ulvamir ulvamir-lab ulvamir-protocols; do
     status=0
     HOME=$root/home XDG_CONFIG_HOME=$root/home/.config QT_QPA_PLATFORM=offscreen \
         timeout 3 "$root/usr/bin/$program" >"$root/$program.log" 2>&1 || status=$?

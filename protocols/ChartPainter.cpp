@@ -1,0 +1,406 @@
+// Draws the lanes as sequence charts: one row per step, blocks and answers as arrows.
+#include "ChartPainter.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+
+using ulvamir::AnswerKind;
+using ulvamir::ReceiverAction;
+
+namespace {
+
+const QColor kFirst(0x1f, 0x5f, 0xbf);
+const QColor kRepeat(0x0a, 0x2a, 0x66);
+const QColor kHit(0xd0, 0x1c, 0x1c);
+const QColor kThrown(0x9a, 0x9a, 0x9a);
+const QColor kAck(0x1b, 0x8a, 0x2e);
+const QColor kNak(0xd0, 0x1c, 0x1c);
+const QColor kRequest(0x8a, 0x1c, 0xa8);
+const QColor kText(0x22, 0x22, 0x22);
+const QColor kFaint(0x70, 0x70, 0x70);
+const QColor kLine(0x55, 0x55, 0x55);
+const QColor kCurrent(0xff, 0xf2, 0xb3);
+
+// The geometry every part of a picture shares.
+struct Layout {
+    QFont title, text, small, label;
+    // Their metrics, measured once a picture rather than once a row.
+    std::optional<QFontMetricsF> labelMetrics, smallMetrics;
+    double line = 0;       // a text line's height
+    double headHeight = 0; // titles and head lines
+    double gutter = 0;     // the step numbers' column
+    double rowsTop = 0;
+    double rowHeight = 0;
+    double laneWidth = 0;
+    double gap = 0;
+    double captionHeight = 0;
+    // Room beside the two lines for the labels: block numbers and answers at the
+    // transmitter's, the receiver's words (and a duplex lane's numbers) at the receiver's.
+    double leftMargin = 0, rightMargin = 0;
+
+    double laneLeft(const QRectF& area, std::size_t lane) const {
+        return area.left() + gutter + static_cast<double>(lane) * (laneWidth + gap);
+    }
+    // The transmitter's and the receiver's vertical lines of a lane.
+    double leftLine(const QRectF& area, std::size_t lane) const {
+        return laneLeft(area, lane) + leftMargin;
+    }
+    double rightLine(const QRectF& area, std::size_t lane) const {
+        return laneLeft(area, lane) + laneWidth - rightMargin;
+    }
+    double rowTop(const ChartPicture& picture, std::int64_t step) const {
+        return rowsTop + static_cast<double>(step - picture.first) * rowHeight;
+    }
+};
+
+QString actionWord(ReceiverAction action) {
+    switch (action) {
+    case ReceiverAction::Accept:
+        return ChartPainter::tr("принят");
+    case ReceiverAction::Buffer:
+        return ChartPainter::tr("в буфер");
+    case ReceiverAction::Discard:
+        return ChartPainter::tr("сброшен");
+    case ReceiverAction::Block:
+        return ChartPainter::tr("блокировка");
+    case ReceiverAction::None:
+        break;
+    }
+    return {};
+}
+
+Layout layoutOf(const QRectF& area, const ChartPicture& picture, const ChartPainter::Style& style) {
+    Layout l;
+    l.text = QFont();
+    l.text.setPointSizeF(style.fontPoints * 0.82);
+    l.small = l.text;
+    l.small.setPointSizeF(style.fontPoints * 0.72);
+    l.title = l.text;
+    l.title.setPointSizeF(style.fontPoints * 1.05);
+    l.title.setBold(true);
+    l.label = l.text;
+    l.label.setPointSizeF(style.fontPoints);
+    l.label.setBold(true);
+    l.line = QFontMetricsF(l.text).lineSpacing();
+    l.labelMetrics.emplace(l.label);
+    l.smallMetrics.emplace(l.small);
+    std::size_t headLines = 0;
+    for (const ChartLane& lane : picture.lanes)
+        headLines = std::max<std::size_t>(headLines, lane.headLines.size());
+    // Title, head lines, the ends' names.
+    l.headHeight = QFontMetricsF(l.title).lineSpacing() * 1.2 +
+                   static_cast<double>(headLines) * l.line + l.line * 1.3;
+    const QString widest = QString::number(std::max<std::int64_t>(picture.last, 10));
+    l.gutter = QFontMetricsF(l.small).horizontalAdvance(widest) + 8;
+    l.captionHeight = 0;
+    if (!picture.legend.isEmpty())
+        l.captionHeight += QFontMetricsF(l.small).lineSpacing() * 1.3;
+    if (!picture.caption.isEmpty())
+        l.captionHeight += QFontMetricsF(l.text).lineSpacing() * 1.4;
+    l.rowsTop = area.top() + l.headHeight;
+    l.rowHeight = style.rowHeight;
+    const std::size_t lanes = std::max<std::size_t>(1, picture.lanes.size());
+    l.gap = 10;
+    l.laneWidth = (area.width() - l.gutter - l.gap * static_cast<double>(lanes - 1)) /
+                  static_cast<double>(lanes);
+    // The widest block number in sight decides the room for the labels, within limits that
+    // keep the arrows long enough to read.
+    std::int64_t largest = 9;
+    bool duplex = false, words = false; // a lane of both ways; a lane that shows words
+    for (const ChartLane& lane : picture.lanes) {
+        duplex = duplex || lane.duplex;
+        for (const LaneRow& row : lane.rows)
+            for (const RowDirection* d : {&row.forward, &row.backward}) {
+                largest = std::max(largest, d->block);
+                words = words || (!lane.duplex && d->action != ReceiverAction::None);
+                for (const ulvamir::TraceAnswer& answer : d->answers)
+                    largest = std::max(largest, answer.block);
+            }
+    }
+    const QString digits = QString::number(largest);
+    const double labels =
+        std::max(l.labelMetrics->horizontalAdvance(digits + QLatin1Char('*')),
+                 l.smallMetrics->horizontalAdvance(QStringLiteral("−") + digits)) +
+        10;
+    const double said =
+        words ? l.smallMetrics->horizontalAdvance(actionWord(ReceiverAction::Block)) + 8 : 0;
+    l.leftMargin = std::clamp(labels, l.laneWidth * 0.2, l.laneWidth * 0.4);
+    l.rightMargin =
+        std::clamp(std::max(said, duplex ? labels : 0.0), l.laneWidth * 0.2, l.laneWidth * 0.4);
+    return l;
+}
+
+QColor answerColour(AnswerKind kind) {
+    return kind == AnswerKind::Ack ? kAck : kind == AnswerKind::Nak ? kNak : kRequest;
+}
+
+QString answerText(const ulvamir::TraceAnswer& answer) {
+    switch (answer.kind) {
+    case AnswerKind::Ack:
+        return QStringLiteral("+%1").arg(answer.block);
+    case AnswerKind::Nak:
+        return QStringLiteral("−%1").arg(answer.block);
+    case AnswerKind::Request:
+        return ChartPainter::tr("Запрос %1").arg(answer.block);
+    }
+    return {};
+}
+
+// An arrow from `from` to `to` with a filled head at `to`.
+void arrow(QPainter& painter, QPointF from, QPointF to, const QColor& colour, double width,
+           Qt::PenStyle style = Qt::SolidLine) {
+    painter.setPen(QPen(colour, width, style, Qt::FlatCap));
+    const QPointF d = to - from;
+    const double length = std::hypot(d.x(), d.y());
+    if (length < 1)
+        return;
+    const QPointF unit = d / length;
+    const QPointF normal(-unit.y(), unit.x());
+    const double head = std::min(9.0, length * 0.4);
+    painter.drawLine(from, to - unit * head * 0.6);
+    QPainterPath tip;
+    tip.moveTo(to);
+    tip.lineTo(to - unit * head + normal * head * 0.4);
+    tip.lineTo(to - unit * head - normal * head * 0.4);
+    tip.closeSubpath();
+    painter.setPen(Qt::NoPen);
+    painter.fillPath(tip, colour);
+}
+
+// Where a row's parts sit, as parts of its height: the answers' labels at the top, the block's
+// arrow below them, from its number at the transmitter down to the receiver.
+constexpr double kArrowStart = 0.58, kArrowEnd = 0.92;
+
+// One direction of one row: the block's arrow with its number, the receiver's word (words: in
+// a lane of one direction), the answers in at the transmitter with theirs above the number.
+// fromX is the transmitter's line, toX the receiver's.
+void drawDirection(QPainter& painter, const Layout& l, const ChartPicture& picture,
+                   std::int64_t step, const RowDirection& sent, double fromX, double toX,
+                   double clipTop, bool words) {
+    const double top = l.rowTop(picture, step);
+    const double startY = top + l.rowHeight * kArrowStart;
+    const double endY = top + l.rowHeight * kArrowEnd;
+    const bool leftward = toX < fromX;
+    const QFontMetricsF& labelMetrics = *l.labelMetrics;
+    const QFontMetricsF& smallMetrics = *l.smallMetrics;
+    // Right-aligned beside the transmitter's line on the left, left-aligned on the right.
+    const auto beside = [&](double width, double offset) {
+        return leftward ? fromX + 4 + offset : fromX - 4 - offset - width;
+    };
+
+    if (sent.block >= 0) {
+        const QColor colour = ChartPainter::blockColour(sent);
+        arrow(painter, QPointF(fromX, startY), QPointF(toX, endY), colour,
+              sent.attempt > 1 ? 2.6 : 1.9);
+        const QString label =
+            QString::number(sent.block) + (sent.hit ? QStringLiteral("*") : QString());
+        painter.setFont(l.label);
+        painter.setPen(colour);
+        painter.drawText(QPointF(beside(labelMetrics.horizontalAdvance(label), 0),
+                                 startY + labelMetrics.capHeight() / 2),
+                         label);
+        const QString word = words ? actionWord(sent.action) : QString();
+        if (!word.isEmpty()) {
+            painter.setFont(l.small);
+            painter.setPen(sent.action == ReceiverAction::Accept ? kText : kFaint);
+            const double w = smallMetrics.horizontalAdvance(word);
+            const double ax = leftward ? toX - 4 - w : toX + 4;
+            painter.drawText(QPointF(ax, endY), word);
+        }
+    }
+    // Answers in at this step: at the transmitter's line, at the top of the row.
+    const double textY = top + smallMetrics.ascent() + 1;
+    const double arriveY = top + smallMetrics.ascent() * 0.6 + 1;
+    const int span = picture.h + 1;
+    double offset = 0;
+    for (const ulvamir::TraceAnswer& answer : sent.answers) {
+        const QColor colour = answerColour(answer.kind);
+        if (answer.kind == AnswerKind::Request) {
+            // A re-request is sent when the blocked receiver asks, in this very step.
+            arrow(painter, QPointF(toX, top + 1), QPointF(fromX, arriveY), colour, 1.6,
+                  Qt::DashLine);
+        } else if (span <= ChartPainter::kWholeAnswerRows) {
+            // From the receiver at the row of the block answered.
+            const double leaveY = l.rowTop(picture, step - span) + l.rowHeight * kArrowEnd;
+            QPointF from(toX, leaveY), to(fromX, arriveY);
+            if (leaveY < clipTop) {
+                const double t = (clipTop - leaveY) / (arriveY - leaveY);
+                from = QPointF(toX + (fromX - toX) * t, clipTop);
+            }
+            arrow(painter, from, to, colour, 1.3, Qt::DashLine);
+        } else {
+            const QPointF to(fromX, arriveY);
+            const QPointF from(fromX + (toX - fromX) * 0.3,
+                               std::max(clipTop, arriveY - l.rowHeight * 0.9));
+            arrow(painter, from, to, colour, 1.3, Qt::DashLine);
+        }
+        const QString text = answerText(answer);
+        painter.setFont(l.small);
+        painter.setPen(colour);
+        const double width = smallMetrics.horizontalAdvance(text);
+        painter.drawText(QPointF(beside(width, offset), textY), text);
+        offset += width + 4;
+    }
+}
+
+} // namespace
+
+QColor ChartPainter::blockColour(const RowDirection& sent) {
+    if (sent.hit)
+        return kHit;
+    if (sent.action == ReceiverAction::Discard || sent.action == ReceiverAction::Block)
+        return kThrown;
+    return sent.attempt > 1 ? kRepeat : kFirst;
+}
+
+int ChartPainter::rowsFitting(const QRectF& area, const ChartPicture& picture, const Style& style) {
+    const Layout l = layoutOf(area, picture, style);
+    return std::max(
+        1, static_cast<int>((area.height() - l.headHeight - l.captionHeight) / style.rowHeight));
+}
+
+double ChartPainter::heightFor(const ChartPicture& picture, const Style& style) {
+    const Layout l = layoutOf(QRectF(0, 0, 1000, 1000), picture, style);
+    const auto rows =
+        static_cast<double>(std::max<std::int64_t>(0, picture.last - picture.first + 1));
+    return l.headHeight + rows * style.rowHeight + l.captionHeight + 4;
+}
+
+void ChartPainter::paint(QPainter& painter, const QRectF& area, const ChartPicture& picture,
+                         const Style& style) {
+    const Layout l = layoutOf(area, picture, style);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.fillRect(area, Qt::white);
+    const double rowsBottom =
+        std::min(area.bottom() - l.captionHeight,
+                 l.rowsTop + static_cast<double>(picture.last - picture.first + 1) * l.rowHeight);
+
+    // The clock's row.
+    if (picture.current >= picture.first && picture.current <= picture.last) {
+        const double top = l.rowTop(picture, picture.current);
+        painter.fillRect(QRectF(area.left(), top, area.width(), l.rowHeight), kCurrent);
+    }
+    // Step numbers, and a faint line between rows.
+    painter.setFont(l.small);
+    const QFontMetricsF small(l.small);
+    for (std::int64_t step = picture.first; step <= picture.last; ++step) {
+        const double top = l.rowTop(picture, step);
+        if (top + l.rowHeight > rowsBottom + 0.5)
+            break;
+        painter.setPen(QPen(QColor(0xe4, 0xe4, 0xe4), 1));
+        painter.drawLine(QPointF(area.left(), top), QPointF(area.right(), top));
+        painter.setPen(kFaint);
+        const QString number = QString::number(step);
+        painter.drawText(QPointF(area.left() + l.gutter - 6 - small.horizontalAdvance(number),
+                                 top + l.rowHeight * 0.32 + small.ascent() * 0.4),
+                         number);
+    }
+
+    for (std::size_t i = 0; i < picture.lanes.size(); ++i) {
+        const ChartLane& lane = picture.lanes[i];
+        const double left = l.laneLeft(area, i);
+        const double x0 = l.leftLine(area, i), x1 = l.rightLine(area, i);
+        // Head: the title, the lines under it, the ends' names.
+        double y = area.top() + QFontMetricsF(l.title).ascent() + 2;
+        painter.setFont(l.title);
+        painter.setPen(kText);
+        painter.drawText(QPointF(left + 2, y), QFontMetricsF(l.title).elidedText(
+                                                   lane.title, Qt::ElideRight, l.laneWidth - 4));
+        y += QFontMetricsF(l.title).lineSpacing() * 0.2;
+        painter.setFont(l.text);
+        const QFontMetricsF text(l.text);
+        for (const QString& line : lane.headLines) {
+            y += l.line;
+            painter.drawText(QPointF(left + 2, y),
+                             text.elidedText(line, Qt::ElideRight, l.laneWidth - 4));
+        }
+        const double namesY = l.rowsTop - l.line * 0.35;
+        painter.setPen(kText);
+        painter.drawText(QPointF(x0 - text.horizontalAdvance(lane.leftName) / 2, namesY),
+                         lane.leftName);
+        painter.drawText(QPointF(x1 - text.horizontalAdvance(lane.rightName) / 2, namesY),
+                         lane.rightName);
+        // The two lines, time running down.
+        painter.setPen(QPen(kLine, 1.6));
+        painter.drawLine(QPointF(x0, l.rowsTop), QPointF(x0, rowsBottom));
+        painter.drawLine(QPointF(x1, l.rowsTop), QPointF(x1, rowsBottom));
+        if (i > 0) {
+            painter.setPen(QPen(QColor(0xcc, 0xcc, 0xcc), 1));
+            painter.drawLine(QPointF(left - l.gap / 2, area.top()),
+                             QPointF(left - l.gap / 2, rowsBottom));
+        }
+        painter.save();
+        painter.setClipRect(QRectF(left - 2, l.rowsTop, l.laneWidth + 4, rowsBottom - l.rowsTop));
+        for (const LaneRow& row : lane.rows) {
+            if (row.step < picture.first || row.step > picture.last)
+                continue;
+            if (l.rowTop(picture, row.step) + l.rowHeight > rowsBottom + 0.5)
+                break;
+            drawDirection(painter, l, picture, row.step, row.forward, x0, x1, l.rowsTop,
+                          !lane.duplex);
+            if (lane.duplex)
+                drawDirection(painter, l, picture, row.step, row.backward, x1, x0, l.rowsTop,
+                              false);
+        }
+        painter.restore();
+    }
+
+    // Legend and caption at the bottom.
+    double bottom = area.bottom();
+    if (!picture.caption.isEmpty()) {
+        painter.setFont(l.text);
+        painter.setPen(kText);
+        const QFontMetricsF text(l.text);
+        painter.drawText(QPointF(area.left() + 4, bottom - text.descent() - 2),
+                         text.elidedText(picture.caption, Qt::ElideRight, area.width() - 8));
+        bottom -= text.lineSpacing() * 1.4;
+    }
+    if (!picture.legend.isEmpty()) {
+        painter.setFont(l.small);
+        painter.setPen(kFaint);
+        painter.drawText(QPointF(area.left() + 4, bottom - small.descent() - 2),
+                         small.elidedText(picture.legend, Qt::ElideRight, area.width() - 8));
+    }
+    painter.restore();
+}
+
+std::optional<ChartPainter::Target> ChartPainter::blockAt(const QRectF& area,
+                                                          const ChartPicture& picture,
+                                                          const Style& style, QPointF point) {
+    const Layout l = layoutOf(area, picture, style);
+    if (point.y() < l.rowsTop)
+        return std::nullopt;
+    const std::int64_t step =
+        picture.first + static_cast<std::int64_t>((point.y() - l.rowsTop) / l.rowHeight);
+    for (std::size_t i = 0; i < picture.lanes.size(); ++i) {
+        const double left = l.laneLeft(area, i);
+        if (point.x() < left || point.x() > left + l.laneWidth)
+            continue;
+        const ChartLane& lane = picture.lanes[i];
+        const auto row = std::find_if(lane.rows.begin(), lane.rows.end(),
+                                      [&](const LaneRow& r) { return r.step == step; });
+        if (row == lane.rows.end())
+            return std::nullopt;
+        // In a duplex lane the half nearer a station picks the block that station sent.
+        const bool backward =
+            lane.duplex && point.x() > (l.leftLine(area, i) + l.rightLine(area, i)) / 2;
+        const RowDirection& sent = backward ? row->backward : row->forward;
+        if (sent.block < 0)
+            return std::nullopt;
+        return Target{i, step, backward, sent.block, sent.attempt};
+    }
+    return std::nullopt;
+}
+
+QPointF ChartPainter::pointOf(const QRectF& area, const ChartPicture& picture, const Style& style,
+                              std::size_t lane, std::int64_t step, bool backward) {
+    const Layout l = layoutOf(area, picture, style);
+    const double x0 = l.leftLine(area, lane), x1 = l.rightLine(area, lane);
+    const double x = backward ? x1 - (x1 - x0) * 0.3 : x0 + (x1 - x0) * 0.3;
+    return QPointF(x, l.rowTop(picture, step) + l.rowHeight * (kArrowStart + kArrowEnd) / 2);
+}

@@ -1,0 +1,271 @@
+// The protocols window: a bad field is named and changes nothing else; the keys drive every
+// lane; a click on a block makes it hit; the summary at the slowest lane's end; a far jump
+// and scrolling back show the same rows.
+#include <QtTest>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTableWidget>
+
+#include "LaneChart.h"
+#include "LaneWorker.h"
+#include "LossScenario.h"
+#include "ProtocolRegistry.h"
+#include "ProtocolsWindow.h"
+
+namespace {
+
+using Id = LaneParameter::Id;
+
+LaneSetup small(const char* losses = "") {
+    LaneSetup setup;
+    setup.N = 8;
+    setup.h = 3;
+    setup.losses = losses;
+    return setup;
+}
+
+// Waits for a snapshot on screen that satisfies what; false after the limit.
+template <typename What> bool waitFor(ProtocolsWindow& window, What what, int limitMs = 20000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < limitMs) {
+        if (window.shown() && what(*window.shown()))
+            return true;
+        QSignalSpy shown(&window, &ProtocolsWindow::snapshotShown);
+        shown.wait(200);
+    }
+    return false;
+}
+
+bool atClock(ProtocolsWindow& window, std::int64_t step) {
+    return waitFor(window, [&](const LaneSnapshot& s) { return s.clock == step && !s.seeking; });
+}
+
+} // namespace
+
+class ProtocolsWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void badFieldChangesNothingElse_data();
+    void badFieldChangesNothingElse();
+    void keysDriveEveryLane();
+    void clickMakesABlockHit();
+    void summaryAtTheSlowestEnd();
+    void farJumpAndScrollBack();
+};
+
+void ProtocolsWindowTest::badFieldChangesNothingElse_data() {
+    // A parameter's Id, or -1 the scenario, -2 the protocols, -3 the step to go to, -4 the
+    // chart's steps "A:B".
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    const auto row = [](const char* name, int field, const char* text, const char* message) {
+        QTest::newRow(name) << field << QString::fromUtf8(text) << QString::fromUtf8(message);
+    };
+    row("k below", static_cast<int>(Id::K), "4", "k: 4 — вне пределов от 5 до 50");
+    row("k text", static_cast<int>(Id::K), "пять", "k: «пять» — не целое число");
+    row("N 0", static_cast<int>(Id::N), "0", "N: 0 — вне пределов от 1 до 10000000");
+    row("h above", static_cast<int>(Id::H), "10001", "h: 10001 — вне пределов от 1 до 10000");
+    row("p negative", static_cast<int>(Id::P), "-1", "p: -1 — вне пределов");
+    row("p never through", static_cast<int>(Id::P), "5", "p: у протокола");
+    row("W 0", static_cast<int>(Id::Window), "0", "W: 0 — вне пределов от 1 до 100");
+    row("seed text", static_cast<int>(Id::Seed), "1e3", "Зерно: «1e3» — не целое число");
+    row("attempt 0", -1, "3:0", "Сценарий потерь:");
+    row("block beyond N", -1, "8:1", "Сценарий потерь:");
+    row("scenario text", -1, "три", "Сценарий потерь:");
+    row("scenario empty", -1, "", "Сценарий потерь пуст");
+    row("no protocol", -2, "none", "Протоколы: отметьте хотя бы один");
+    row("five protocols", -2, "all", "Протоколы: отмечено 5, дорожек не больше 4");
+    row("step text", -3, "abc", "К шагу: «abc» — не номер шага");
+    row("step negative", -3, "-4", "К шагу: «-4» — не номер шага");
+    row("chart backwards", -4, "5:2", "Диаграмма шагов: «5–2»");
+    row("chart from 0", -4, "0:9", "Диаграмма шагов: «0–9»");
+    row("chart too long", -4, "1:201",
+        "Диаграмма шагов: «1–201» — нужны шаги A–B от 1, не больше 200");
+    row("chart text", -4, "a:b", "Диаграмма шагов: «a–b»");
+}
+
+// The lanes run a setup at step 5; a bad value in one field is named in the message line, and
+// the lanes, their step and the other fields stay as they were.
+void ProtocolsWindowTest::badFieldChangesNothingElse() {
+    QFETCH(int, field);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    ProtocolsWindow window;
+    window.show();
+    window.start(small());
+    window.goToStep(5);
+    QVERIFY(atClock(window, 5));
+    const LaneSetup before = window.setup();
+    const std::uint64_t generation = window.shown()->generation;
+
+    if (field == -1) {
+        window.scenarioChoice()->setChecked(true);
+        window.lossesField()->setText(text);
+    } else if (field == -2) {
+        for (std::size_t i = 0; i < ulvamir::ProtocolRegistry::all().size(); ++i)
+            window.protocolBox(i)->setChecked(text == QLatin1String("all"));
+    } else if (field == -3) {
+        window.jumpField()->setText(text);
+        QTest::keyClick(window.jumpField(), Qt::Key_Return);
+    } else if (field == -4) {
+        window.exportFromField()->setText(text.section(QLatin1Char(':'), 0, 0));
+        window.exportToField()->setText(text.section(QLatin1Char(':'), 1, 1));
+        window.chooseExport();
+    } else if (static_cast<Id>(field) == Id::P) {
+        window.pField()->setCurrentText(text);
+    } else {
+        window.field(static_cast<Id>(field))->setText(text);
+    }
+    if (field >= -2)
+        QVERIFY(!window.apply());
+    QVERIFY2(window.message().startsWith(message), qPrintable(window.message()));
+    QVERIFY(window.setup() == before);
+    // The lanes go on as they were: the same run, at the same step.
+    window.stepForward();
+    QVERIFY(atClock(window, 6));
+    QCOMPARE(window.shown()->generation, generation);
+    // The other fields keep their values.
+    for (const Id id : {Id::K, Id::N, Id::H, Id::Window})
+        if (field != static_cast<int>(id))
+            QCOMPARE(window.field(id)->text(), QString::number(before.value(id)));
+}
+
+// Space plays and pauses, the arrows step every lane, Home goes back to step 0.
+void ProtocolsWindowTest::keysDriveEveryLane() {
+    ProtocolsWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    LaneSetup setup = small();
+    setup.N = 200;
+    window.start(setup);
+    window.chart()->setFocus();
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(window.chart(), Qt::Key_Right);
+    QVERIFY(atClock(window, 3));
+    QTest::keyClick(window.chart(), Qt::Key_Left);
+    QVERIFY(atClock(window, 2));
+    for (const LaneView& lane : window.shown()->lanes) {
+        QCOMPARE(lane.counters.step, 2);
+        QCOMPARE(lane.rows.size(), std::size_t{2});
+    }
+    window.setSpeed(20);
+    QTest::keyClick(window.chart(), Qt::Key_Space);
+    QVERIFY(waitFor(window, [](const LaneSnapshot& s) { return s.playing && s.clock >= 6; }));
+    QTest::keyClick(window.chart(), Qt::Key_Space);
+    QVERIFY(waitFor(window, [](const LaneSnapshot& s) { return !s.playing; }));
+    // Paused, an arrow takes exactly one step from where play stopped.
+    const std::int64_t paused = window.shown()->clock;
+    QTest::keyClick(window.chart(), Qt::Key_Right);
+    QVERIFY(atClock(window, paused + 1));
+    QTest::keyClick(window.chart(), Qt::Key_Home);
+    QVERIFY(atClock(window, 0));
+    // In a text field the keys are the field's: Space types a space, no step is taken.
+    window.field(Id::K)->setFocus();
+    QTest::keyClick(window.field(Id::K), Qt::Key_Space);
+    QTest::keyClick(window.field(Id::K), Qt::Key_Right);
+    QCOMPARE(window.field(Id::K)->text(), QStringLiteral("5 "));
+    QVERIFY(atClock(window, 0));
+}
+
+// A click on a block in flight makes that transmission hit: the scenario holds it, the lanes
+// run again up to the same step, and the lane shows the block hit; a second click undoes it.
+void ProtocolsWindowTest::clickMakesABlockHit() {
+    ProtocolsWindow window;
+    window.resize(1400, 900);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    LaneSetup setup = small();
+    setup.p = 49999; // no errors from the generator
+    setup.protocols = {ulvamir::ProtocolRegistry::find("go-back-n")};
+    window.start(setup);
+    window.goToStep(6);
+    QVERIFY(atClock(window, 6));
+    const auto point =
+        ChartPainter::pointOf(QRectF(window.chart()->rect()), window.chart()->picture(),
+                              window.chart()->style(), 0, 3, false);
+    QTest::mouseClick(window.chart(), Qt::LeftButton, {}, point.toPoint());
+    QCOMPARE(window.setup().losses, std::string("2:1"));
+    QVERIFY(window.scenarioChoice()->isChecked());
+    QVERIFY(waitFor(window, [](const LaneSnapshot& s) {
+        return s.clock == 6 && s.lanes.size() == 1 && s.lanes[0].rows.size() >= 3 &&
+               s.lanes[0].rows[2].step == 3 && s.lanes[0].rows[2].forward.hit;
+    }));
+    // Hit block 2 shows as the third row's block.
+    QCOMPARE(window.shown()->lanes[0].rows[2].forward.block, std::int64_t{2});
+    const auto again =
+        ChartPainter::pointOf(QRectF(window.chart()->rect()), window.chart()->picture(),
+                              window.chart()->style(), 0, 3, false);
+    QTest::mouseClick(window.chart(), Qt::LeftButton, {}, again.toPoint());
+    // The only item cannot go: the scenario would be empty; it stays, with a message.
+    QCOMPARE(window.setup().losses, std::string("2:1"));
+    QVERIFY(window.message().contains(QStringLiteral("опустел")));
+}
+
+// When the slowest lane ends the summary shows every lane side by side; before, it is hidden.
+void ProtocolsWindowTest::summaryAtTheSlowestEnd() {
+    ProtocolsWindow window;
+    window.show();
+    window.start(small("2:1"));
+    window.goToStep(8);
+    QVERIFY(atClock(window, 8));
+    QVERIFY(!window.summaryVisible());
+    window.goToStep(1000);
+    QVERIFY(waitFor(window, [](const LaneSnapshot& s) { return s.lastStep > 0; }));
+    const LaneSnapshot& end = *window.shown();
+    QCOMPARE(end.clock, end.lastStep);
+    QVERIFY(window.summaryVisible());
+    // Go-back-N ends at step 12 (block 2 again at step 7, then 3..7).
+    const auto& protocols = window.setup().protocols;
+    const auto goBackN = std::find(protocols.begin(), protocols.end(),
+                                   ulvamir::ProtocolRegistry::find("go-back-n")) -
+                         protocols.begin();
+    QCOMPARE(end.lanes[static_cast<std::size_t>(goBackN)].counters.step, 12);
+    for (const LaneView& lane : end.lanes) {
+        QVERIFY(lane.counters.ended);
+        QCOMPARE(lane.counters.delivered, 8);
+        QVERIFY(lane.counters.step <= end.lastStep);
+    }
+    window.goToStep(3);
+    QVERIFY(atClock(window, 3));
+    QVERIFY(!window.summaryVisible());
+}
+
+// A jump far into a long run does not wait the window, and the rows shown when scrolled back
+// are the rows the step-by-step run showed.
+void ProtocolsWindowTest::farJumpAndScrollBack() {
+    ProtocolsWindow window;
+    window.show();
+    LaneSetup setup;
+    setup.N = 1000000;
+    setup.h = 50;
+    setup.p = 999;
+    setup.seed = 9;
+    window.start(setup);
+    window.goToStep(40);
+    QVERIFY(atClock(window, 40));
+    const std::vector<LaneView> early = window.shown()->lanes;
+    window.goToStep(300000);
+    QVERIFY(waitFor(
+        window, [](const LaneSnapshot& s) { return s.clock == 300000 && !s.seeking; }, 60000));
+    window.showFrom(40 - static_cast<std::int64_t>(early[0].rows.size()) + 1);
+    QVERIFY(waitFor(window, [&](const LaneSnapshot& s) {
+        return s.firstShown == early[0].rows.front().step && s.lanes[0].rows.size() > 0;
+    }));
+    for (std::size_t lane = 0; lane < early.size(); ++lane) {
+        const auto& now = window.shown()->lanes[lane].rows;
+        for (std::size_t i = 0; i < early[lane].rows.size(); ++i) {
+            QCOMPARE(now[i].step, early[lane].rows[i].step);
+            QCOMPARE(now[i].forward.block, early[lane].rows[i].forward.block);
+            QCOMPARE(now[i].forward.hit, early[lane].rows[i].forward.hit);
+            QCOMPARE(now[i].backward.block, early[lane].rows[i].backward.block);
+        }
+    }
+}
+
+QTEST_MAIN(ProtocolsWindowTest)
+#include "ProtocolsWindowTest.moc"
