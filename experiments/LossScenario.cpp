@@ -137,7 +137,12 @@ void LossScenario::write(const std::string& path) const {
     file.commit();
 }
 
-std::optional<LossProblem> LossScenario::refusal(std::int64_t N) const {
+std::string LossScenario::refusal(std::int64_t N) const {
+    const std::optional<LossProblem> refused = problem(N);
+    return refused ? refused->english() : std::string();
+}
+
+std::optional<LossProblem> LossScenario::problem(std::int64_t N) const {
     for (const Item& i : items_)
         if (i.block >= N) {
             LossProblem problem;

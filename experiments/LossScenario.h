@@ -75,7 +75,10 @@ public:
     void write(const std::string& path) const;
 
     // The first item naming a block a run of N blocks does not have, or nothing.
-    std::optional<LossProblem> refusal(std::int64_t N) const;
+    std::optional<LossProblem> problem(std::int64_t N) const;
+    // The same as one English line ("«9:1»: block 9 is beyond the run's blocks 0..7"), or an
+    // empty string.
+    std::string refusal(std::int64_t N) const;
 
     bool hits(TraceDirection direction, std::int64_t block, std::int32_t attempt) const;
 

@@ -234,7 +234,7 @@ void checkLosses(const SeriesPlan& plan) {
     if (!plan.losses || plan.N.empty())
         return;
     if (const auto problem =
-            plan.losses->refusal(*std::min_element(plan.N.begin(), plan.N.end()))) {
+            plan.losses->problem(*std::min_element(plan.N.begin(), plan.N.end()))) {
         OptionProblem refused;
         refused.option = "--losses";
         refused.kind = Kind::BadLosses;

@@ -319,14 +319,13 @@ TEST(LossScenario, RefusesBadItemsByName) {
         }
     }
     const LossScenario s = LossScenario::parse("2:1, 8:1, 9:3");
-    const auto refusal = [&s](std::int64_t N) {
-        const auto problem = s.refusal(N);
-        return problem ? problem->english() : std::string();
-    };
+    const auto refusal = [&s](std::int64_t N) { return s.refusal(N); };
+    EXPECT_EQ(s.problem(9)->kind, LossProblem::Kind::BeyondRun);
+    EXPECT_FALSE(s.problem(10));
     EXPECT_EQ(refusal(9), "«9:3»: block 9 is beyond the run's blocks 0..8");
     EXPECT_EQ(refusal(8), "«8:1»: block 8 is beyond the run's blocks 0..7");
     EXPECT_EQ(refusal(10), "");
-    EXPECT_EQ(LossScenario::parse("B0:1").refusal(0)->english(),
+    EXPECT_EQ(LossScenario::parse("B0:1").refusal(0),
               "«B0:1»: block 0 is beyond the run, which sends no block");
 }
 
