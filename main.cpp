@@ -3,6 +3,7 @@
 #include <QSettings>
 #include <cstdio>
 
+#include "Language.h"
 #include "MainUnit.h"
 #include "SimulatorApplication.h"
 #include "StopUnit.h"
@@ -27,6 +28,10 @@ int main(int argc, char* argv[]) {
                        "remembered)."),
         QStringLiteral("PERCENT"));
     parser.addOption(zoomOption);
+    const QCommandLineOption langOption(
+        QStringLiteral("lang"), QString::fromLatin1(Language::kOptionHelp) + QLatin1Char('.'),
+        QStringLiteral("LANGUAGE"));
+    parser.addOption(langOption);
     if (!parser.parse(arguments)) {
         std::fprintf(stderr, "ulvamir: %s\n", qPrintable(parser.errorText()));
         return 2;
@@ -52,7 +57,18 @@ int main(int argc, char* argv[]) {
         }
     }
 
-    SimulatorApplication application(argc, argv);
+    Language::Code language = Language::fromSystem();
+    if (parser.isSet(langOption)) {
+        const std::optional<Language::Code> given = Language::parse(parser.value(langOption));
+        if (!given) {
+            std::fprintf(stderr, "ulvamir: %s\n",
+                         qPrintable(Language::refusal(parser.value(langOption))));
+            return 2;
+        }
+        language = *given;
+    }
+
+    SimulatorApplication application(argc, argv, language);
     application.setDesktopFileName(QStringLiteral("ulvamir"));
     QApplication::setOrganizationName(QStringLiteral("Ulvamir"));
     QApplication::setApplicationName(QStringLiteral("ulvamir"));

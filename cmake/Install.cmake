@@ -42,8 +42,8 @@ foreach(program ulvamir ulvamir-series ulvamir-lab ulvamir-protocols)
                  ${ulvamir_generated}/man/${program}.1.gz)
     install(FILES ${ulvamir_generated}/man/${program}.1.gz
             DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-    # The page names the same options as the program's --help (the simulator window has none).
-    if(ULVAMIR_TESTS AND NOT program STREQUAL "ulvamir")
+    # The page names the same options as the program's --help.
+    if(ULVAMIR_TESTS)
       add_test(NAME man-page-options-${program}
                COMMAND bash ${CMAKE_SOURCE_DIR}/tools/check-man-options.sh
                        ${CMAKE_SOURCE_DIR}/docs/man/${program}.1 $<TARGET_FILE:${program}>)

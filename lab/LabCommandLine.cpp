@@ -8,6 +8,7 @@
 
 #include "ChartExport.h"
 #include "FilePath.h"
+#include "Language.h"
 #include "PathText.h"
 #include "SeriesCsv.h"
 
@@ -127,6 +128,10 @@ bool LabCommandLine::parse(int argc, const char* const* argv) {
                    "the figure's legend outside the plot, on its right (default), or inside it")
         ->type_name("PLACE")
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    std::string language;
+    app.add_option("--lang", language, Language::kOptionHelp)
+        ->type_name("LANGUAGE")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app.add_flag("--quit", quit_,
                  "exit once the files are written, after the series when --run is given; no "
                  "window is shown (status 1 when a write failed)");
@@ -155,9 +160,9 @@ bool LabCommandLine::parse(int argc, const char* const* argv) {
     } catch (const ulvamir::SeriesOptionError& e) {
         return refuse(e.what());
     }
-    for (const char* name :
-         {"--plot", "--scale-x", "--scale-y", "--colour-by", "--name", "--size", "--font-scale",
-          "--legend", "--export-csv", "--export-plot", "--export-report", "--run", "--quit"})
+    for (const char* name : {"--plot", "--scale-x", "--scale-y", "--colour-by", "--name", "--size",
+                             "--font-scale", "--legend", "--export-csv", "--export-plot",
+                             "--export-report", "--run", "--quit", "--lang"})
         if (app.get_option(name)->count() > 1)
             return refuse(std::string(name) + ": given more than once");
     for (const char* name : {"--export-csv", "--export-plot", "--export-report"})
@@ -195,6 +200,14 @@ bool LabCommandLine::parse(int argc, const char* const* argv) {
                 return refuse(std::string(exported[j].first) + ": " +
                               ulvamir::PathText::shown(*exported[j].second) + " is the " +
                               exported[i].first + " file too; give each export a file of its own");
+    language_ = Language::fromSystem();
+    if (app.get_option("--lang")->count() > 0) {
+        const std::optional<Language::Code> given =
+            Language::parse(QString::fromStdString(language));
+        if (!given)
+            return refuse(Language::refusal(QString::fromStdString(language)).toStdString());
+        language_ = *given;
+    }
     if (app.get_option("--name")->count() > 0 && seriesName_.empty())
         return refuse("--name: the name is empty");
     if (!seriesName_.empty() && !run_)

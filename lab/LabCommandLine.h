@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "FigureFormat.h"
+#include "Language.h"
 #include "PlotChoice.h"
 #include "PointStore.h"
 #include "SeriesOptions.h"
@@ -17,7 +18,7 @@
 // very code of ulvamir-series, so a refusal prints the same one-line message. The lab adds
 // --run, --open FILE (any number), --plot Y:X, --scale-x and --scale-y, --export-csv FILE,
 // --export-plot FILE (.png, .svg or .pdf), --size, --font-scale, --legend, --colour-by,
-// --name and --quit. Everything is
+// --name, --lang and --quit. Everything is
 // checked here, before anything runs: the files to open are read whole, and a refusal names
 // the option.
 class LabCommandLine {
@@ -50,6 +51,8 @@ public:
 
     // The exported figures' size, font scale and legend (--size, --font-scale, --legend).
     const FigureFormat& figure() const { return figure_; }
+    // The windows' language: --lang, else the system's choice (Language::fromSystem()).
+    Language::Code language() const { return language_; }
     // The name of the series run (--name), empty for the automatic one.
     const std::string& seriesName() const { return seriesName_; }
 
@@ -75,4 +78,5 @@ private:
     std::vector<Opened> opened_;
     std::optional<PlotChoice> plot_;
     FigureFormat figure_;
+    Language::Code language_ = Language::Code::Russian;
 };

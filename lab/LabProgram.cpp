@@ -15,8 +15,8 @@
 #include "AtomicFile.h"
 #include "LabCommandLine.h"
 #include "LabWindow.h"
+#include "Language.h"
 #include "QtArguments.h"
-#include "QtTranslations.h"
 #include "SeriesForm.h"
 
 namespace {
@@ -87,10 +87,11 @@ int LabProgram::run(int argc, char** argv, const std::function<void(LabWindow&)>
     QApplication::setApplicationVersion(QStringLiteral(ULVAMIR_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("ulvamir-lab"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("ulvamir-lab")));
-    QtTranslations::install(application);
-    // The window's language whatever the system's locale: dates and file types in the file
-    // dialogs are Russian too.
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    // The window's language, with Qt's own dialogs and the numbers shown to match.
+    QString languageProblem;
+    if (!Language::install(application, commandLine.language(), QStringLiteral("ulvamir-lab"),
+                           &languageProblem))
+        std::fprintf(stderr, "ulvamir-lab: %s\n", languageProblem.toLocal8Bit().constData());
 
     // A batch run neither reads nor changes what the window remembers. With any series
     // option or --run, every option not given takes its default, as in ulvamir-series; only

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "LaneRun.h"
+#include "Language.h"
 #include "LossScenario.h"
 #include "ProtocolRegistry.h"
 #include "Theory.h"
@@ -18,8 +19,10 @@ ulvamir::RunChannel LanePicture::channelOf(const LaneSetup& setup) {
 }
 
 QString LanePicture::title(const Protocol& protocol) {
-    return QString::fromUtf8(protocol.nameRu.data(),
-                             static_cast<qsizetype>(protocol.nameRu.size()));
+    // The protocol's own name in the window's language.
+    const std::string_view name =
+        Language::current() == Language::Code::English ? protocol.nameEn : protocol.nameRu;
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
 }
 
 QString LanePicture::number(double value, int decimals) {

@@ -5,10 +5,11 @@
 #include <string>
 
 #include "LaneSetup.h"
+#include "Language.h"
 
 // --protocol LIST (up to four lanes), --k, --N, --h, --p, --seed, --window (each one whole
 // number), --losses LIST or --losses-file FILE (a scenario instead of the channel's draws),
-// --steps A:B, --export-chart FILE (.png, .svg or .pdf) and --quit. Everything is checked
+// --steps A:B, --export-chart FILE (.png, .svg or .pdf), --lang and --quit. Everything is checked
 // here, before anything runs; a refusal names the option.
 class ProtocolsCommandLine {
 public:
@@ -32,6 +33,8 @@ public:
     std::int64_t lastStep() const { return lastStep_; }
     const std::string& exportChart() const { return exportChart_; }
     bool quit() const { return quit_; }
+    // The windows' language: --lang, else the system's.
+    Language::Code language() const { return language_; }
 
     // "A:B" with 1 <= A <= B and at most ChartFile::kMaxSteps steps; the problem in words
     // otherwise.
@@ -44,4 +47,5 @@ private:
     bool setupGiven_ = false, stepsGiven_ = false, quit_ = false;
     std::int64_t firstStep_ = 1, lastStep_ = kDefaultLastStep;
     std::string exportChart_;
+    Language::Code language_ = Language::Code::Russian;
 };

@@ -473,6 +473,7 @@ bool ProtocolsWindow::apply() {
     summary_->hide();
     follow_ = true;
     first_ = 1;
+    ++started_;
     worker_->start(setup_, LanePicture::channelOf(setup_));
     worker_->setSpeed(speed_->value());
     updateView();
@@ -524,7 +525,13 @@ void ProtocolsWindow::updateView() {
 
 void ProtocolsWindow::takeSnapshot() {
     std::shared_ptr<const LaneSnapshot> snapshot = worker_->snapshot();
-    if (!snapshot || snapshot->lanes.size() != setup_.protocols.size())
+    // Only a snapshot of the setup started last (an older one may still be on its way).
+    if (!snapshot || snapshot->generation != started_)
+        return;
+    // A run that could not go on is told even when its lanes could not be made.
+    if (!snapshot->failure.empty())
+        showProblem(tr("Прогон остановлен: %1").arg(QString::fromStdString(snapshot->failure)));
+    if (snapshot->lanes.size() != setup_.protocols.size())
         return;
     shown_ = snapshot;
     chart_->setPicture(LanePicture::of(setup_, *snapshot, rows_, true));
@@ -545,8 +552,6 @@ void ProtocolsWindow::takeSnapshot() {
     if (!follow_)
         status += tr(" · показаны шаги с %1 (End — к текущему)").arg(snapshot->firstShown);
     status_->setText(status);
-    if (!snapshot->failure.empty())
-        showProblem(tr("Прогон остановлен: %1").arg(QString::fromStdString(snapshot->failure)));
     updateSummary(*snapshot);
     emit snapshotShown();
 }
@@ -648,6 +653,7 @@ void ProtocolsWindow::exportChart(std::int64_t first, std::int64_t last, const F
             *result = QString::fromLocal8Bit(error.what());
         }
     });
+    thread->setParent(this); // gone with the window at the latest (which waits for it first)
     exports_.push_back(thread);
     connect(thread, &QThread::finished, this, [this, thread, result, done] {
         exports_.erase(std::remove(exports_.begin(), exports_.end(), thread), exports_.end());

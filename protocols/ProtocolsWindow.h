@@ -124,6 +124,7 @@ private:
     QLineEdit* exportFrom_ = nullptr;
     QLineEdit* exportTo_ = nullptr;
     std::shared_ptr<const LaneSnapshot> shown_;
+    std::uint64_t started_ = 0; // setups given to the worker: its snapshots' generation
     bool follow_ = true;
     std::int64_t first_ = 1;
     int rows_ = 20;

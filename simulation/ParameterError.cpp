@@ -5,7 +5,7 @@
 
 namespace ulvamir {
 
-ParameterError::ParameterError(std::u16string message)
-    : std::runtime_error(toUtf8(message)), message_(std::move(message)) {}
+ParameterError::ParameterError(std::u16string message, Parameter parameter)
+    : std::runtime_error(toUtf8(message)), message_(std::move(message)), parameter_(parameter) {}
 
 } // namespace ulvamir

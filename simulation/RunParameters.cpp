@@ -9,23 +9,27 @@ namespace ulvamir {
 void RunParameters::checkK(std::int32_t k) {
     if (k < kMinK || k > kMaxK)
         throw ParameterError(u"Длина поля данных должна быть от " + IntToStr(kMinK) + u" до " +
-                             IntToStr(kMaxK) + u" байт");
+                                 IntToStr(kMaxK) + u" байт",
+                             ParameterError::Parameter::k);
 }
 
 void RunParameters::checkN(std::int32_t N) {
     if (N < kMinN)
-        throw ParameterError(u"Кол-во передаваемых блоков не может быть отрицательным");
+        throw ParameterError(u"Кол-во передаваемых блоков не может быть отрицательным",
+                             ParameterError::Parameter::N);
 }
 
 void RunParameters::checkP(std::int32_t p) {
     if (p < kMinP)
-        throw ParameterError(u"Параметр, определяющий ошибку, не может быть отрицательным");
+        throw ParameterError(u"Параметр, определяющий ошибку, не может быть отрицательным",
+                             ParameterError::Parameter::p);
 }
 
 void RunParameters::checkH(std::int32_t h) {
     if (h < kMinH || h > kMaxH)
         throw ParameterError(u"Емкость накопителя - повторителя должна быть от " + IntToStr(kMinH) +
-                             u" до " + IntToStr(kMaxH));
+                                 u" до " + IntToStr(kMaxH),
+                             ParameterError::Parameter::h);
 }
 
 RunParameters RunParameters::parse(const RunInputs& inputs) {

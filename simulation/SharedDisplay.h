@@ -11,6 +11,7 @@
 #include <string>
 
 #include "DisplaySurface.h"
+#include "DisplayWords.h"
 #include "LineBatch.h"
 #include "LogRing.h"
 #include "Repeaters.h"
@@ -179,7 +180,7 @@ private:
         std::array<std::array<ShortText, kTimelineRows>, 2> timeline;
         std::array<ShortText, 2> info;
         Rgb statusColour = kLime;
-        ShortText statusText{u"Нормальный режим"};
+        ShortText statusText{DisplayWords::kNormalMode};
         std::int32_t progressMax = 100;
         std::int32_t progressPosition = 0;
     };

@@ -27,6 +27,7 @@
 #include <array>
 #include <string>
 
+#include "DisplayWords.h"
 #include "ErrorModel.h"
 #include "NullSurface.h"
 #include "RandomSource.h"
@@ -39,10 +40,10 @@ namespace {
 constexpr std::u16string_view kHeader = u"ФАА";
 constexpr std::u16string_view kCheck = u"KK";
 static_assert(kHeader.size() + kCheck.size() == RunParameters::blockLength(0));
-constexpr std::u16string_view kBlocked = u"Блокировка";
-constexpr std::u16string_view kRequest = u"Запрос";
-constexpr std::u16string_view kNormalText = u"Нормальный режим";
-constexpr std::u16string_view kRerequestText = u"Режим переспроса";
+constexpr std::u16string_view kBlocked = DisplayWords::kBlocked;
+constexpr std::u16string_view kRequest = DisplayWords::kRequest;
+constexpr std::u16string_view kNormalText = DisplayWords::kNormalMode;
+constexpr std::u16string_view kRerequestText = DisplayWords::kRerequestMode;
 constexpr std::u16string_view kNoField;
 
 enum class Mode { Normal, Rerequest };

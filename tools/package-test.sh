@@ -58,7 +58,9 @@ expected="./usr/bin/ulvamir
 ./usr/share/man/man1/ulvamir-protocols.1.gz
 ./usr/share/man/man1/ulvamir-series.1.gz
 ./usr/share/man/man1/ulvamir.1.gz
-./usr/share/metainfo/io.github.ulvamir.ulvamir.metainfo.xml"
+./usr/share/metainfo/io.github.ulvamir.ulvamir.metainfo.xml
+./usr/share/ulvamir/translations/ulvamir-protocols_en.qm
+./usr/share/ulvamir/translations/ulvamir_en.qm"
 actual=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort)
 if [ "$actual" != "$(sort <<<"$expected")" ]; then
     diff <(sort <<<"$expected") <(echo "$actual") | sed 's/^/  /' >&2 || true
@@ -95,6 +97,7 @@ for page in "$root"/usr/share/man/man1/*.1.gz; do
     [ -z "$warnings" ] || fail "$page: $warnings"
 done
 bash tools/check-man-options.sh \
+    docs/man/ulvamir.1 "$root/usr/bin/ulvamir" \
     docs/man/ulvamir-series.1 "$root/usr/bin/ulvamir-series" \
     docs/man/ulvamir-lab.1 "$root/usr/bin/ulvamir-lab" \
     docs/man/ulvamir-protocols.1 "$root/usr/bin/ulvamir-protocols"
@@ -156,17 +159,23 @@ awk -F, '
         }
     }' "$root/point.csv" || fail "the one-point series from the package is wrong"
 
-# The unpacked windows start (offscreen, with a scratch home for their settings) and keep
-# running until stopped.
+# The unpacked windows start in English (offscreen, with a scratch home for their settings),
+# their catalogue found where the package put it, and keep running until stopped.
 mkdir "$root/home"
 for program in ulvamir ulvamir-lab ulvamir-protocols; do
     status=0
+    language=(--lang en)
+    if [ "$program" = ulvamir-lab ]; then language=(); fi # the lab speaks Russian only so far
     HOME=$root/home XDG_CONFIG_HOME=$root/home/.config QT_QPA_PLATFORM=offscreen \
-        timeout 3 "$root/usr/bin/$program" >"$root/$program.log" 2>&1 || status=$?
+        timeout 3 "$root/usr/bin/$program" "${language[@]}" >"$root/$program.log" 2>&1 || status=$?
     if [ "$status" -ne 124 ]; then
         cat "$root/$program.log" >&2
         fail "the unpacked $program ended by itself (status $status) instead of running"
     fi
-    echo "The unpacked $program starts and runs"
+    if grep -q "English texts" "$root/$program.log"; then
+        cat "$root/$program.log" >&2
+        fail "the unpacked $program did not find its English catalogue"
+    fi
+    echo "The unpacked $program starts and runs in English"
 done
 echo "Package checks passed: $deb"

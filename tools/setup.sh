@@ -7,6 +7,7 @@ set -euo pipefail
 # Building and running.
 packages=(cmake ninja-build g++ qt6-base-dev
           qt6-charts-dev qt6-svg-dev libqt6opengl6-dev qt6-translations-l10n
+          qt6-tools-dev qt6-l10n-tools
           fonts-liberation libcli11-dev nlohmann-json3-dev)
 if [ "${1-}" = "--tests" ]; then
   packages+=(clang libgtest-dev libclang-rt-14-dev

@@ -11,8 +11,9 @@ public:
     static constexpr int kLongestValueShown = 40;
 
     // The program's own errors keep their UTF-16 text (a value that is not an integer
-    // shortened to kLongestValueShown characters); any other std::exception gives its what()
-    // read as UTF-8.
+    // shortened to kLongestValueShown characters), a refused run parameter worded in the
+    // window's language (in Russian the engine's very text); any other std::exception gives
+    // its what() read as UTF-8.
     static QString of(const std::exception& error);
     // The same for a caught exception of any type; one that is no std::exception has no
     // text of its own and gives unknown().

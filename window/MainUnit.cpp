@@ -20,6 +20,7 @@
 #include "CellToolTip.h"
 #include "Conversions.h"
 #include "DialogGuard.h"
+#include "DisplayTexts.h"
 #include "DrawCellDelegate.h"
 #include "ErrorDisplay.h"
 #include "FocusMark.h"
@@ -269,7 +270,7 @@ void TMainForm::setUpToolTips() {
     const auto speedChanged = [this](int position) {
         pacer().setSpeed(position);
         TrackBar->setToolTip(
-            QStringLiteral("Задержка шага: %1 с").arg(ulvamir::DemoPacer::delaySeconds(position)));
+            tr("Задержка шага: %1 с").arg(ulvamir::DemoPacer::delaySeconds(position)));
     };
     connect(TrackBar, &QSlider::valueChanged, this, speedChanged);
     speedChanged(TrackBar->value());
@@ -277,46 +278,44 @@ void TMainForm::setUpToolTips() {
     // The input fields say what they hold and within which limits, the buttons what they do
     // (Pause's tooltip follows its caption, showRunState), the displays what they show.
     using ulvamir::RunParameters;
-    kEdit->setToolTip(QStringLiteral("Длина поля данных блока k, байт: от %1 до %2")
+    kEdit->setToolTip(tr("Длина поля данных блока k, байт: от %1 до %2")
                           .arg(RunParameters::kMinK)
                           .arg(RunParameters::kMaxK));
-    NEdit->setToolTip(QStringLiteral("Сколько новых блоков передаёт каждая станция N: от %1 до %2")
+    NEdit->setToolTip(tr("Сколько новых блоков передаёт каждая станция N: от %1 до %2")
                           .arg(RunParameters::kMinN)
                           .arg(RunParameters::kMaxN));
-    hEdit->setToolTip(QStringLiteral("Ёмкость накопителя-повторителя h, блоков: от %1 до %2")
+    hEdit->setToolTip(tr("Ёмкость накопителя-повторителя h, блоков: от %1 до %2")
                           .arg(RunParameters::kMinH)
                           .arg(RunParameters::kMaxH));
     const QString noErrorsAbove =
-        QStringLiteral("При p больше %1 ошибок не бывает ни при каком k: правило попадания "
-                       "требует остатка не меньше p − 7, а случайные числа меньше 32768.")
+        tr("При p больше %1 ошибок не бывает ни при каком k: правило попадания "
+           "требует остатка не меньше p − 7, а случайные числа меньше 32768.")
             .arg(ulvamir::HitRule::kLargestHittingP);
-    pComboBox->setToolTip(QStringLiteral("Параметр ошибки p: от %1 до %2; чем он больше, тем "
-                                         "реже ошибки (см. таблицу соответствия).\n")
+    pComboBox->setToolTip(tr("Параметр ошибки p: от %1 до %2; чем он больше, тем "
+                             "реже ошибки (см. таблицу соответствия).\n")
                               .arg(RunParameters::kMinP)
                               .arg(RunParameters::kMaxP) +
                           noErrorsAbove);
-    PGrid->setToolTip(QStringLiteral("Таблица соответствия: вероятность ошибки в одном бите и "
-                                     "значение p, которое её задаёт.\n") +
+    PGrid->setToolTip(tr("Таблица соответствия: вероятность ошибки в одном бите и "
+                         "значение p, которое её задаёт.\n") +
                       noErrorsAbove);
-    DemoRB->setToolTip(QStringLiteral("Показывать прогон по шагам, с задержкой после шага"));
-    ExpRB->setToolTip(QStringLiteral("Провести прогон без задержек"));
-    Start->setToolTip(
-        QStringLiteral("Начать прогон; во время прогона — закончить его и начать новый"));
-    Stop->setToolTip(QStringLiteral("Закончить прогон и показать его результаты"));
+    DemoRB->setToolTip(tr("Показывать прогон по шагам, с задержкой после шага"));
+    ExpRB->setToolTip(tr("Провести прогон без задержек"));
+    Start->setToolTip(tr("Начать прогон; во время прогона — закончить его и начать новый"));
+    Stop->setToolTip(tr("Закончить прогон и показать его результаты"));
     for (QLineEdit* info : {Ainf, Binf})
-        info->setToolTip(QStringLiteral("ЗОК: поле данных последнего нового блока станции"));
+        info->setToolTip(tr("ЗОК: поле данных последнего нового блока станции"));
     for (QTableWidget* grid : {AGrid, BGrid})
-        grid->setToolTip(QStringLiteral(
-            "Лента: по группе на шаг — что передал передатчик и что получил приёмник. "
-            "«*» — искажённый символ; группа последнего шага выделена"));
-    for (SaverView* grid : {Asaver, Bsaver})
         grid->setToolTip(
-            QStringLiteral("Накопитель-повторитель: последние h переданных полей данных, самое "
-                           "старое вверху, самое новое внизу; при повторе выделено поле, "
-                           "которое передаётся"));
+            tr("Лента: по группе на шаг — что передал передатчик и что получил приёмник. "
+               "«*» — искажённый символ; группа последнего шага выделена"));
+    for (SaverView* grid : {Asaver, Bsaver})
+        grid->setToolTip(tr("Накопитель-повторитель: последние h переданных полей данных, самое "
+                            "старое вверху, самое новое внизу; при повторе выделено поле, "
+                            "которое передаётся"));
     for (LogView* log : {Aget, Bget})
-        log->setToolTip(QStringLiteral("Журнал: поля данных, принятые от партнёра без ошибок"));
-    Progress->setToolTip(QStringLiteral("Сколько из N новых блоков уже передано"));
+        log->setToolTip(tr("Журнал: поля данных, принятые от партнёра без ошибок"));
+    Progress->setToolTip(tr("Сколько из N новых блоков уже передано"));
 }
 
 void TMainForm::setUpKeyboard() {
@@ -347,14 +346,14 @@ void TMainForm::setUpView() {
         addAction(a);
         return a;
     };
-    zoomIn_ = action(QStringLiteral("Крупнее"),
+    zoomIn_ = action(tr("Крупнее"),
                      {QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
-    zoomOut_ = action(QStringLiteral("Мельче"), {QKeySequence(QKeySequence::ZoomOut)});
-    zoomReset_ = action(QStringLiteral("Обычный размер"), {QKeySequence(Qt::CTRL | Qt::Key_0)});
+    zoomOut_ = action(tr("Мельче"), {QKeySequence(QKeySequence::ZoomOut)});
+    zoomReset_ = action(tr("Обычный размер"), {QKeySequence(Qt::CTRL | Qt::Key_0)});
     auto* separator = new QAction(this);
     separator->setSeparator(true);
     addAction(separator);
-    contrast_ = action(QStringLiteral("Высокая контрастность"), {});
+    contrast_ = action(tr("Высокая контрастность"), {});
     contrast_->setCheckable(true);
     connect(zoomIn_, &QAction::triggered, this, [this] { setZoom(FormZoom::larger(zoom())); });
     connect(zoomOut_, &QAction::triggered, this, [this] { setZoom(FormZoom::smaller(zoom())); });
@@ -413,8 +412,8 @@ void TMainForm::fillTables() {
 
     for (int row = 0; row < ulvamir::DisplaySurface::kTimelineRows; row += 3)
         for (QTableWidget* grid : {AGrid, BGrid}) {
-            setCellText(grid, row, 0, QStringLiteral("Передатчик"));
-            setCellText(grid, row + 1, 0, QStringLiteral("Приемник"));
+            setCellText(grid, row, 0, tr("Передатчик"));
+            setCellText(grid, row + 1, 0, tr("Приемник"));
         }
 }
 
@@ -525,7 +524,7 @@ void TMainForm::refreshDisplay() {
     const std::array<SaverView*, 2> savers{Asaver, Bsaver};
     for (int s = 0; s < 2; ++s) {
         for (int row = 0; row < ulvamir::DisplaySurface::kTimelineRows; ++row)
-            setCellText(timelines[s], row, 1, QString::fromStdU16String(changes.timeline[s][row]));
+            setCellText(timelines[s], row, 1, DisplayTexts::shown(changes.timeline[s][row]));
         const QString info = QString::fromStdU16String(changes.info[s]);
         if (infos[s]->text() != info)
             infos[s]->setText(info);
@@ -548,7 +547,7 @@ void TMainForm::refreshDisplay() {
         }
     }
 
-    const QString status = QString::fromStdU16String(changes.statusText);
+    const QString status = DisplayTexts::shown(changes.statusText);
     if (StatLable->text() != status)
         StatLable->setText(status);
     const QColor statusColour = MarkColours::of(highContrast_).status(changes.statusColour);
@@ -571,11 +570,11 @@ void TMainForm::showRunState(RunControl::State state) {
     ExpRB->setEnabled(state == State::Idle);
     const bool paused = state == State::Paused;
     stepKey_->setEnabled(paused);
-    Pause->setText(paused ? QStringLiteral("Возобновить") : QStringLiteral("Пауза"));
-    Pause->setToolTip(paused ? QStringLiteral("Продолжить прогон; клавиша → — сделать один "
-                                              "шаг и остаться на паузе")
-                             : QStringLiteral("Приостановить прогон после текущего шага; на "
-                                              "паузе клавиша → делает один шаг"));
+    Pause->setText(paused ? tr("Возобновить") : tr("Пауза"));
+    Pause->setToolTip(paused ? tr("Продолжить прогон; клавиша → — сделать один "
+                                  "шаг и остаться на паузе")
+                             : tr("Приостановить прогон после текущего шага; на "
+                                  "паузе клавиша → делает один шаг"));
 }
 
 void TMainForm::showRefusal(RunControl::Refusal kind, const QString& message) {

@@ -1,16 +1,19 @@
 // The application object: the event loop, with errors escaping event handlers shown.
 #include "SimulatorApplication.h"
 
+#include <cstdio>
 #include <exception>
 
 #include "ErrorDisplay.h"
 #include "ErrorMessage.h"
 #include "FormFonts.h"
-#include "QtTranslations.h"
 
-SimulatorApplication::SimulatorApplication(int& argc, char** argv) : QApplication(argc, argv) {
+SimulatorApplication::SimulatorApplication(int& argc, char** argv, Language::Code language)
+    : QApplication(argc, argv) {
     FormFonts::install();
-    QtTranslations::install(*this);
+    QString error;
+    if (!Language::install(*this, language, QStringLiteral("ulvamir"), &error))
+        std::fprintf(stderr, "ulvamir: %s\n", qPrintable(error));
 }
 
 bool SimulatorApplication::notify(QObject* receiver, QEvent* event) {

@@ -17,9 +17,9 @@ TStopForm::TStopForm(QWidget* parent) : QDialog(parent) {
     Label1->setFont(FormFonts::font(13));
     Label2->setFont(FormFonts::font(13));
 
-    NresEdit->setToolTip(QStringLiteral("Сколько раз за прогон приёмник запрашивал повтор "
-                                        "(переспросы, Nres)"));
-    NEdit->setToolTip(QStringLiteral("Сколько новых блоков передала каждая станция (Nsent); "
-                                     "повторы сюда не входят"));
-    Button1->setToolTip(QStringLiteral("Закрыть результаты"));
+    NresEdit->setToolTip(tr("Сколько раз за прогон приёмник запрашивал повтор "
+                            "(переспросы, Nres)"));
+    NEdit->setToolTip(tr("Сколько новых блоков передала каждая станция (Nsent); "
+                         "повторы сюда не входят"));
+    Button1->setToolTip(tr("Закрыть результаты"));
 }

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QProcess>
 #include <QRadioButton>
 #include <QTableWidget>
 
@@ -55,6 +56,7 @@ private slots:
     void clickMakesABlockHit();
     void summaryAtTheSlowestEnd();
     void farJumpAndScrollBack();
+    void exportIsTheCommandsChart();
 };
 
 void ProtocolsWindowTest::badFieldChangesNothingElse_data() {
@@ -265,6 +267,42 @@ void ProtocolsWindowTest::farJumpAndScrollBack() {
             QCOMPARE(now[i].backward.block, early[lane].rows[i].backward.block);
         }
     }
+}
+
+// The window writes the chart of its lanes as the command line does for the same setup and
+// steps, byte for byte, without waiting; a path that cannot be written is reported and leaves
+// nothing behind.
+void ProtocolsWindowTest::exportIsTheCommandsChart() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    ProtocolsWindow window;
+    window.show();
+    window.start(small("2:1"));
+    const QString fromWindow = dir.filePath(QStringLiteral("window.png"));
+    QSignalSpy finished(&window, &ProtocolsWindow::exportFinished);
+    window.exportChart(2, 13, FilePath(fromWindow));
+    QVERIFY(finished.wait(30000));
+    QCOMPARE(finished.takeFirst().at(0).toString(), QString());
+
+    const QString fromCommand = dir.filePath(QStringLiteral("command.png"));
+    QProcess process;
+    process.start(QStringLiteral(ULVAMIR_PROTOCOLS_PATH),
+                  {QStringLiteral("--N"), QStringLiteral("8"), QStringLiteral("--h"),
+                   QStringLiteral("3"), QStringLiteral("--losses"), QStringLiteral("2:1"),
+                   QStringLiteral("--steps"), QStringLiteral("2:13"),
+                   QStringLiteral("--export-chart"), fromCommand, QStringLiteral("--quit"),
+                   // The test's window speaks the texts' own language.
+                   QStringLiteral("--lang"), QStringLiteral("ru")});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 0);
+    QFile a(fromWindow), b(fromCommand);
+    QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    QVERIFY(a.readAll() == b.readAll());
+
+    window.exportChart(1, 5, FilePath(dir.filePath(QStringLiteral("no/such/folder.svg"))));
+    QVERIFY(finished.wait(30000));
+    QVERIFY(finished.takeFirst().at(0).toString().contains(QStringLiteral("folder.svg")));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 2);
 }
 
 QTEST_MAIN(ProtocolsWindowTest)

@@ -64,6 +64,8 @@ void ModalWatcher::handle(QWidget* modal) {
         box.title = message->windowTitle();
         box.text = message->text();
         box.icon = message->icon();
+        for (QAbstractButton* button : message->buttons())
+            box.buttons.append(button->text());
         seen.append(box);
         if (QAbstractButton* escape = message->escapeButton())
             escape->click();

@@ -19,7 +19,8 @@ public:
         QString text;
         QString nres;
         QString nsent;
-        int icon = 0; // a message box's QMessageBox::Icon
+        int icon = 0;        // a message box's QMessageBox::Icon
+        QStringList buttons; // a message box's buttons' texts, in the order of the box
     };
 
     ModalWatcher();

@@ -18,6 +18,7 @@ public:
     ProgramWindows& operator=(const ProgramWindows&) = delete;
 
     TMainForm* form() const { return form_.get(); }
+    TStopForm* stopForm() const { return stopForm_.get(); }
     ModalWatcher* watcher() const { return watcher_.get(); }
 
 private:
