@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <memory>
 
+#include "ExperimentTexts.h"
 #include "LaneRun.h"
 #include "LossScenario.h"
 #include "ProtocolRegistry.h"
@@ -18,8 +19,7 @@ ulvamir::RunChannel LanePicture::channelOf(const LaneSetup& setup) {
 }
 
 QString LanePicture::title(const Protocol& protocol) {
-    return QString::fromUtf8(protocol.nameRu.data(),
-                             static_cast<qsizetype>(protocol.nameRu.size()));
+    return ExperimentTexts::protocol(protocol.nameRu);
 }
 
 QString LanePicture::number(double value, int decimals) {

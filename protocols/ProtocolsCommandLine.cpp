@@ -6,6 +6,7 @@
 
 #include "ChartFile.h"
 #include "FilePath.h"
+#include "Language.h"
 #include "LossScenario.h"
 #include "PathText.h"
 #include "ProtocolRegistry.h"
@@ -89,6 +90,8 @@ bool ProtocolsCommandLine::parse(int argc, const char* const* argv) {
                    "write the chart of the steps, every lane, with a caption line, to FILE by "
                    "its ending: .png, .svg or .pdf (text kept as text)")
         ->type_name("FILE");
+    std::string language;
+    app.add_option("--lang", language, Language::kOptionHelp)->type_name("LANGUAGE");
     app.add_flag("--quit", quit_,
                  "exit once the chart is written; no window is shown (status 1 when the write "
                  "failed)");
@@ -110,6 +113,15 @@ bool ProtocolsCommandLine::parse(int argc, const char* const* argv) {
         return false;
     } catch (const ulvamir::SeriesOptionError& e) {
         return refuse(e.what());
+    }
+
+    language_ = Language::fromSystem();
+    if (app.get_option("--lang")->count() > 0) {
+        const std::optional<Language::Code> given =
+            Language::parse(QString::fromStdString(language));
+        if (!given)
+            return refuse(Language::refusal(QString::fromStdString(language)).toStdString());
+        language_ = *given;
     }
 
     setup_ = LaneSetup();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "LaneSetup.h"
+#include "Language.h"
 
 // --protocol LIST (up to four lanes), --k, --N, --h, --p, --seed, --window (each one whole
 // number), --losses LIST or --losses-file FILE (a scenario instead of the channel's draws),
@@ -32,6 +33,8 @@ public:
     std::int64_t lastStep() const { return lastStep_; }
     const std::string& exportChart() const { return exportChart_; }
     bool quit() const { return quit_; }
+    // The window's and the chart's language: --lang, else the system's choice.
+    Language::Code language() const { return language_; }
 
     // "A:B" with 1 <= A <= B and at most ChartFile::kMaxSteps steps; the problem in words
     // otherwise.
@@ -42,6 +45,7 @@ private:
     std::string output_, error_;
     LaneSetup setup_;
     bool setupGiven_ = false, stepsGiven_ = false, quit_ = false;
+    Language::Code language_ = Language::Code::Russian;
     std::int64_t firstStep_ = 1, lastStep_ = kDefaultLastStep;
     std::string exportChart_;
 };

@@ -10,10 +10,10 @@
 #include "AtomicFile.h"
 #include "ChartFile.h"
 #include "LanePicture.h"
+#include "Language.h"
 #include "ProtocolsCommandLine.h"
 #include "ProtocolsWindow.h"
 #include "QtArguments.h"
-#include "QtTranslations.h"
 
 namespace {
 
@@ -76,8 +76,11 @@ int ProtocolsProgram::run(int argc, char** argv,
     QApplication::setApplicationVersion(QStringLiteral(ULVAMIR_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("ulvamir-protocols"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("ulvamir-protocols")));
-    QtTranslations::install(application);
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    // The window's language, with Qt's own dialogs and the numbers shown to match.
+    QString languageProblem;
+    if (!Language::install(application, commandLine.language(), QStringLiteral("ulvamir-protocols"),
+                           &languageProblem))
+        std::fprintf(stderr, "ulvamir-protocols: %s\n", languageProblem.toLocal8Bit().constData());
 
     if (commandLine.quit()) {
         // No window: the chart is made here, on this thread, and written.
