@@ -13,6 +13,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
@@ -40,10 +41,12 @@
 #include <cstring>
 
 #include "AtomicFile.h"
+#include "BackgroundPriority.h"
 #include "ChartExport.h"
 #include "FigureDialog.h"
 #include "LabSetup.h"
 #include "PlotView.h"
+#include "PointLecture.h"
 #include "ProblemText.h"
 #include "ResultsModel.h"
 #include "SeriesForm.h"
@@ -144,9 +147,27 @@ LabWindow::LabWindow(Memory memory, QWidget* parent) : QMainWindow(parent), memo
     table_->sortByColumn(-1, Qt::AscendingOrder); // point order until a header is clicked
     table_->setAlternatingRowColors(true);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Columns fit the rows in sight: measuring the first thousand rows (Qt's default) for
+    // every batch of rows that comes in kept the window busy for tenths of a second while a
+    // series of many points ran. Rows are of one fixed height, so the row header need not
+    // measure them either.
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table_->horizontalHeader()->setResizeContentsPrecision(0);
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
     table_->setMinimumHeight(160);
+    // A row's menu opens its point in the lecture window, one run step by step.
+    table_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(table_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        const QModelIndex index = table_->indexAt(at);
+        if (!index.isValid())
+            return;
+        const int row = proxy_->mapToSource(index).row();
+        QMenu menu;
+        menu.addAction(tr("Показать прогон по шагам (ulvamir-protocols)"), this,
+                       [this, row] { openPointInLecture(row); });
+        menu.exec(table_->viewport()->mapToGlobal(at));
+    });
 
     // The plots and the theory above, the table below: a point shows in both as it comes.
     tabs_ = new QTabWidget;
@@ -163,6 +184,7 @@ LabWindow::LabWindow(Memory memory, QWidget* parent) : QMainWindow(parent), memo
         connect(view, &PlotView::choiceChanged, this,
                 [this, view, tabText] { tabs_->setTabText(tabs_->indexOf(view), tabText()); });
         connect(view, &PlotView::exportRequested, this, [this, plot] { savePlotAs(plot); });
+        connect(view->chart(), &SeriesChart::drawn, this, &LabWindow::finishWhenDrawn);
     }
     tabs_->addTab(new TheoryPanel, tr("Теория"));
     auto* right = new QSplitter(Qt::Vertical);
@@ -254,6 +276,12 @@ bool LabWindow::start() {
     const auto options = form_->options();
     if (running() || !options)
         return false;
+    if (finishing_) {
+        // The last series' plots are still being laid out: it is finished all the same.
+        const bool cancelled = *finishing_;
+        finishing_.reset();
+        emit seriesFinished(cancelled);
+    }
     rememberForm();
 
     std::shared_ptr<ulvamir::PointStore> store;
@@ -263,6 +291,7 @@ bool LabWindow::start() {
             static_cast<std::size_t>(options->plan.pointCount()));
         runner_->setKeepResults(false); // the series' store keeps the points
         runner_->setSink([store](PointResult&& point) {
+            BackgroundPriority::applyToThisThread();          // the window first
             point.perRun = std::vector<ulvamir::RunCounts>(); // the plots and the table need only
                                                               // the statistics
             store->push(std::move(point));
@@ -283,7 +312,7 @@ bool LabWindow::start() {
     nextName_.clear();
     series_->setBusy(running_);
     chartsDirty_ = true;
-    updateCharts();
+    updateCharts(true);
     // Called on a worker: schedules one call on this thread unless one is already waiting.
     notifyPending_ = std::make_shared<std::atomic<bool>>(false);
     runner_->setNotifier([this, pending = notifyPending_] {
@@ -350,8 +379,8 @@ void LabWindow::poll() {
         tr("%1 из %2 · %3").arg(progress.runsDone).arg(ofRuns(progress.runsTotal), left));
     if (done)
         finishSeries();
-    else if (chartsDirty_ && sinceCharts_.elapsed() >= std::max(kChartsMs, 4 * chartsCost_))
-        updateCharts();
+    else if (chartsDirty_ && sinceCharts_.elapsed() >= kChartsMs)
+        updateCharts(true);
 }
 
 void LabWindow::finishSeries() {
@@ -367,7 +396,8 @@ void LabWindow::finishSeries() {
     series_->setBusy(-1);
     if (series_->points(ran).empty())
         series_->remove(ran, false); // cancelled before any point finished: nothing to keep
-    updateCharts();
+    chartsDirty_ = true;
+    updateCharts(true);
     form_->setEditable(true);
     start_->setEnabled(form_->isValid());
     cancel_->setEnabled(false);
@@ -395,18 +425,31 @@ void LabWindow::finishSeries() {
         progress_->setFormat(tr("Готово: %1").arg(runs(progress.runsTotal)));
     }
     updateActions();
+    // The plots of the last points are being laid out; the series is finished for whoever
+    // waits on it (an export, a batch run) once they are drawn.
+    finishing_ = cancelled;
+    finishWhenDrawn();
+}
+
+void LabWindow::finishWhenDrawn() {
+    if (!finishing_ || std::any_of(plots_.begin(), plots_.end(), [](const PlotView* view) {
+            return view->chart()->layoutPending();
+        }))
+        return;
+    const bool cancelled = *finishing_;
+    finishing_.reset();
     emit seriesFinished(cancelled);
 }
 
-void LabWindow::updateCharts() {
+void LabWindow::updateCharts(bool later) {
     if (!chartsDirty_)
         return;
-    QElapsedTimer cost;
-    cost.start();
     const std::vector<ShownSeries> series = shownSeries();
     for (PlotView* view : plots_)
-        view->setSeries(series);
-    chartsCost_ = cost.elapsed();
+        if (later)
+            view->chart()->requestSeries(series);
+        else
+            view->setSeries(series);
     chartsDirty_ = false;
     sinceCharts_.start();
 }
@@ -698,4 +741,14 @@ void LabWindow::closeEvent(QCloseEvent* event) {
         runner_->cancel();
     }
     event->accept();
+}
+
+QString LabWindow::openPointInLecture(int row) {
+    const ulvamir::PointStore::Range points = model_->points();
+    if (row < 0 || static_cast<std::size_t>(row) >= points.size())
+        return {};
+    const QString problem = PointLecture::open(points[static_cast<std::size_t>(row)]);
+    if (!problem.isEmpty())
+        status_->setText(problem);
+    return problem;
 }

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "FigureFormat.h"
@@ -101,6 +102,10 @@ public:
     // The table as tab-separated text, in the order the table shows it, also put on the
     // clipboard.
     QString copyTable() const;
+    // Opens the table's row (of the model, in point order) in the lecture window: one run of
+    // its protocol at its parameters and first seed. Returns what went wrong (also shown in
+    // the status line), empty when the program started.
+    QString openPointInLecture(int row);
     // Puts a plot on the clipboard as a figure of the figure format: as an image and as SVG
     // (image/svg+xml), so that it pastes into a word processor at full quality.
     void copyPlot(int plot) const;
@@ -130,7 +135,11 @@ protected:
 private:
     void poll();
     void finishSeries();
-    void updateCharts();
+    // Redraws the plots when the shown series changed: while a series runs and when it ends,
+    // through layouts made on the charts' own threads (later), else at once.
+    void updateCharts(bool later = false);
+    // Emits seriesFinished once no plot waits for its layout.
+    void finishWhenDrawn();
     void updateActions();
     void saveCsvAs();
     void savePlotAs(int plot);
@@ -168,6 +177,7 @@ private:
     QElapsedTimer elapsed_;
     QElapsedTimer sinceCharts_;
     QElapsedTimer sincePoll_;
-    qint64 chartsCost_ = 0; // ms the last redraw of the plots took
     bool chartsDirty_ = false;
+    // A series has ended and its seriesFinished waits for the plots: whether it was cancelled.
+    std::optional<bool> finishing_;
 };

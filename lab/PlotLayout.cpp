@@ -400,8 +400,17 @@ std::vector<std::size_t> PlotLayout::spread(std::size_t count, std::size_t most)
 }
 
 PlotLayout::PlotLayout(const PlotChoice& choice, const std::vector<ShownSeries>& series,
-                       double across)
+                       double across, const Stop& stop)
     : choice_(choice) {
+    // Whether to give up: asked every few thousand points, so that a newer layout waits
+    // milliseconds at most.
+    std::size_t steps = 0;
+    const auto giveUp = [&] {
+        if (!stop || ++steps % 4096 != 0 || !stop())
+            return false;
+        stopped_ = true;
+        return true;
+    };
     const Measure measure = choice.measure;
     const Parameter xParameter = choice.x;
     const std::vector<Parameter>& all = groups();
@@ -428,6 +437,8 @@ PlotLayout::PlotLayout(const PlotChoice& choice, const std::vector<ShownSeries>&
     for (std::size_t s = 0; s < series.size(); ++s) {
         const ulvamir::PointStore::Range& points = series[s].points;
         for (std::size_t i = 0; i < points.size(); ++i) {
+            if (giveUp())
+                return;
             const PointResult& r = points[i];
             const std::int32_t xv = valueOf(r.point, xParameter);
             if (xv == kNone)
@@ -461,8 +472,13 @@ PlotLayout::PlotLayout(const PlotChoice& choice, const std::vector<ShownSeries>&
             return a.series < b.series;
         return keyOf(pointOf(a).point) < keyOf(pointOf(b).point);
     };
-    if (!std::is_sorted(members.begin(), members.end(), curveOrder))
+    if (!std::is_sorted(members.begin(), members.end(), curveOrder)) {
+        if (stop && stop()) {
+            stopped_ = true;
+            return;
+        }
         std::stable_sort(members.begin(), members.end(), curveOrder);
+    }
     const auto sameCurve = [&](const Member& a, const Member& b) {
         return a.series == b.series && keyOf(pointOf(a).point) == keyOf(pointOf(b).point);
     };
@@ -511,6 +527,8 @@ PlotLayout::PlotLayout(const PlotChoice& choice, const std::vector<ShownSeries>&
         const Key key = keyOf(pointOf(members[begin]).point);
         for (end = begin + 1; end < members.size() && sameCurve(members[begin], members[end]);
              ++end) {
+            if (giveUp())
+                return;
         }
         Span span;
         span.begin = static_cast<std::uint32_t>(begin);
@@ -624,6 +642,8 @@ PlotLayout::PlotLayout(const PlotChoice& choice, const std::vector<ShownSeries>&
             std::size_t left = span.begin, right = span.begin; // members at the two ends
             const double width = x_.hi - x_.lo;
             for (std::size_t i = span.begin; i < span.end; ++i) {
+                if (giveUp())
+                    return;
                 const Placed p = placed(i);
                 const double at = x_.drawn(p.x);
                 const auto column = std::min(

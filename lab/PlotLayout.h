@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -98,10 +99,16 @@ public:
         std::vector<Bar> bars;            // 95% intervals (empty past kMaxBars)
     };
 
+    // Asked now and then while a layout is made: true gives up (a newer one is wanted).
+    using Stop = std::function<bool()>;
+
     PlotLayout() = default;
     // The layout of the series' points as the choice asks; `across` is how many x labels of
-    // about the width of "5·10−5" fit side by side on the plot.
-    PlotLayout(const PlotChoice& choice, const std::vector<ShownSeries>& series, double across = 8);
+    // about the width of "5·10−5" fit side by side on the plot. When stop says so, the layout
+    // is given up part made, and says so (stopped()).
+    PlotLayout(const PlotChoice& choice, const std::vector<ShownSeries>& series, double across = 8,
+               const Stop& stop = {});
+    bool stopped() const { return stopped_; }
 
     const PlotChoice& choice() const { return choice_; }
     const Axis& x() const { return x_; }
@@ -145,6 +152,7 @@ private:
     Axis x_, y_;
     std::vector<Curve> curves_;
     std::size_t curveCount_ = 0, pointCount_ = 0;
+    bool stopped_ = false;
     bool thinned_ = false, barsDrawn_ = false, intervalsKnown_ = false, edgeMarks_ = false;
     double barCap_ = 0;
     RateMeaning rateMeaning_ = RateMeaning::NotRate;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "BackgroundPriority.h"
 #include "ChartStyle.h"
 #include "Theory.h"
 
@@ -94,8 +95,49 @@ QString pointTip(const QString& name, const PointResult& r, Parameter x) {
 
 SeriesChart::SeriesChart(const PlotChoice& choice, QGraphicsItem* parent)
     : QChart(parent), choice_(choice) {
+    pool_.setMaxThreadCount(1);
     ChartStyle::prepare(this, QString());
     rebuild();
+}
+
+SeriesChart::~SeriesChart() {
+    ++*wanted_;
+    pool_.waitForDone();
+}
+
+bool SeriesChart::supersede() {
+    ++*wanted_;
+    const bool was = pending_;
+    pending_ = false;
+    return was;
+}
+
+void SeriesChart::requestSeries(const std::vector<ShownSeries>& series) {
+    series_ = series;
+    const std::uint64_t number = ++*wanted_;
+    pending_ = true;
+    pool_.start(
+        [this, wanted = wanted_, number, choice = choice_, series, across = labelsAcross()] {
+            BackgroundPriority::applyToThisThread(); // the window first
+            const auto superseded = [&] { return wanted->load() != number; };
+            if (superseded())
+                return;
+            auto layout = std::make_shared<const PlotLayout>(choice, series, across, superseded);
+            if (layout->stopped())
+                return;
+            // The chart outlives this job (its destructor waits for it); a call still queued
+            // when the chart goes is dropped with it.
+            QMetaObject::invokeMethod(
+                this,
+                [this, layout, series, number] {
+                    if (wanted_->load() != number)
+                        return;
+                    pending_ = false;
+                    draw(*layout, series);
+                    emit drawn();
+                },
+                Qt::QueuedConnection);
+        });
 }
 
 void SeriesChart::setLayoutSize(double width, double height) {
@@ -153,13 +195,17 @@ double SeriesChart::labelsAcross() const {
 }
 
 void SeriesChart::rebuild() {
-    draw(PlotLayout(choice_, series_, labelsAcross()));
+    const bool superseded = supersede();
+    draw(PlotLayout(choice_, series_, labelsAcross()), series_);
+    if (superseded)
+        emit drawn();
 }
 
-void SeriesChart::draw(const PlotLayout& layout) {
+void SeriesChart::draw(const PlotLayout& layout, const std::vector<ShownSeries>& series) {
     ChartStyle::clear(this);
     setProperty("hoveredTip", QString());
     layout_ = layout;
+    layoutSeries_ = series;
     const Measure measure = layout.choice().measure;
     const Parameter xParameter = layout.choice().x;
     logX_ = layout.x().log;

@@ -3,6 +3,10 @@
 
 #include <QChart>
 #include <QString>
+#include <QThreadPool>
+#include <atomic>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "PlotChoice.h"
@@ -17,6 +21,8 @@ class SeriesChart : public QChart {
     Q_OBJECT
 public:
     explicit SeriesChart(const PlotChoice& choice = {}, QGraphicsItem* parent = nullptr);
+    // Waits for a layout still being made, which gives up at once.
+    ~SeriesChart() override;
 
     const PlotChoice& choice() const { return choice_; }
     // Every text's size times scale (1: the sizes of ChartStyle).
@@ -31,9 +37,16 @@ public:
     // The series to draw; the layout is made at once, on this thread.
     void setSeries(const std::vector<ShownSeries>& series);
     const std::vector<ShownSeries>& shownSeries() const { return series_; }
-    // Draws a layout made elsewhere (on another thread) of this chart's choice; the series it
-    // was made of must stay stored while it is drawn.
-    void draw(const PlotLayout& layout);
+    // Lays the series out on a thread of the chart's own and draws the layout once it is
+    // made, so the window's thread only draws; then drawn() follows. A newer request, or any
+    // change made at once (setSeries, setChoice, a size or font scale), supersedes a request
+    // whose layout is still being made: that layout is given up.
+    void requestSeries(const std::vector<ShownSeries>& series);
+    // Whether a requested layout is still to be drawn.
+    bool layoutPending() const { return pending_; }
+    // Draws a layout made elsewhere of this chart's choice, of the series given (kept while
+    // the layout is).
+    void draw(const PlotLayout& layout, const std::vector<ShownSeries>& series);
     const PlotLayout& plotLayout() const { return layout_; }
     // How many x labels fit side by side at the chart's size and font scale (a layout's
     // `across`).
@@ -49,8 +62,14 @@ public:
     // The tooltip of the point under the mouse, empty when there is none.
     QString hoveredTip() const { return property("hoveredTip").toString(); }
 
+signals:
+    // A requested layout was drawn, or a change made at once superseded it.
+    void drawn();
+
 private:
     void rebuild();
+    // Gives up a requested layout still being made; true when there was one.
+    bool supersede();
     double chartWidth() const;
     double chartHeight() const;
     double plotWidth() const;
@@ -58,6 +77,12 @@ private:
     PlotChoice choice_;
     std::vector<ShownSeries> series_;
     PlotLayout layout_;
+    std::vector<ShownSeries> layoutSeries_; // what layout_ was made of, kept while it is
+    // The number of the newest request; a layout being made for an older one gives up.
+    std::shared_ptr<std::atomic<std::uint64_t>> wanted_ =
+        std::make_shared<std::atomic<std::uint64_t>>(0);
+    bool pending_ = false;
+    QThreadPool pool_; // one thread, for the layouts of requests
     bool logX_ = false, logY_ = false;
     double fontScale_ = 1;
     double layoutWidth_ = 0, layoutHeight_ = 0;

@@ -125,8 +125,11 @@ Layout layoutOf(const QRectF& area, const ChartPicture& picture, const ChartPain
         std::max(l.labelMetrics->horizontalAdvance(digits + QLatin1Char('*')),
                  l.smallMetrics->horizontalAdvance(QStringLiteral("−") + digits)) +
         10;
-    const double said =
-        words ? l.smallMetrics->horizontalAdvance(actionWord(ReceiverAction::Block)) + 8 : 0;
+    double said = 0;
+    if (words)
+        for (const ReceiverAction action : {ReceiverAction::Accept, ReceiverAction::Buffer,
+                                            ReceiverAction::Discard, ReceiverAction::Block})
+            said = std::max(said, l.smallMetrics->horizontalAdvance(actionWord(action)) + 8);
     l.leftMargin = std::clamp(labels, l.laneWidth * 0.2, l.laneWidth * 0.4);
     l.rightMargin =
         std::clamp(std::max(said, duplex ? labels : 0.0), l.laneWidth * 0.2, l.laneWidth * 0.4);

@@ -4,8 +4,8 @@
 #include <QLocale>
 #include <memory>
 
-#include "ExperimentTexts.h"
 #include "LaneRun.h"
+#include "Language.h"
 #include "LossScenario.h"
 #include "ProtocolRegistry.h"
 #include "Theory.h"
@@ -19,7 +19,10 @@ ulvamir::RunChannel LanePicture::channelOf(const LaneSetup& setup) {
 }
 
 QString LanePicture::title(const Protocol& protocol) {
-    return ExperimentTexts::protocol(protocol.nameRu);
+    // The protocol's own name in the window's language.
+    const std::string_view name =
+        Language::current() == Language::Code::English ? protocol.nameEn : protocol.nameRu;
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
 }
 
 QString LanePicture::number(double value, int decimals) {

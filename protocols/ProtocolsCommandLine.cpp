@@ -2,11 +2,11 @@
 #include "ProtocolsCommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <QString>
 #include <charconv>
 
 #include "ChartFile.h"
 #include "FilePath.h"
-#include "Language.h"
 #include "LossScenario.h"
 #include "PathText.h"
 #include "ProtocolRegistry.h"

@@ -9,7 +9,7 @@
 
 // --protocol LIST (up to four lanes), --k, --N, --h, --p, --seed, --window (each one whole
 // number), --losses LIST or --losses-file FILE (a scenario instead of the channel's draws),
-// --steps A:B, --export-chart FILE (.png, .svg or .pdf) and --quit. Everything is checked
+// --steps A:B, --export-chart FILE (.png, .svg or .pdf), --lang and --quit. Everything is checked
 // here, before anything runs; a refusal names the option.
 class ProtocolsCommandLine {
 public:
@@ -33,7 +33,7 @@ public:
     std::int64_t lastStep() const { return lastStep_; }
     const std::string& exportChart() const { return exportChart_; }
     bool quit() const { return quit_; }
-    // The window's and the chart's language: --lang, else the system's choice.
+    // The windows' language: --lang, else the system's.
     Language::Code language() const { return language_; }
 
     // "A:B" with 1 <= A <= B and at most ChartFile::kMaxSteps steps; the problem in words
@@ -45,7 +45,7 @@ private:
     std::string output_, error_;
     LaneSetup setup_;
     bool setupGiven_ = false, stepsGiven_ = false, quit_ = false;
-    Language::Code language_ = Language::Code::Russian;
     std::int64_t firstStep_ = 1, lastStep_ = kDefaultLastStep;
     std::string exportChart_;
+    Language::Code language_ = Language::Code::Russian;
 };

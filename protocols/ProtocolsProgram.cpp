@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QLocale>
 #include <QTimer>
 #include <cstdio>
 

@@ -25,7 +25,7 @@ catalogues=(ulvamir ulvamir-lab)
 declare -A folders=([ulvamir]="window" [ulvamir-lab]="lab experiments")
 if [ -d protocols ]; then
   catalogues+=(ulvamir-protocols)
-  folders[ulvamir-protocols]="protocols experiments"
+  folders[ulvamir-protocols]="protocols"
 fi
 options=(-silent -locations none -no-obsolete -source-language ru
          -extensions cpp,h,ui -tr-function-alias QT_TRANSLATE_NOOP+=ULVAMIR_TRANSLATABLE)

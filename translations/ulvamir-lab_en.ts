@@ -376,6 +376,10 @@
 
 The data in the window are kept.</translation>
     </message>
+    <message>
+        <source>Показать прогон по шагам (ulvamir-protocols)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>PlotChoice</name>
@@ -469,6 +473,17 @@ The data in the window are kept.</translation>
     <message>
         <source>%1 в зависимости от %2</source>
         <translation>%1 against %2</translation>
+    </message>
+</context>
+<context>
+    <name>PointLecture</name>
+    <message>
+        <source>Программа %1 не найдена ни рядом с этой программой, ни в PATH; установите её вместе с Ульвамиром.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Программа %1 не запустилась.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

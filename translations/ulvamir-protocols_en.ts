@@ -24,7 +24,7 @@
     </message>
     <message>
         <source>сброшен</source>
-        <translation>thrown away</translation>
+        <translation>discarded</translation>
     </message>
     <message>
         <source>блокировка</source>
@@ -78,7 +78,7 @@
     </message>
     <message>
         <source>синий — первая передача, тёмно-синий — повтор, красный с «*» — блок поражён, серый — отброшен; +n — блок n принят, −n — блок n нужно повторить, Запрос — переспрос блокирующего протокола</source>
-        <translation>blue — first sending, dark blue — repetition, red with «*» — block hit, grey — thrown away; +n — block n got through, −n — block n must be sent again, Request — the blocking protocol&apos;s re-request</translation>
+        <translation>blue — first sending, dark blue — repetition, red with «*» — block hit, grey — discarded; +n — block n got through, −n — block n must be sent again, Request — the blocking protocol&apos;s re-request</translation>
     </message>
     <message>
         <source>переспросов</source>
@@ -143,53 +143,6 @@
     <message>
         <source>Приёмник</source>
         <translation>Receiver</translation>
-    </message>
-</context>
-<context>
-    <name>Protocol</name>
-    <message>
-        <source>Блокировка (Ульвамир)</source>
-        <translation>Blocking (Ulvamir)</translation>
-    </message>
-    <message>
-        <source>эпизод: &lt;i&gt;h&lt;/i&gt; новых блоков за 2&lt;i&gt;h&lt;/i&gt; + 1 шагов; ошибка в любую сторону останавливает обе</source>
-        <translation>an episode carries &lt;i&gt;h&lt;/i&gt; new blocks in 2&lt;i&gt;h&lt;/i&gt; + 1 steps; an error in either direction stops both</translation>
-    </message>
-    <message>
-        <source>Возврат на N</source>
-        <translation>Go-back-N</translation>
-    </message>
-    <message>
-        <source>передача идёт без пауз; ошибка стоит &lt;i&gt;h&lt;/i&gt; + 1 шагов: блок с ошибкой и &lt;i&gt;h&lt;/i&gt; посланных за ним блоков повторяются</source>
-        <translation>sending never pauses; an error costs &lt;i&gt;h&lt;/i&gt; + 1 steps: the corrupted block and the &lt;i&gt;h&lt;/i&gt; blocks sent after it are repeated</translation>
-    </message>
-    <message>
-        <source>Выборочный повтор</source>
-        <translation>Selective repeat</translation>
-    </message>
-    <message>
-        <source>повторяется только искажённый блок; приёмник хранит остальные</source>
-        <translation>only the corrupted block is repeated; the receiver keeps the others</translation>
-    </message>
-    <message>
-        <source>Остановка и ожидание</source>
-        <translation>Stop-and-wait</translation>
-    </message>
-    <message>
-        <source>каждая передача ждёт ответа &lt;i&gt;h&lt;/i&gt; шагов; при ошибке блок посылается снова</source>
-        <translation>each transmission waits &lt;i&gt;h&lt;/i&gt; steps for its answer; after an error the block is sent again</translation>
-    </message>
-    <message>
-        <source>Возврат на N с окном W</source>
-        <translation>Go-back-N with window W</translation>
-    </message>
-    <message>
-        <source>&lt;i&gt;B&lt;/i&gt; / ((&lt;i&gt;h&lt;/i&gt; + 1)/(1 − &lt;i&gt;P&lt;/i&gt;&lt;sub&gt;1&lt;/sub&gt;) + &lt;i&gt;B&lt;/i&gt; − &lt;i&gt;W&lt;/i&gt;(1 − &lt;i&gt;P&lt;/i&gt;&lt;sub&gt;1&lt;/sub&gt;)&lt;sup&gt;&lt;i&gt;W&lt;/i&gt;−1&lt;/sup&gt;), где &lt;i&gt;B&lt;/i&gt; = (1 − (1 − &lt;i&gt;P&lt;/i&gt;&lt;sub&gt;1&lt;/sub&gt;)&lt;sup&gt;&lt;i&gt;W&lt;/i&gt;&lt;/sup&gt;)/&lt;i&gt;P&lt;/i&gt;&lt;sub&gt;1&lt;/sub&gt;, &lt;i&gt;W&lt;/i&gt; ≤ &lt;i&gt;h&lt;/i&gt; + 1</source>
-        <translation>&lt;i&gt;B&lt;/i&gt; / ((&lt;i&gt;h&lt;/i&gt; + 1)/(1 − &lt;i&gt;P&lt;/i&gt;&lt;sub&gt;1&lt;/sub&gt;) + &lt;i&gt;B&lt;/i&gt; − &lt;i&gt;W&lt;/i&gt;(1 − &lt;i&gt;P&lt;/i&gt;&lt;sub&gt;1&lt;/sub&gt;)&lt;sup&gt;&lt;i&gt;W&lt;/i&gt;−1&lt;/sup&gt;), where &lt;i&gt;B&lt;/i&gt; = (1 − (1 − &lt;i&gt;P&lt;/i&gt;&lt;sub&gt;1&lt;/sub&gt;)&lt;sup&gt;&lt;i&gt;W&lt;/i&gt;&lt;/sup&gt;)/&lt;i&gt;P&lt;/i&gt;&lt;sub&gt;1&lt;/sub&gt;, &lt;i&gt;W&lt;/i&gt; ≤ &lt;i&gt;h&lt;/i&gt; + 1</translation>
-    </message>
-    <message>
-        <source>без ответа остаются не больше &lt;i&gt;W&lt;/i&gt; блоков, затем передатчик ждёт; ошибка возвращает к блоку с ошибкой, как в «Возврате на N»; &lt;i&gt;W&lt;/i&gt; = 1 — «Остановка и ожидание», &lt;i&gt;W&lt;/i&gt; ≥ &lt;i&gt;h&lt;/i&gt; + 1 — «Возврат на N»</source>
-        <translation>at most &lt;i&gt;W&lt;/i&gt; blocks are left unanswered, then the sender waits; an error goes back to the corrupted block, as in go-back-N; &lt;i&gt;W&lt;/i&gt; = 1 is stop-and-wait, &lt;i&gt;W&lt;/i&gt; ≥ &lt;i&gt;h&lt;/i&gt; + 1 is go-back-N</translation>
     </message>
 </context>
 <context>
@@ -543,152 +496,6 @@
     <message>
         <source>(%1 на бит)</source>
         <translation>(%1 a bit)</translation>
-    </message>
-</context>
-<context>
-    <name>SeriesColumns</name>
-    <message>
-        <source>прогонов</source>
-        <translation>runs</translation>
-    </message>
-    <message>
-        <source>зерно</source>
-        <translation>seed</translation>
-    </message>
-    <message>
-        <source>Nres среднее</source>
-        <translation>Nres mean</translation>
-    </message>
-    <message>
-        <source>Nres ст. откл.</source>
-        <translation>Nres std. dev.</translation>
-    </message>
-    <message>
-        <source>Nres 95% ДИ</source>
-        <translation>Nres 95% CI</translation>
-    </message>
-    <message>
-        <source>шагов в среднем</source>
-        <translation>mean steps</translation>
-    </message>
-    <message>
-        <source>N/шаги</source>
-        <translation>N/steps</translation>
-    </message>
-    <message>
-        <source>Nres теория</source>
-        <translation>Nres theory</translation>
-    </message>
-    <message>
-        <source>N/шаги теория</source>
-        <translation>N/steps theory</translation>
-    </message>
-    <message>
-        <source>шагов по теории</source>
-        <translation>steps, theory</translation>
-    </message>
-    <message>
-        <source>вероятность ошибки бита</source>
-        <translation>bit error probability</translation>
-    </message>
-    <message>
-        <source>ошибка бита</source>
-        <translation>bit error</translation>
-    </message>
-    <message>
-        <source>протокол</source>
-        <translation>protocol</translation>
-    </message>
-    <message>
-        <source>N/шаги 95% ДИ</source>
-        <translation>N/steps 95% CI</translation>
-    </message>
-    <message>
-        <source>шагов 95% ДИ</source>
-        <translation>steps 95% CI</translation>
-    </message>
-    <message>
-        <source>опыт/теория</source>
-        <translation>measured/theory</translation>
-    </message>
-</context>
-<context>
-    <name>SeriesOptions</name>
-    <message>
-        <source>Протоколы</source>
-        <translation>Protocols</translation>
-    </message>
-    <message>
-        <source>Длина поля данных k:</source>
-        <translation>Data field length k:</translation>
-    </message>
-    <message>
-        <source>например 5 или 5,20,50</source>
-        <translation>e.g. 5 or 5,20,50</translation>
-    </message>
-    <message>
-        <source>Блоков N:</source>
-        <translation>Blocks N:</translation>
-    </message>
-    <message>
-        <source>например 3000 или 1000:5000:1000</source>
-        <translation>e.g. 3000 or 1000:5000:1000</translation>
-    </message>
-    <message>
-        <source>Другие значения:</source>
-        <translation>Other values:</translation>
-    </message>
-    <message>
-        <source>150 или 100:900:100</source>
-        <translation>150 or 100:900:100</translation>
-    </message>
-    <message>
-        <source>Ёмкость накопителя h:</source>
-        <translation>Repeater capacity h:</translation>
-    </message>
-    <message>
-        <source>например 1,3,5 или 1:9:2</source>
-        <translation>e.g. 1,3,5 or 1:9:2</translation>
-    </message>
-    <message>
-        <source>Прогонов на точку:</source>
-        <translation>Runs per point:</translation>
-    </message>
-    <message>
-        <source>Прогонов на точку</source>
-        <translation>Runs per point</translation>
-    </message>
-    <message>
-        <source>не меньше 1</source>
-        <translation>at least 1</translation>
-    </message>
-    <message>
-        <source>Первое зерно:</source>
-        <translation>First seed:</translation>
-    </message>
-    <message>
-        <source>Первое зерно</source>
-        <translation>First seed</translation>
-    </message>
-    <message>
-        <source>Потоков:</source>
-        <translation>Threads:</translation>
-    </message>
-    <message>
-        <source>Потоков</source>
-        <translation>Threads</translation>
-    </message>
-    <message>
-        <source>по числу ядер</source>
-        <translation>one per core</translation>
-    </message>
-    <message>
-        <source>Окно передатчика W:</source>
-        <translation>Sender window W:</translation>
-    </message>
-    <message>
-        <source>например 1,2,4 или 1:8</source>
-        <translation>e.g. 1,2,4 or 1:8</translation>
     </message>
 </context>
 </TS>

@@ -137,6 +137,7 @@ private slots:
     void reopenedSeriesPromiseNoIntervalsTheyLack();
     void everyCurveKeepsItsOwnMarkerAndDashInGrey();
     void theNewestSeriesIsAlwaysDrawn();
+    void aRequestedLayoutIsDrawnUnlessANewerOneSupersedesIt();
     void theControlsRedrawAtOnce();
     void tooltipStaysWhileThePointerRests();
 };
@@ -750,6 +751,40 @@ void LabPlotTest::theNewestSeriesIsAlwaysDrawn() {
     QCOMPARE(ofRole(chart, "measured").size(), ChartStyle::kMaxCurves);
     QVERIFY2(chart.title().contains(QStringLiteral("(показаны 20 из 26 кривых)")),
              qPrintable(chart.title()));
+}
+
+// A layout requested for another thread is drawn when it is made, and drawn() says so; a
+// newer request, or a change made at once, supersedes one not yet drawn.
+void LabPlotTest::aRequestedLayoutIsDrawnUnlessANewerOneSupersedesIt() {
+    auto few = std::make_shared<const ulvamir::PointStore>(
+        std::vector<PointResult>{point(5, 99, 3, 1000, {40, 41}), point(5, 999, 3, 1000, {4, 5})});
+    auto more = std::make_shared<const ulvamir::PointStore>(grid());
+    const auto measuredPoints = [](SeriesChart& chart) {
+        int count = 0;
+        for (QAbstractSeries* series : ofRole(chart, "measured"))
+            count += static_cast<QScatterSeries*>(series)->count();
+        return count;
+    };
+    SeriesChart chart(PlotChoice::ratePlot());
+    QSignalSpy drawn(&chart, &SeriesChart::drawn);
+    chart.requestSeries({ShownSeries{QString(), few->points(), few}});
+    QVERIFY(chart.layoutPending());
+    chart.requestSeries({ShownSeries{QString(), more->points(), more}});
+    QVERIFY(drawn.wait(10000));
+    QVERIFY(!chart.layoutPending());
+    QCOMPARE(measuredPoints(chart), static_cast<int>(more->size()));
+
+    // A choice set at once while a request is out: drawn at once from the requested points,
+    // and the request is given up.
+    drawn.clear();
+    chart.requestSeries({ShownSeries{QString(), few->points(), few}});
+    PlotChoice steps = PlotChoice::ratePlot();
+    steps.measure = PlotChoice::Measure::Steps;
+    chart.setChoice(steps);
+    QVERIFY(!chart.layoutPending());
+    QCOMPARE(drawn.count(), 1);
+    QCOMPARE(measuredPoints(chart), 2);
+    QVERIFY(chart.title().startsWith(PlotChoice::title(PlotChoice::Measure::Steps)));
 }
 
 // Each control redraws the plot at once, and a choice set from outside shows in them.

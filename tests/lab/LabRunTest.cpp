@@ -7,6 +7,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QListWidget>
@@ -25,6 +26,7 @@
 #include "LabTestMain.h"
 #include "LabWindow.h"
 #include "PlotView.h"
+#include "PointLecture.h"
 #include "ResultsModel.h"
 #include "SeriesChart.h"
 #include "SeriesForm.h"
@@ -131,6 +133,20 @@ void LabRunTest::aProtocolsOwnParameterHasAColumnAndCurvesOfItsOwn() {
         named += name.contains(QStringLiteral("W = 1")) + name.contains(QStringLiteral("W = 3"));
     }
     QCOMPARE(named, 2);
+
+    // A row opens in the lecture window with its protocol, parameters, own parameters and
+    // first seed; the lecture program is not beside this test, so the window says so.
+    QCOMPARE(PointLecture::arguments(model.points()[3]),
+             (QStringList{"--protocol", "windowed-go-back-n", "--k", "5", "--N", "200", "--h", "3",
+                          "--p", "99", "--seed", "1", "--window", "3"}));
+    QCOMPARE(PointLecture::arguments(model.points()[1]),
+             (QStringList{"--protocol", "blocking", "--k", "5", "--N", "200", "--h", "3", "--p",
+                          "999", "--seed", "1"}));
+    if (PointLecture::program().isEmpty()) {
+        const QString problem = window.openPointInLecture(3);
+        QVERIFY2(problem.contains(QLatin1String(PointLecture::kProgram)), qPrintable(problem));
+        QCOMPARE(window.findChild<QLabel*>(QStringLiteral("status"))->text(), problem);
+    }
 }
 
 void LabRunTest::tableAndPlotsShowTheRunnersResults() {

@@ -392,4 +392,26 @@ TEST(PlotLayoutTest, ASeriesStillGrowingIsLaidOutFromTheRangeItWasGiven) {
     EXPECT_LT(empty.y().lo, empty.y().hi);
 }
 
+TEST(PlotLayoutTest, ALayoutAskedToStopGivesUpPartMade) {
+    // Asked to stop, a layout of many points gives up at the next question and says so; a
+    // layout never asked to stop is whole.
+    std::vector<PointResult> points;
+    for (std::int32_t p = 0; p < 20000; ++p)
+        points.push_back(pointAt(5, p, 3, 10));
+    Plot plot;
+    plot.add(points);
+    int asked = 0;
+    const PlotLayout stopped(choiceOf(Measure::Rate, Parameter::P), plot.series, 8, [&] {
+        ++asked;
+        return true;
+    });
+    EXPECT_TRUE(stopped.stopped());
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(stopped.curves().empty());
+    const PlotLayout whole(choiceOf(Measure::Rate, Parameter::P), plot.series, 8,
+                           [] { return false; });
+    EXPECT_FALSE(whole.stopped());
+    EXPECT_EQ(whole.pointCount(), points.size());
+}
+
 } // namespace

@@ -20,6 +20,9 @@ Result runProgram(const QStringList& arguments) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     environment.remove(QStringLiteral("DISPLAY"));
+    // The system's language decides the program's without --lang: Russian in the C locale.
+    environment.remove(QStringLiteral("LANGUAGE"));
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(ULVAMIR_PROTOCOLS_PATH), arguments);
     Result result;
@@ -82,6 +85,7 @@ private slots:
     void unwritablePath_data();
     void unwritablePath();
     void svgRendersAsThePng();
+    void pdfKeepsItsText_data();
     void pdfKeepsItsText();
 
 private:
@@ -126,6 +130,7 @@ void ProtocolsProgramTest::badUsage_data() {
     row("value missing", {"--k"}, "--k: a value is missing");
     row("given twice", {"--k", "5", "--k", "6"}, "--k: given more than once");
     row("stray word", {"chart.svg"}, "chart.svg");
+    row("language", {"--lang", "de"}, "--lang");
 }
 
 // A bad option ends the program before anything runs: status 2, a message naming the option,
@@ -215,19 +220,38 @@ void ProtocolsProgramTest::svgRendersAsThePng() {
 
 // The PDF keeps its text as text: pdftotext finds the lanes' names, block numbers and the
 // caption with the parameters and the scenario.
+void ProtocolsProgramTest::pdfKeepsItsText_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("parts");
+    QTest::newRow("ru") << QString() // the C locale's language
+                        << QStringList{QStringLiteral("Возврат на N"),
+                                       QStringLiteral("Выборочный повтор"),
+                                       QStringLiteral("Передатчик"), QStringLiteral("потери 2:1")};
+    QTest::newRow("en") << QStringLiteral("en")
+                        << QStringList{QStringLiteral("go-back-N"),
+                                       QStringLiteral("selective repeat"),
+                                       QStringLiteral("Transmitter"), QStringLiteral("losses 2:1")};
+}
+
+// The PDF keeps its text as text: pdftotext finds the lanes' names, the block numbers and the
+// caption with the parameters and the scenario, in the language chosen.
 void ProtocolsProgramTest::pdfKeepsItsText() {
+    QFETCH(QString, language);
+    QFETCH(QStringList, parts);
     const QString pdf = dir_->filePath(QStringLiteral("chart.pdf"));
-    const Result result = runProgram(
-        kScenario + QStringList{QStringLiteral("--export-chart"), pdf, QStringLiteral("--quit")});
+    QStringList arguments =
+        kScenario + QStringList{QStringLiteral("--export-chart"), pdf, QStringLiteral("--quit")};
+    if (!language.isEmpty())
+        arguments << QStringLiteral("--lang") << language;
+    const Result result = runProgram(arguments);
     QVERIFY2(result.status == 0, result.err.constData());
     QByteArray text;
     QVERIFY(runTool(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")},
                     &text));
     const QString words = QString::fromUtf8(text);
-    for (const QString& part :
-         {QStringLiteral("Возврат на N"), QStringLiteral("Выборочный повтор"),
-          QStringLiteral("k = 5"), QStringLiteral("h = 3"), QStringLiteral("N = 8"),
-          QStringLiteral("p = 99"), QStringLiteral("потери 2:1"), QStringLiteral("2*")})
+    for (const QString& part : parts + QStringList{QStringLiteral("k = 5"), QStringLiteral("h = 3"),
+                                                   QStringLiteral("N = 8"),
+                                                   QStringLiteral("p = 99"), QStringLiteral("2*")})
         QVERIFY2(words.contains(part), qPrintable(part + QStringLiteral(" not in: ") + words));
 }
 

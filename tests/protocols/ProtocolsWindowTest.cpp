@@ -290,7 +290,9 @@ void ProtocolsWindowTest::exportIsTheCommandsChart() {
                   {QStringLiteral("--N"), QStringLiteral("8"), QStringLiteral("--h"),
                    QStringLiteral("3"), QStringLiteral("--losses"), QStringLiteral("2:1"),
                    QStringLiteral("--steps"), QStringLiteral("2:13"),
-                   QStringLiteral("--export-chart"), fromCommand, QStringLiteral("--quit")});
+                   QStringLiteral("--export-chart"), fromCommand, QStringLiteral("--quit"),
+                   // The test's window speaks the texts' own language.
+                   QStringLiteral("--lang"), QStringLiteral("ru")});
     QVERIFY(process.waitForFinished(60000));
     QCOMPARE(process.exitCode(), 0);
     QFile a(fromWindow), b(fromCommand);

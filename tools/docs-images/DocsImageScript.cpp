@@ -9,6 +9,7 @@
 #include <QTableWidget>
 #include <cstdio>
 
+#include "Language.h"
 #include "MainUnit.h"
 #include "SteppingClock.h"
 #include "StopUnit.h"
@@ -16,6 +17,12 @@
 namespace {
 
 constexpr int kPollMs = 20;
+
+// A text of the windows as the guide of the images' language quotes it (docs/guide-ru.md,
+// docs/guide-en.md), so that an image and its guide cannot drift apart.
+QString guideSays(const char* russian, const char* english) {
+    return QString::fromUtf8(Language::current() == Language::Code::English ? english : russian);
+}
 constexpr int kClickDelayMs = 1;
 // The whole script takes about a second; a run that never reaches an awaited moment fails.
 constexpr int kWatchdogMs = 60000;
@@ -138,9 +145,9 @@ void DocsImageScript::example() {
 // "Запрос"); each repetition has one; the return step has none.
 void DocsImageScript::atDelay(int delay) {
     form_.refreshDisplay();
-    const QString block = QStringLiteral("Блокировка");
-    const QString request = QStringLiteral("Запрос");
-    const QString normal = QStringLiteral("Нормальный режим");
+    const QString block = guideSays("Блокировка", "Blocked");
+    const QString request = guideSays("Запрос", "Request");
+    const QString normal = guideSays("Нормальный режим", "Normal mode");
     switch (delay) {
     case 6: // six clean steps: every group of both timelines in use
         expectCell(delay, true, 15, QStringLiteral("ФААfffffKK"));
@@ -175,7 +182,7 @@ void DocsImageScript::atDelay(int delay) {
         expectCell(delay, true, 13, QStringLiteral("ФААGGGGGKK"));
         expectCell(delay, false, 12, QStringLiteral("ФААGGGGGKK"));
         expectCell(delay, false, 13, block);
-        expectStatus(delay, QStringLiteral("Режим переспроса"));
+        expectStatus(delay, guideSays("Режим переспроса", "Re-request mode"));
         save(&form_, QStringLiteral("example-4-repeat-1.png"));
         save(&form_, QStringLiteral("simulator-demo.png"));
         break;
@@ -240,7 +247,8 @@ void DocsImageScript::badInput() {
     at([this] { return modalBox() != nullptr; },
        [this] {
            auto* box = static_cast<QMessageBox*>(modalBox());
-           if (box->text() != QStringLiteral("Длина поля данных должна быть от 5 до 50 байт"))
+           if (box->text() != guideSays("Длина поля данных должна быть от 5 до 50 байт",
+                                        "The data field length must be 5 to 50 bytes"))
                return fail(QStringLiteral("the k warning says \"%1\"").arg(box->text()));
            save(box, QStringLiteral("warning-k.png"));
            click(box->button(QMessageBox::Ok));

@@ -1,0 +1,12 @@
+// Lowers the scheduling priority of the lab's background threads below the window's.
+#pragma once
+
+// A series' workers and the plots' layout threads run at a lower priority (a nice value
+// kNice higher) than the window's thread, so that on a busy machine the window still
+// answers at once while they take the rest of the processor. Linux only; elsewhere nothing.
+class BackgroundPriority {
+public:
+    static constexpr int kNice = 10;
+    // Lowers the calling thread's priority, once per thread (later calls cost a flag test).
+    static void applyToThisThread();
+};
