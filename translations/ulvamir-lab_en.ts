@@ -378,7 +378,7 @@ The data in the window are kept.</translation>
     </message>
     <message>
         <source>Показать прогон по шагам (ulvamir-protocols)</source>
-        <translation type="unfinished"></translation>
+        <translation>Show the run step by step (ulvamir-protocols)</translation>
     </message>
 </context>
 <context>
@@ -479,11 +479,11 @@ The data in the window are kept.</translation>
     <name>PointLecture</name>
     <message>
         <source>Программа %1 не найдена ни рядом с этой программой, ни в PATH; установите её вместе с Ульвамиром.</source>
-        <translation type="unfinished"></translation>
+        <translation>The program %1 was found neither beside this program nor in PATH; install it together with Ulvamir.</translation>
     </message>
     <message>
         <source>Программа %1 не запустилась.</source>
-        <translation type="unfinished"></translation>
+        <translation>The program %1 did not start.</translation>
     </message>
 </context>
 <context>
