@@ -12,9 +12,9 @@
 # on a virtual X display. It drives preset runs with fixed seeds through the real main
 # window and results dialog, step by step, and writes the guide's and the README's images
 # into docs/images/. The lab window's image comes from the lab's own screenshot step, and the
-# protocols window's from tools/screenshot-protocols.sh, when those programs are built; when
-# the lab program is built. With --lang en the windows speak English and the images go to
-# docs/images/en/, for docs/guide-en.md; without it, or with --lang ru, they are the Russian
+# protocols window's from tools/screenshot-protocols.sh, when those programs are built. With
+# --lang en the windows speak English and the images go to docs/images/en/, for
+# docs/guide-en.md; without it, or with --lang ru, they are the Russian
 # ones of docs/images/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
