@@ -1,6 +1,8 @@
 // The Russian wording of a refused series option or series file, for the lab window.
 #pragma once
 
+#include <QCoreApplication>
+
 #include <QString>
 
 #include <vector>
@@ -27,4 +29,6 @@ public:
     static QString writeError(const QString& reason);
     // Reads the series csv at path into points; returns the refusal, empty on success.
     static QString readCsv(const FilePath& path, std::shared_ptr<ulvamir::PointStore>& points);
+
+    Q_DECLARE_TR_FUNCTIONS(ProblemText)
 };
