@@ -100,9 +100,9 @@ const SeriesOption kTable[] = {
      .typeName = "LOSSES",
      .help = "hit transmissions instead of the generator's draws, BLOCK:ATTEMPT items (blocks "
              "from 0, attempts from 1; B in front: B -> A), for example 3:1,7:1,7:2",
-     .label = "Потери (блок:попытка):",
-     .field = "Потери",
-     .example = "например 3:1, 7:1, 7:2; пусто — генератор",
+     .label = ULVAMIR_TRANSLATABLE("SeriesOptions", "Потери (блок:попытка):"),
+     .field = ULVAMIR_TRANSLATABLE("SeriesOptions", "Потери"),
+     .example = ULVAMIR_TRANSLATABLE("SeriesOptions", "например 3:1, 7:1, 7:2; пусто — генератор"),
      .kind = OptionKind::Losses,
      .defaultWords = [] { return std::string(": none, the generator"); }},
     {.name = "--jobs",
