@@ -23,6 +23,7 @@
 #include "RandomSource.h"
 #include "RunDriver.h"
 #include "SteppedRun.h"
+#include "TranslatableText.h"
 
 namespace ulvamir {
 
@@ -37,12 +38,13 @@ RunRefusal runsAlways(const RunParameters&) {
 
 const Protocol BlockingRun::kProtocol{
     "blocking",
-    "Блокировка (Ульвамир)",
+    ULVAMIR_TRANSLATABLE("Protocol", "Блокировка (Ульвамир)"),
     "blocking (this simulator)",
     "Nres",
     "(1 + (<i>h</i> − 1)<i>P</i>) / (1 + 2<i>hP</i>)",
-    "эпизод: <i>h</i> новых блоков за 2<i>h</i> + 1 шагов; ошибка в любую сторону "
-    "останавливает обе",
+    ULVAMIR_TRANSLATABLE(
+        "Protocol", "эпизод: <i>h</i> новых блоков за 2<i>h</i> + 1 шагов; ошибка в любую сторону "
+                    "останавливает обе"),
     make,
     Theory::at,
     runsAlways};

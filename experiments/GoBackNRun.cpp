@@ -19,6 +19,7 @@
 #include "NoTrace.h"
 #include "RunDriver.h"
 #include "SteppedRun.h"
+#include "TranslatableText.h"
 
 namespace ulvamir {
 
@@ -30,12 +31,14 @@ std::unique_ptr<ProtocolRun> make(const RunParameters& params) {
 
 const Protocol GoBackNRun::kProtocol{
     "go-back-n",
-    "Возврат на N",
+    ULVAMIR_TRANSLATABLE("Protocol", "Возврат на N"),
     "go-back-N",
     "retransmissions",
     "(1 − <i>P</i><sub>1</sub>) / (1 + <i>h</i>·<i>P</i><sub>1</sub>)",
-    "передача идёт без пауз; ошибка стоит <i>h</i> + 1 шагов: блок с ошибкой и <i>h</i> "
-    "посланных за ним блоков повторяются",
+    ULVAMIR_TRANSLATABLE(
+        "Protocol",
+        "передача идёт без пауз; ошибка стоит <i>h</i> + 1 шагов: блок с ошибкой и <i>h</i> "
+        "посланных за ним блоков повторяются"),
     make,
     GoBackNRun::theory,
     ClassicRun::refusal<GoBackNRun::theory>};

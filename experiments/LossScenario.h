@@ -6,51 +6,43 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "TraceStep.h"
 
 namespace ulvamir {
 
-// A refused scenario; what() names the item and what is wrong with it in English (the command
-// lines' words). A window phrases it in its own language from reason(), item(), limit(),
-// line() and path().
+// What is wrong with a scenario, as data, so that each program words it in its own language.
+struct LossProblem {
+    enum class Kind {
+        NotAnItem,   // item is not BLOCK:ATTEMPT
+        BadBlock,    // item's block is not a whole number 0..kMaxBlock
+        BadAttempt,  // item's attempt is not a whole number 1..kMaxAttempt
+        AttemptZero, // item's attempt is 0
+        BeyondRun,   // item's block is N or more
+        Unreadable,  // the file at path cannot be read (item empty)
+    };
+    static constexpr std::int64_t kMaxBlock = 2147483646;   // a run has at most 2^31 - 1 blocks
+    static constexpr std::int64_t kMaxAttempt = 2147483647; // 32-bit attempts
+    Kind kind = Kind::NotAnItem;
+    std::string item;      // as written
+    std::int64_t line = 0; // in a file, from 1; 0 for a list
+    std::int64_t N = 0;    // BeyondRun: the run's blocks
+    std::string path;      // a file's name as shown, or empty
+
+    // One English line naming the item: "«9:1»: block 9 is beyond the run's blocks 0..7".
+    std::string english() const;
+};
+
+// A refused scenario; what() is the problem's English message, problem() the data.
 class LossScenarioError : public std::invalid_argument {
 public:
-    enum class Reason {
-        NotAnItem,        // item() is not BLOCK:ATTEMPT
-        BlockNotNumber,   // item()'s block is not a whole number 0..limit()
-        AttemptNotNumber, // item()'s attempt is not a whole number 1..limit()
-        AttemptZero,      // item() names attempt 0
-        BeyondRun,        // item()'s block is not below limit(), the run's N
-        Unreadable,       // the file path() cannot be read
-    };
-
-    LossScenarioError(Reason reason, std::string item, std::int64_t limit,
-                      const std::string& message)
-        : std::invalid_argument(message), reason_(reason), item_(std::move(item)), limit_(limit) {}
-
-    Reason reason() const { return reason_; }
-    // The item as written (empty for Unreadable).
-    const std::string& item() const { return item_; }
-    // The largest block or attempt allowed, or the run's N for BeyondRun.
-    std::int64_t limit() const { return limit_; }
-    // The file's line the item stands on, 0 when not read from a file.
-    int line() const { return line_; }
-    // The file read, empty when the scenario was not read from a file.
-    const std::string& path() const { return path_; }
-
-    // The same refusal in a file: its line, then its path, put in front of the message.
-    LossScenarioError atLine(int line) const;
-    LossScenarioError inFile(const std::string& path) const;
+    explicit LossScenarioError(LossProblem problem)
+        : std::invalid_argument(problem.english()), problem_(std::move(problem)) {}
+    const LossProblem& problem() const { return problem_; }
 
 private:
-    Reason reason_;
-    std::string item_;
-    std::int64_t limit_;
-    int line_ = 0;
-    std::string path_;
+    LossProblem problem_;
 };
 
 // Instead of the generator, a run may take a list of hit transmissions: "3:1, 7:1, 7:2" hits
@@ -82,11 +74,11 @@ public:
     // whole or not at all; throws FileWriteError.
     void write(const std::string& path) const;
 
-    // The first item naming a block a run of N blocks does not have ("9:1: block 9 is
-    // beyond the run's blocks 0..7"), or an empty string.
+    // The first item naming a block a run of N blocks does not have, or nothing.
+    std::optional<LossProblem> problem(std::int64_t N) const;
+    // The same as one English line ("«9:1»: block 9 is beyond the run's blocks 0..7"), or an
+    // empty string.
     std::string refusal(std::int64_t N) const;
-    // The same refusal as an error (reason BeyondRun), or nothing when every block is below N.
-    std::optional<LossScenarioError> beyond(std::int64_t N) const;
 
     bool hits(TraceDirection direction, std::int64_t block, std::int32_t attempt) const;
 

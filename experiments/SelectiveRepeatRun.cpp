@@ -24,6 +24,7 @@
 #include "RunDriver.h"
 #include "SelectiveRepeatStep.h"
 #include "SteppedRun.h"
+#include "TranslatableText.h"
 
 #include <cmath>
 #include <vector>
@@ -72,11 +73,12 @@ double tailMean(double P, std::int64_t h, std::int64_t m) {
 
 const Protocol SelectiveRepeatRun::kProtocol{
     "selective-repeat",
-    "Выборочный повтор",
+    ULVAMIR_TRANSLATABLE("Protocol", "Выборочный повтор"),
     "selective repeat",
     "retransmissions",
     "1 − <i>P</i><sub>1</sub>",
-    "повторяется только искажённый блок; приёмник хранит остальные",
+    ULVAMIR_TRANSLATABLE("Protocol",
+                         "повторяется только искажённый блок; приёмник хранит остальные"),
     make,
     SelectiveRepeatRun::theory,
     ClassicRun::refusal<SelectiveRepeatRun::theory>};

@@ -7,6 +7,7 @@
 
 #include "ProtocolRegistry.h"
 #include "SeriesOutput.h"
+#include "TranslatableText.h"
 
 namespace ulvamir {
 
@@ -99,7 +100,7 @@ const SeriesColumn kColumns[] = {
              return true;
          }},
     {.name = "runs",
-     .heading = "прогонов",
+     .heading = ULVAMIR_TRANSLATABLE("SeriesColumns", "прогонов"),
      .tableHeading = "runs",
      .type = Type::Whole,
      .formats = kEverywhere,
@@ -113,7 +114,7 @@ const SeriesColumn kColumns[] = {
              return true;
          }},
     {.name = "seed",
-     .heading = "зерно",
+     .heading = ULVAMIR_TRANSLATABLE("SeriesColumns", "зерно"),
      .tableHeading = "seed",
      .type = Type::Whole,
      .formats = kEverywhere,
@@ -127,7 +128,7 @@ const SeriesColumn kColumns[] = {
              return true;
          }},
     {.name = "Nres_mean",
-     .heading = "Nres среднее",
+     .heading = ULVAMIR_TRANSLATABLE("SeriesColumns", "Nres среднее"),
      .tableHeading = "Nres mean",
      .decimals = 2,
      .formats = kEverywhere,
@@ -139,7 +140,7 @@ const SeriesColumn kColumns[] = {
              return true;
          }},
     {.name = "Nres_sd",
-     .heading = "Nres ст. откл.",
+     .heading = ULVAMIR_TRANSLATABLE("SeriesColumns", "Nres ст. откл."),
      .tableHeading = "sd",
      .decimals = 2,
      .formats = kEverywhere,
@@ -151,7 +152,7 @@ const SeriesColumn kColumns[] = {
              return true;
          }},
     {.name = "Nres_ci95",
-     .heading = "Nres 95% ДИ",
+     .heading = ULVAMIR_TRANSLATABLE("SeriesColumns", "Nres 95% ДИ"),
      .tableHeading = "+-95%",
      .decimals = 2,
      .formats = kEverywhere,
@@ -163,7 +164,7 @@ const SeriesColumn kColumns[] = {
              return true;
          }},
     {.name = "steps_mean",
-     .heading = "шагов в среднем",
+     .heading = ULVAMIR_TRANSLATABLE("SeriesColumns", "шагов в среднем"),
      .tableHeading = "steps mean",
      .decimals = 1,
      .formats = kEverywhere,
@@ -175,7 +176,7 @@ const SeriesColumn kColumns[] = {
              return true;
          }},
     {.name = "throughput_mean",
-     .heading = "N/шаги",
+     .heading = ULVAMIR_TRANSLATABLE("SeriesColumns", "N/шаги"),
      .tableHeading = "throughput",
      .decimals = 4,
      .formats = kEverywhere,
@@ -187,19 +188,19 @@ const SeriesColumn kColumns[] = {
              return true;
          }},
     {.name = "Nres_theory",
-     .heading = "Nres теория",
+     .heading = ULVAMIR_TRANSLATABLE("SeriesColumns", "Nres теория"),
      .tableHeading = "Nres theory",
      .decimals = 2,
      .formats = kEverywhere,
      .value = [](const PointResult& r) { return SeriesValue{r.theory.Nres}; }},
     {.name = "throughput_theory",
-     .heading = "N/шаги теория",
+     .heading = ULVAMIR_TRANSLATABLE("SeriesColumns", "N/шаги теория"),
      .tableHeading = "throughput theory",
      .decimals = 4,
      .formats = kEverywhere,
      .value = [](const PointResult& r) { return SeriesValue{r.theory.throughput}; }},
     {.name = "steps_theory",
-     .heading = "шагов по теории",
+     .heading = ULVAMIR_TRANSLATABLE("SeriesColumns", "шагов по теории"),
      .formats = kFiles,
      .value = [](const PointResult& r) { return SeriesValue{r.theory.steps}; }},
     {.name = "q",
@@ -213,7 +214,7 @@ const SeriesColumn kColumns[] = {
      .formats = kFiles,
      .value = [](const PointResult& r) { return SeriesValue{r.theory.P}; }},
     {.name = "bit_error_rate",
-     .heading = "вероятность ошибки бита",
+     .heading = ULVAMIR_TRANSLATABLE("SeriesColumns", "вероятность ошибки бита"),
      .formats = kFiles,
      .value =
          [](const PointResult& r) {
@@ -221,7 +222,7 @@ const SeriesColumn kColumns[] = {
              return rate ? SeriesValue{*rate} : SeriesValue{};
          }},
     {.name = "bit_error_figure",
-     .heading = "ошибка бита",
+     .heading = ULVAMIR_TRANSLATABLE("SeriesColumns", "ошибка бита"),
      .tableHeading = "bit error",
      .type = Type::Text,
      .formats = C::Json | C::Table,
@@ -231,7 +232,7 @@ const SeriesColumn kColumns[] = {
              return figure ? SeriesValue{*figure} : SeriesValue{};
          }},
     {.name = "protocol",
-     .heading = "протокол",
+     .heading = ULVAMIR_TRANSLATABLE("SeriesColumns", "протокол"),
      .tableHeading = "protocol",
      .type = Type::Text,
      .formats = kEverywhere,
@@ -256,7 +257,7 @@ const SeriesColumn kColumns[] = {
     // Added after the protocol: a file written before has none, and its points have no
     // intervals of throughput and steps.
     {.name = "throughput_ci95",
-     .heading = "N/шаги 95% ДИ",
+     .heading = ULVAMIR_TRANSLATABLE("SeriesColumns", "N/шаги 95% ДИ"),
      .formats = kFiles,
      .value = [](const PointResult& r) { return known(r.throughputCi95); },
      .reading = Reading::Optional,
@@ -266,7 +267,7 @@ const SeriesColumn kColumns[] = {
              return true;
          }},
     {.name = "steps_ci95",
-     .heading = "шагов 95% ДИ",
+     .heading = ULVAMIR_TRANSLATABLE("SeriesColumns", "шагов 95% ДИ"),
      .formats = kFiles,
      .value = [](const PointResult& r) { return known(r.stepsCi95); },
      .reading = Reading::Optional,
@@ -283,7 +284,7 @@ const SeriesColumn kColumns[] = {
              return SeriesValue{r.point.N > 0 ? r.Nres.mean / r.point.N : 0.0};
          }},
     {.name = "ratio",
-     .heading = "опыт/теория",
+     .heading = ULVAMIR_TRANSLATABLE("SeriesColumns", "опыт/теория"),
      .value =
          [](const PointResult& r) {
              return r.theory.Nres > 0 ? SeriesValue{r.Nres.mean / r.theory.Nres} : SeriesValue{};

@@ -12,6 +12,7 @@
 #include "RunDriver.h"
 #include "SteppedRun.h"
 #include "StopAndWaitStep.h"
+#include "TranslatableText.h"
 
 namespace ulvamir {
 
@@ -23,11 +24,12 @@ std::unique_ptr<ProtocolRun> make(const RunParameters& params) {
 
 const Protocol StopAndWaitRun::kProtocol{
     "stop-and-wait",
-    "Остановка и ожидание",
+    ULVAMIR_TRANSLATABLE("Protocol", "Остановка и ожидание"),
     "stop-and-wait",
     "retransmissions",
     "(1 − <i>P</i><sub>1</sub>) / (<i>h</i> + 1)",
-    "каждая передача ждёт ответа <i>h</i> шагов; при ошибке блок посылается снова",
+    ULVAMIR_TRANSLATABLE(
+        "Protocol", "каждая передача ждёт ответа <i>h</i> шагов; при ошибке блок посылается снова"),
     make,
     StopAndWaitRun::theory,
     ClassicRun::refusal<StopAndWaitRun::theory>};

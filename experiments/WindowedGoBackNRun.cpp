@@ -31,6 +31,7 @@
 #include "NoTrace.h"
 #include "RunDriver.h"
 #include "SteppedRun.h"
+#include "TranslatableText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,24 +62,28 @@ TheoryValues theoryWith(std::int32_t k, std::int32_t p, std::int32_t h, std::int
 const ProtocolParameter WindowedGoBackNRun::kWindow{
     "window",
     "sender windows of windowed-go-back-n (blocks sent and not yet answered)",
-    "Окно передатчика W:",
+    ULVAMIR_TRANSLATABLE("SeriesOptions", "Окно передатчика W:"),
     "W",
-    "например 1,2,4 или 1:8",
+    ULVAMIR_TRANSLATABLE("SeriesOptions", "например 1,2,4 или 1:8"),
     1,
     100,
     2};
 
 const Protocol WindowedGoBackNRun::kProtocol{
     "windowed-go-back-n",
-    "Возврат на N с окном W",
+    ULVAMIR_TRANSLATABLE("Protocol", "Возврат на N с окном W"),
     "go-back-N with a sender window W",
     "retransmissions",
-    "<i>B</i> / ((<i>h</i> + 1)/(1 − <i>P</i><sub>1</sub>) + <i>B</i> − "
-    "<i>W</i>(1 − <i>P</i><sub>1</sub>)<sup><i>W</i>−1</sup>), где <i>B</i> = (1 − (1 − "
-    "<i>P</i><sub>1</sub>)<sup><i>W</i></sup>)/<i>P</i><sub>1</sub>, <i>W</i> ≤ <i>h</i> + 1",
-    "без ответа остаются не больше <i>W</i> блоков, затем передатчик ждёт; ошибка возвращает "
-    "к блоку с ошибкой, как в «Возврате на N»; <i>W</i> = 1 — «Остановка и ожидание», "
-    "<i>W</i> ≥ <i>h</i> + 1 — «Возврат на N»",
+    ULVAMIR_TRANSLATABLE(
+        "Protocol",
+        "<i>B</i> / ((<i>h</i> + 1)/(1 − <i>P</i><sub>1</sub>) + <i>B</i> − "
+        "<i>W</i>(1 − <i>P</i><sub>1</sub>)<sup><i>W</i>−1</sup>), где <i>B</i> = (1 − (1 − "
+        "<i>P</i><sub>1</sub>)<sup><i>W</i></sup>)/<i>P</i><sub>1</sub>, <i>W</i> ≤ <i>h</i> + 1"),
+    ULVAMIR_TRANSLATABLE(
+        "Protocol",
+        "без ответа остаются не больше <i>W</i> блоков, затем передатчик ждёт; ошибка возвращает "
+        "к блоку с ошибкой, как в «Возврате на N»; <i>W</i> = 1 — «Остановка и ожидание», "
+        "<i>W</i> ≥ <i>h</i> + 1 — «Возврат на N»"),
     make,
     WindowedGoBackNRun::theory,
     ClassicRun::refusal<WindowedGoBackNRun::theory>,

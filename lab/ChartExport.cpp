@@ -3,6 +3,7 @@
 
 #include <QBuffer>
 #include <QChart>
+#include <QCoreApplication>
 #include <QFile>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
@@ -117,7 +118,7 @@ QByteArray ChartExport::svg(SeriesChart* chart, const FigureFormat& format, cons
     generator.setSize(size);
     generator.setViewBox(QRect(QPoint(0, 0), size));
     generator.setTitle(title);
-    generator.setDescription(QStringLiteral("Ульвамир — серии опытов"));
+    generator.setDescription(QCoreApplication::translate("ChartExport", "Ульвамир — серии опытов"));
     {
         QPainter svgPainter(&generator);
         OutlineTextDevice device(&svgPainter, size);
@@ -141,7 +142,7 @@ QByteArray ChartExport::pdf(SeriesChart* chart, const FigureFormat& format, cons
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
     writer.setTitle(title);
-    writer.setCreator(QStringLiteral("Ульвамир — серии опытов"));
+    writer.setCreator(QCoreApplication::translate("ChartExport", "Ульвамир — серии опытов"));
     writer.setPageLayout(
         QPageLayout(QPageSize(QSizeF(format.widthMm, format.heightMm), QPageSize::Millimeter),
                     QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));

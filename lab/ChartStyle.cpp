@@ -7,14 +7,13 @@
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QLocale>
 #include <QObject>
 #include <QPen>
 #include <QScatterSeries>
 #include <QToolTip>
 #include <algorithm>
 #include <cmath>
-
-#include "Plural.h"
 
 QColor ChartStyle::colour(int index) {
     // Colours of well apart hues whose greys differ too (the first five by at least 36 of
@@ -204,7 +203,7 @@ QString ChartStyle::decimal(double value, int significant) {
     if (text == QLatin1String("-0"))
         text = QStringLiteral("0");
     return text.replace(QLatin1Char('-'), QChar(0x2212))
-        .replace(QLatin1Char('.'), QLatin1Char(','));
+        .replace(QLatin1Char('.'), QLocale().decimalPoint());
 }
 
 QString ChartStyle::withExponents(const QString& html, double pointSize) {
@@ -234,7 +233,9 @@ QString ChartStyle::figureText(const QString& figure) {
 }
 
 QLocale ChartStyle::numberLocale() {
-    QLocale locale(QLocale::Russian, QLocale::Russia);
+    // The window's language chose the default locale: the decimal comma in Russian, the
+    // point in English.
+    QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     return locale;
 }
@@ -244,8 +245,7 @@ QString ChartStyle::title(const QString& base, std::size_t shown, std::size_t co
     if (shown < count)
         notes << QObject::tr("показаны %1 из %2")
                      .arg(shown)
-                     .arg(Plural::count(static_cast<qint64>(count), QObject::tr("кривой"),
-                                        QObject::tr("кривых"), QObject::tr("кривых")));
+                     .arg(QObject::tr("%n кривых", "genitive", static_cast<int>(count)));
     if (thinned)
         notes << QObject::tr("точки прорежены: у каждой кривой не больше %1, в каждом столбце "
                              "ширины — самая низкая и самая высокая")

@@ -68,12 +68,14 @@ public:
     // points are thinned out when they are.
     static QString title(const QString& base, std::size_t shown, std::size_t count, bool thinned);
 
-    // A number in the window's one convention (decimal comma, minus sign) to the given
-    // significant digits, never in e-notation: "0,3333", "7862,1", "−2,5".
+    // A number in the window's one convention (decimal comma in Russian, point in English;
+    // minus sign) to the given
+    // significant digits, never in e-notation: "0,3333", "7862,1", "−2,5" in Russian.
     static QString decimal(double value, int significant);
     // "5*10^-3" as plain text with superscript characters, "5·10⁻³", for lists and tables.
     static QString figureText(const QString& figure);
-    // The window's one number convention for plain text (the decimal comma, no group
+    // The window's one number convention for plain text (the language's decimal comma or
+    // point, no group
     // separators), in tables, their copy and the form.
     static QLocale numberLocale();
 };

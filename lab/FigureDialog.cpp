@@ -12,7 +12,7 @@ namespace {
 
 QDoubleSpinBox* spinBox(double min, double max, double step, int decimals, const QString& suffix) {
     auto* box = new QDoubleSpinBox;
-    box->setLocale(QLocale(QLocale::Russian, QLocale::Russia)); // the decimal comma
+    box->setLocale(QLocale()); // the window's decimal comma or point
     box->setRange(min, max);
     box->setSingleStep(step);
     box->setDecimals(decimals);

@@ -18,17 +18,13 @@ constexpr int kVersion = 1;
     throw LabSetupError(reason);
 }
 
-QString tr(const char* text) {
-    return QObject::tr(text);
-}
-
 // The text of key in object, which must be a string.
 std::string text(const ordered_json& object, const char* key, const QString& where) {
     const auto it = object.find(key);
     if (it == object.end())
-        refuse(tr("в %1 нет поля «%2»").arg(where, QString::fromLatin1(key)));
+        refuse(LabSetup::tr("в %1 нет поля «%2»").arg(where, QString::fromLatin1(key)));
     if (!it->is_string())
-        refuse(tr("поле «%1» в %2 — не строка").arg(QString::fromLatin1(key), where));
+        refuse(LabSetup::tr("поле «%1» в %2 — не строка").arg(QString::fromLatin1(key), where));
     return it->get<std::string>();
 }
 
@@ -62,19 +58,19 @@ LabSetup LabSetup::fromJson(const std::string& bytes) {
     try {
         doc = ordered_json::parse(bytes);
     } catch (const ordered_json::parse_error& error) {
-        refuse(tr("это не JSON (ошибка у байта %1)").arg(error.byte));
+        refuse(LabSetup::tr("это не JSON (ошибка у байта %1)").arg(error.byte));
     }
     if (!doc.is_object() || !doc.contains("format") || doc["format"] != kFormat)
-        refuse(tr("это не настройка опыта лаборатории (нет \"format\": \"%1\")")
+        refuse(LabSetup::tr("это не настройка опыта лаборатории (нет \"format\": \"%1\")")
                    .arg(QString::fromLatin1(kFormat)));
     if (!doc.contains("format_version") || doc["format_version"] != kVersion)
-        refuse(tr("версия формата не %1").arg(kVersion));
+        refuse(LabSetup::tr("версия формата не %1").arg(kVersion));
 
     LabSetup setup;
-    setup.name = QString::fromStdString(text(doc, "name", tr("файле")));
+    setup.name = QString::fromStdString(text(doc, "name", LabSetup::tr("файле")));
     const auto series = doc.find("series");
     if (series == doc.end() || !series->is_object())
-        refuse(tr("нет объекта «series»"));
+        refuse(LabSetup::tr("нет объекта «series»"));
     // An option a setup does not name (one written before the option was kept: the
     // protocols) takes its default.
     const std::map<std::string, std::string> defaults = ulvamir::SeriesOptions::texts();
@@ -87,28 +83,28 @@ LabSetup LabSetup::fromJson(const std::string& bytes) {
     try {
         ulvamir::SeriesOptions::fromTexts(setup.texts);
     } catch (const ulvamir::SeriesOptionError& error) {
-        refuse(tr("серия неверна: %1").arg(ProblemText::russian(error.problem())));
+        refuse(LabSetup::tr("серия неверна: %1").arg(ProblemText::russian(error.problem())));
     }
 
     const auto plots = doc.find("plots");
     if (plots == doc.end() || !plots->is_array())
-        refuse(tr("нет списка «plots»"));
+        refuse(LabSetup::tr("нет списка «plots»"));
     for (std::size_t i = 0; i < plots->size(); ++i) {
         const ordered_json& plot = (*plots)[i];
-        const QString where = tr("графике %1").arg(i + 1);
+        const QString where = LabSetup::tr("графике %1").arg(i + 1);
         if (!plot.is_object())
-            refuse(tr("%1 — не объект").arg(where));
+            refuse(LabSetup::tr("%1 — не объект").arg(where));
         const QString plotName = QString::fromStdString(text(plot, "plot", where));
         auto choice = PlotChoice::fromPlotName(plotName);
         if (!choice)
-            refuse(tr("в %1 «%2» — не график вида мера:параметр").arg(where, plotName));
+            refuse(LabSetup::tr("в %1 «%2» — не график вида мера:параметр").arg(where, plotName));
         const auto group = plot.find("group");
         if (group != plot.end() && !group->is_null()) {
             const auto parameter = group->is_string()
                                        ? PlotChoice::parameterNamed(QString::fromStdString(*group))
                                        : std::nullopt;
             if (!parameter)
-                refuse(tr("в %1 «group» — не параметр p, h, k или N").arg(where));
+                refuse(LabSetup::tr("в %1 «group» — не параметр p, h, k или N").arg(where));
             choice->group = parameter;
         }
         for (const auto& [key, scale] :
@@ -116,8 +112,8 @@ LabSetup LabSetup::fromJson(const std::string& bytes) {
             const auto named =
                 PlotChoice::scaleNamed(QString::fromStdString(text(plot, key, where)));
             if (!named)
-                refuse(
-                    tr("в %1 «%2» — не auto, linear или log").arg(where, QString::fromLatin1(key)));
+                refuse(LabSetup::tr("в %1 «%2» — не auto, linear или log")
+                           .arg(where, QString::fromLatin1(key)));
             *scale = *named;
         }
         setup.plots.push_back(*choice);

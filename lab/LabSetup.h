@@ -1,6 +1,8 @@
 // A named series setup: the form's texts and the plots' choices, saved as JSON.
 #pragma once
 
+#include <QCoreApplication>
+
 #include <QString>
 #include <map>
 #include <stdexcept>
@@ -31,6 +33,8 @@ struct LabSetup {
     std::string toJson() const;
     // Throws LabSetupError with the reason in Russian.
     static LabSetup fromJson(const std::string& bytes);
+
+    Q_DECLARE_TR_FUNCTIONS(LabSetup)
 };
 
 class LabSetupError : public std::runtime_error {

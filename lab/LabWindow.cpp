@@ -46,7 +46,6 @@
 #include "FigureDialog.h"
 #include "LabSetup.h"
 #include "PlotView.h"
-#include "Plural.h"
 #include "PointLecture.h"
 #include "ProblemText.h"
 #include "ResultsModel.h"
@@ -81,16 +80,15 @@ QString duration(double seconds) {
 
 // «5 точек», «5 прогонов», «из 5 прогонов».
 QString pointCount(qint64 n) {
-    return Plural::count(n, QObject::tr("точка"), QObject::tr("точки"), QObject::tr("точек"));
+    return QObject::tr("%n точек", nullptr, static_cast<int>(n));
 }
 
 QString runs(qint64 n) {
-    return Plural::count(n, QObject::tr("прогон"), QObject::tr("прогона"), QObject::tr("прогонов"));
+    return QObject::tr("%n прогонов", nullptr, static_cast<int>(n));
 }
 
 QString ofRuns(qint64 n) {
-    return Plural::count(n, QObject::tr("прогона"), QObject::tr("прогонов"),
-                         QObject::tr("прогонов"));
+    return QObject::tr("%n прогонов", "genitive", static_cast<int>(n));
 }
 
 } // namespace
@@ -410,14 +408,14 @@ void LabWindow::finishSeries() {
             tr("Серия прервана ошибкой: %1. Готово %2 из %3, они сохранены в таблице.")
                 .arg(failure_)
                 .arg(finished)
-                .arg(Plural::count(progress.pointsTotal, tr("точки"), tr("точек"), tr("точек"))));
+                .arg(tr("%n точек", "genitive", static_cast<int>(progress.pointsTotal))));
         progress_->setFormat(
             tr("Ошибка: %1 из %2").arg(progress.runsDone).arg(ofRuns(progress.runsTotal)));
     } else if (cancelled) {
         status_->setText(
             tr("Серия отменена: готово %1 из %2, они сохранены в таблице.")
                 .arg(finished)
-                .arg(Plural::count(progress.pointsTotal, tr("точки"), tr("точек"), tr("точек"))));
+                .arg(tr("%n точек", "genitive", static_cast<int>(progress.pointsTotal))));
         progress_->setFormat(
             tr("Отменено: %1 из %2").arg(progress.runsDone).arg(ofRuns(progress.runsTotal)));
     } else {

@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 
+#include "ExperimentTexts.h"
 #include "ProtocolRegistry.h"
 
 #include <algorithm>
@@ -16,10 +17,6 @@ auto named(const Values& values, const QString& text)
         if (PlotChoice::name(value) == text)
             return value;
     return std::nullopt;
-}
-
-QString tr(const char* text) {
-    return QCoreApplication::translate("PlotChoice", text);
 }
 
 QString fromUtf8(std::string_view text) {
@@ -160,11 +157,11 @@ std::optional<PlotChoice> PlotChoice::fromPlotName(const QString& text) {
 QString PlotChoice::title(Measure measure) {
     switch (measure) {
     case Measure::Rate:
-        return tr("Частота переспросов Nres/N");
+        return PlotChoice::tr("Частота переспросов Nres/N");
     case Measure::Throughput:
-        return tr("Относительная скорость передачи η = N/шаги");
+        return PlotChoice::tr("Относительная скорость передачи η = N/шаги");
     case Measure::Steps:
-        return tr("Шагов на прогон");
+        return PlotChoice::tr("Шагов на прогон");
     }
     return {};
 }
@@ -172,18 +169,18 @@ QString PlotChoice::title(Measure measure) {
 QString PlotChoice::title(Parameter parameter) {
     switch (parameter) {
     case Parameter::P:
-        return tr("Параметр ошибок p");
+        return PlotChoice::tr("Параметр ошибок p");
     case Parameter::H:
-        return tr("Ёмкость накопителя h");
+        return PlotChoice::tr("Ёмкость накопителя h");
     case Parameter::K:
-        return tr("Длина поля данных k, символов");
+        return PlotChoice::tr("Длина поля данных k, символов");
     case Parameter::N:
-        return tr("Блоков N");
+        return PlotChoice::tr("Блоков N");
     case Parameter::Protocol:
-        return tr("Протокол");
+        return PlotChoice::tr("Протокол");
     }
     if (const ulvamir::ProtocolParameter* owned = own(parameter)) {
-        QString label = fromUtf8(owned->label);
+        QString label = ExperimentTexts::option(owned->label);
         return label.endsWith(QLatin1Char(':')) ? label.chopped(1) : label;
     }
     return {};
@@ -192,11 +189,11 @@ QString PlotChoice::title(Parameter parameter) {
 QString PlotChoice::title(Scale scale) {
     switch (scale) {
     case Scale::Auto:
-        return tr("авто");
+        return PlotChoice::tr("авто");
     case Scale::Linear:
-        return tr("линейная");
+        return PlotChoice::tr("линейная");
     case Scale::Log:
-        return tr("логарифмическая");
+        return PlotChoice::tr("логарифмическая");
     }
     return {};
 }
@@ -208,7 +205,7 @@ QString PlotChoice::symbol(Measure measure) {
     case Measure::Throughput:
         return QStringLiteral("η");
     case Measure::Steps:
-        return tr("шаги");
+        return PlotChoice::tr("шаги");
     }
     return {};
 }

@@ -1,6 +1,8 @@
 // What a plot shows: a measure against a parameter, curves told apart by another, two scales.
 #pragma once
 
+#include <QCoreApplication>
+
 #include <QString>
 #include <array>
 #include <optional>
@@ -72,4 +74,6 @@ struct PlotChoice {
     static QString symbol(Measure measure);
     // A short file name for the plot: "rate-p".
     QString fileStem() const;
+
+    Q_DECLARE_TR_FUNCTIONS(PlotChoice)
 };

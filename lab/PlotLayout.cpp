@@ -1,11 +1,13 @@
 // What a plot of series points draws, as plain data: curves, axes, ticks, marks and legend.
 #include "PlotLayout.h"
 
+#include <QLocale>
 #include <algorithm>
 #include <map>
 #include <set>
 #include <tuple>
 
+#include "ExperimentTexts.h"
 #include "ProtocolRegistry.h"
 #include "Theory.h"
 
@@ -329,8 +331,7 @@ QString PlotLayout::parameterHtml(Parameter parameter, std::int32_t value) {
         return {};
     if (parameter == Parameter::Protocol) {
         // The name without its note in brackets: "Name (note)" is "Name".
-        const std::string_view full = protocolAt(value).nameRu;
-        const QString name = QString::fromUtf8(full.data(), static_cast<qsizetype>(full.size()));
+        const QString name = ExperimentTexts::protocol(protocolAt(value).nameRu);
         const qsizetype bracket = name.indexOf(QStringLiteral(" ("));
         return bracket > 0 ? name.left(bracket) : name;
     }
@@ -352,7 +353,7 @@ QString PlotLayout::numberHtml(double value) {
         QString text = QString::number(value, 'g', 4);
         if (!text.contains(QLatin1Char('e'))) // 9999.7 rounds to 1e+04: written as a power
             return text.replace(QLatin1Char('-'), QChar(0x2212))
-                .replace(QLatin1Char('.'), QLatin1Char(','));
+                .replace(QLatin1Char('.'), QLocale().decimalPoint());
     }
     int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
     double mantissa = value / std::pow(10.0, exponent);
@@ -365,7 +366,8 @@ QString PlotLayout::numberHtml(double value) {
     if (std::abs(std::abs(mantissa) - 1) < 5e-4)
         return mantissa < 0 ? QChar(0x2212) + power : power;
     QString digits = QString::number(mantissa, 'g', 4);
-    digits.replace(QLatin1Char('-'), QChar(0x2212)).replace(QLatin1Char('.'), QLatin1Char(','));
+    digits.replace(QLatin1Char('-'), QChar(0x2212))
+        .replace(QLatin1Char('.'), QLocale().decimalPoint());
     return digits + QChar(0x00b7) + power;
 }
 

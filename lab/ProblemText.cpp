@@ -7,7 +7,7 @@
 #include <QObject>
 #include <cerrno>
 
-#include "Plural.h"
+#include "ExperimentTexts.h"
 #include "ProtocolRegistry.h"
 #include "SeriesOptions.h"
 
@@ -19,33 +19,31 @@ QString quoted(const std::string& text) {
     return QStringLiteral("«%1»").arg(QString::fromStdString(text));
 }
 
-QString tr(const char* text) {
-    return QObject::tr(text);
-}
-
 // A protocol's Russian name in quotes, or its id when there is no such protocol.
 QString protocolName(const std::string& id) {
     const ulvamir::Protocol* protocol = ulvamir::ProtocolRegistry::find(id);
-    return protocol ? QStringLiteral("«%1»").arg(
-                          QString::fromUtf8(protocol->nameRu.data(), protocol->nameRu.size()))
+    return protocol ? QStringLiteral("«%1»").arg(ExperimentTexts::protocol(protocol->nameRu))
                     : quoted(id);
 }
 
-// A count given in decimal digits (a grid's size may pass 2^64) with the Russian form of the
-// word after it, which only the last two digits decide.
-QString countOf(const std::string& digits, const QString& one, const QString& few,
-                const QString& many) {
+// A count given in decimal digits (a grid's size may pass 2^64) with the word after it in the
+// plural form of the window's language (source, a "%n" text). The forms depend only on the
+// last two digits (Russian) and on whether the count is 1 (English), so a stand-in with the
+// same last two digits, and above 99 when the count is, chooses the form; the digits replace it.
+QString countOf(const std::string& digits, const char* source) {
     const std::string last = digits.size() > 2 ? digits.substr(digits.size() - 2) : digits;
-    return QString::fromStdString(digits) + QLatin1Char(' ') +
-           Plural::form(QString::fromStdString(last).toLongLong(), one, few, many);
+    const int standIn = QString::fromStdString(last).toInt() + (digits.size() > 2 ? 100 : 0);
+    QString text = ProblemText::tr(source, nullptr, standIn);
+    const QString shown = QString::number(standIn);
+    const qsizetype at = text.indexOf(shown);
+    return at < 0 ? text : text.replace(at, shown.size(), QString::fromStdString(digits));
 }
 
 } // namespace
 
 QString ProblemText::fieldName(const std::string& option) {
     if (const ulvamir::SeriesOption* series = ulvamir::SeriesOptions::find(option))
-        return QString::fromUtf8(series->field.data(),
-                                 static_cast<qsizetype>(series->field.size()));
+        return ExperimentTexts::option(series->field);
     return QString::fromStdString(option);
 }
 
@@ -54,78 +52,82 @@ QString ProblemText::russian(const ulvamir::OptionProblem& problem) {
     QString rule;
     switch (p.kind) {
     case Kind::NotWholeNumber:
-        rule = p.text.empty() ? tr("значение не задано")
-                              : tr("%1 — не целое число").arg(quoted(p.text));
+        rule = p.text.empty() ? ProblemText::tr("значение не задано")
+                              : ProblemText::tr("%1 — не целое число").arg(quoted(p.text));
         break;
     case Kind::OutOfRange:
-        rule = tr("%1 — вне пределов %2..%3")
+        rule = ProblemText::tr("%1 — вне пределов %2..%3")
                    .arg(QString::fromStdString(p.text))
                    .arg(p.min)
                    .arg(p.max);
         break;
     case Kind::EmptyItem:
         if (QString::fromStdString(p.text).trimmed().isEmpty())
-            rule = p.option == "--p" ? tr("не выбрано ни одного значения")
-                   : p.option == "--protocol" ? tr("не выбран ни один протокол")
-                                              : tr("значение не задано");
+            rule = p.option == "--p" ? ProblemText::tr("не выбрано ни одного значения")
+                   : p.option == "--protocol" ? ProblemText::tr("не выбран ни один протокол")
+                                              : ProblemText::tr("значение не задано");
         else
-            rule = tr("пустой элемент в списке %1").arg(quoted(p.text));
+            rule = ProblemText::tr("пустой элемент в списке %1").arg(quoted(p.text));
         break;
     case Kind::NotValueOrRange:
-        rule = tr("%1 — не число и не диапазон a:b или a:b:шаг").arg(quoted(p.text));
+        rule = ProblemText::tr("%1 — не число и не диапазон a:b или a:b:шаг").arg(quoted(p.text));
         break;
     case Kind::StepNotPositive:
-        rule = tr("у диапазона %1 шаг %2, а шаг должен быть положительным")
+        rule = ProblemText::tr("у диапазона %1 шаг %2, а шаг должен быть положительным")
                    .arg(QString::fromStdString(p.text))
                    .arg(p.step);
         break;
     case Kind::StepTooLarge:
-        rule = tr("у диапазона %1 шаг больше %2").arg(QString::fromStdString(p.text)).arg(p.max);
+        rule = ProblemText::tr("у диапазона %1 шаг больше %2")
+                   .arg(QString::fromStdString(p.text))
+                   .arg(p.max);
         break;
     case Kind::FlagWithValue:
-        rule = tr("значение не нужно, а задано %1").arg(quoted(p.text));
+        rule = ProblemText::tr("значение не нужно, а задано %1").arg(quoted(p.text));
         break;
     case Kind::RangeDescending:
-        rule = tr("диапазон %1 кончается ниже своего начала").arg(QString::fromStdString(p.text));
+        rule = ProblemText::tr("диапазон %1 кончается ниже своего начала")
+                   .arg(QString::fromStdString(p.text));
         break;
     case Kind::TooManyValues:
-        rule = tr("список даёт больше %1, а в серии не больше %2")
-                   .arg(Plural::count(p.max, tr("значения"), tr("значений"), tr("значений")),
-                        Plural::count(p.max, tr("прогона"), tr("прогонов"), tr("прогонов")));
+        rule = ProblemText::tr("список даёт больше %1, а в серии не больше %2")
+                   .arg(ProblemText::tr("%n значений", "genitive", static_cast<int>(p.max)),
+                        ProblemText::tr("%n прогонов", "genitive", static_cast<int>(p.max)));
         break;
     case Kind::EmptyList:
-        rule = p.option == "--p" ? tr("не выбрано ни одного значения")
-               : p.option == "--protocol" ? tr("не выбран ни один протокол")
-                                          : tr("список пуст");
+        rule = p.option == "--p" ? ProblemText::tr("не выбрано ни одного значения")
+               : p.option == "--protocol" ? ProblemText::tr("не выбран ни один протокол")
+                                          : ProblemText::tr("список пуст");
         break;
     case Kind::TooManyRuns:
-        rule = tr("в серии было бы %1 × %2 = %3, больше допустимых %4")
-                   .arg(countOf(p.points, tr("точка"), tr("точки"), tr("точек")),
-                        Plural::count(p.runs, tr("прогон"), tr("прогона"), tr("прогонов")),
-                        countOf(p.total, tr("прогон"), tr("прогона"), tr("прогонов")))
+        rule = ProblemText::tr("в серии было бы %1 × %2 = %3, больше допустимых %4")
+                   .arg(countOf(p.points, QT_TRANSLATE_N_NOOP("ProblemText", "%n точек")),
+                        ProblemText::tr("%n прогонов", nullptr, static_cast<int>(p.runs)),
+                        countOf(p.total, QT_TRANSLATE_N_NOOP("ProblemText", "%n прогонов")))
                    .arg(p.max);
         break;
     case Kind::GivenTwice:
-        rule = tr("задано больше одного раза");
+        rule = ProblemText::tr("задано больше одного раза");
         break;
     case Kind::ValueMissing:
-        rule = tr("значение не задано");
+        rule = ProblemText::tr("значение не задано");
         break;
     case Kind::FileNameEmpty:
-        rule = tr("имя файла пусто");
+        rule = ProblemText::tr("имя файла пусто");
         break;
     case Kind::UnknownOption:
-        rule = tr("неизвестный параметр");
+        rule = ProblemText::tr("неизвестный параметр");
         break;
     case Kind::UnexpectedArgument:
-        rule = tr("лишний аргумент");
+        rule = ProblemText::tr("лишний аргумент");
         break;
     case Kind::UnknownProtocol:
-        rule = tr("%1 — неизвестный протокол").arg(quoted(p.text));
+        rule = ProblemText::tr("%1 — неизвестный протокол").arg(quoted(p.text));
         break;
     case Kind::BlocksNeverGetThrough:
-        rule = tr("протокол %1 при k = %2, p = %3 пропускает блок без ошибки с вероятностью "
-                  "%4, меньше %5: прогон не закончится")
+        rule = ProblemText::tr(
+                   "протокол %1 при k = %2, p = %3 пропускает блок без ошибки с вероятностью "
+                   "%4, меньше %5: прогон не закончится")
                    .arg(protocolName(p.text))
                    .arg(p.k)
                    .arg(p.p)
@@ -133,8 +135,9 @@ QString ProblemText::russian(const ulvamir::OptionProblem& problem) {
                    .arg(p.limit, 0, 'g', 2);
         break;
     case Kind::TooManySteps:
-        rule = tr("протокол %1 при k = %2, p = %3, h = %4, N = %5 сделал бы около %6 шагов, "
-                  "больше допустимых %7")
+        rule = ProblemText::tr(
+                   "протокол %1 при k = %2, p = %3, h = %4, N = %5 сделал бы около %6 шагов, "
+                   "больше допустимых %7")
                    .arg(protocolName(p.text))
                    .arg(p.k)
                    .arg(p.p)
@@ -143,11 +146,46 @@ QString ProblemText::russian(const ulvamir::OptionProblem& problem) {
                    .arg(p.value, 0, 'g', 2)
                    .arg(p.limit, 0, 'g', 2);
         break;
+    case Kind::BadLosses:
+        rule = russian(p.losses);
+        break;
     case Kind::Other:
-        rule = tr("неверное значение");
+        rule = ProblemText::tr("неверное значение");
         break;
     }
     return fieldName(p.option) + QStringLiteral(": ") + rule;
+}
+
+QString ProblemText::russian(const ulvamir::LossProblem& problem) {
+    using L = ulvamir::LossProblem::Kind;
+    const QString item = QStringLiteral("«%1»").arg(QString::fromStdString(problem.item));
+    QString where = QString::fromStdString(problem.path);
+    if (!where.isEmpty())
+        where += QStringLiteral(", ");
+    if (problem.line > 0)
+        where += tr("строка %1: ").arg(problem.line);
+    switch (problem.kind) {
+    case L::NotAnItem:
+        return where + tr("%1 — не потеря; пишите БЛОК:ПОПЫТКА, например 3:1 (A или B впереди — "
+                          "направление)")
+                           .arg(item);
+    case L::BadBlock:
+        return where +
+               tr("%1: блок — целое число 0..%2").arg(item).arg(ulvamir::LossProblem::kMaxBlock);
+    case L::BadAttempt:
+        return where + tr("%1: попытка — целое число 1..%2")
+                           .arg(item)
+                           .arg(ulvamir::LossProblem::kMaxAttempt);
+    case L::AttemptZero:
+        return where + tr("%1: попытки считаются с 1 (1 — первая передача)").arg(item);
+    case L::BeyondRun:
+        return where + (problem.N == 0
+                            ? tr("%1: в прогоне нет блоков").arg(item)
+                            : tr("%1: в прогоне только блоки 0..%2").arg(item).arg(problem.N - 1));
+    case L::Unreadable:
+        return tr("%1 не читается").arg(QString::fromStdString(problem.path));
+    }
+    return where + item;
 }
 
 QString ProblemText::russian(const QString& path, const ulvamir::CsvProblem& problem) {
@@ -158,48 +196,51 @@ QString ProblemText::russian(const QString& path, const ulvamir::CsvProblem& pro
     QString what;
     switch (p.kind) {
     case C::CannotRead:
-        what = p.error == ENOENT   ? tr("такого файла нет")
-               : p.error == EACCES ? tr("нет права читать его")
-               : p.error == EISDIR ? tr("это папка, а не файл")
-                                   : tr("не читается (%1)").arg(text);
+        what = p.error == ENOENT   ? ProblemText::tr("такого файла нет")
+               : p.error == EACCES ? ProblemText::tr("нет права читать его")
+               : p.error == EISDIR ? ProblemText::tr("это папка, а не файл")
+                                   : ProblemText::tr("не читается (%1)").arg(text);
         break;
     case C::Empty:
-        what = tr("файл пуст");
+        what = ProblemText::tr("файл пуст");
         break;
     case C::MissingColumn:
-        what = tr("в заголовке нет столбца %1 — это не таблица серии (CSV ulvamir-series или "
-                  "лаборатории)")
+        what = ProblemText::tr(
+                   "в заголовке нет столбца %1 — это не таблица серии (CSV ulvamir-series или "
+                   "лаборатории)")
                    .arg(column);
         break;
     case C::RepeatedColumn:
-        what = tr("столбец %1 в заголовке дважды").arg(column);
+        what = ProblemText::tr("столбец %1 в заголовке дважды").arg(column);
         break;
     case C::FieldCount:
-        what = tr("в строке %1 %2, а в заголовке %3")
+        what = ProblemText::tr("в строке %1 %2, а в заголовке %3")
                    .arg(p.line)
-                   .arg(Plural::count(p.found, tr("поле"), tr("поля"), tr("полей")))
+                   .arg(ProblemText::tr("%n полей", nullptr, static_cast<int>(p.found)))
                    .arg(p.expected);
         break;
     case C::NotANumber:
-        what = tr("строка %1, столбец %2: «%3» — не число").arg(p.line).arg(column, text);
+        what =
+            ProblemText::tr("строка %1, столбец %2: «%3» — не число").arg(p.line).arg(column, text);
         break;
     case C::OutOfRange:
-        what = p.max < p.min
-                   ? tr("строка %1, столбец %2: %3 меньше 0").arg(p.line).arg(column, text)
-                   : tr("строка %1, столбец %2: %3 вне пределов %4..%5")
-                         .arg(p.line)
-                         .arg(column, text)
-                         .arg(p.min)
-                         .arg(p.max);
+        what = p.max < p.min ? ProblemText::tr("строка %1, столбец %2: %3 меньше 0")
+                                   .arg(p.line)
+                                   .arg(column, text)
+                             : ProblemText::tr("строка %1, столбец %2: %3 вне пределов %4..%5")
+                                   .arg(p.line)
+                                   .arg(column, text)
+                                   .arg(p.min)
+                                   .arg(p.max);
         break;
     case C::UnknownProtocol:
-        what = tr("строка %1: неизвестный протокол «%2»").arg(p.line).arg(text);
+        what = ProblemText::tr("строка %1: неизвестный протокол «%2»").arg(p.line).arg(text);
         break;
     case C::NoPoints:
-        what = tr("в файле заголовок и ни одной точки");
+        what = ProblemText::tr("в файле заголовок и ни одной точки");
         break;
     }
-    return tr("Файл %1 не открыт как серия: %2").arg(path, what);
+    return ProblemText::tr("Файл %1 не открыт как серия: %2").arg(path, what);
 }
 
 QString ProblemText::readCsv(const FilePath& path, std::shared_ptr<ulvamir::PointStore>& points) {
@@ -237,10 +278,10 @@ QString ProblemText::writeError(const QString& reason) {
             cause = reason.mid(colon + 2);
         }
     }
-    QString russian = QObject::tr("ошибка системы: %1").arg(cause);
+    QString russian = ProblemText::tr("ошибка системы: %1").arg(cause);
     for (const auto& [code, text] : causes)
         if (cause == QString::fromLocal8Bit(std::strerror(code)))
-            russian = QObject::tr(text);
-    return path.isEmpty() ? QObject::tr("Файл не записан: %1").arg(russian)
-                          : QObject::tr("Файл %1 не записан: %2").arg(path, russian);
+            russian = ProblemText::tr(text);
+    return path.isEmpty() ? ProblemText::tr("Файл не записан: %1").arg(russian)
+                          : ProblemText::tr("Файл %1 не записан: %2").arg(path, russian);
 }

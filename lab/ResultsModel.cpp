@@ -8,16 +8,13 @@
 #include <limits>
 
 #include "ChartStyle.h"
+#include "ExperimentTexts.h"
 #include "SeriesColumns.h"
 #include "Theory.h"
 
 using ulvamir::PointResult;
 
 namespace {
-
-QString fromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QString pText(std::int32_t p) {
     const auto figure = ulvamir::Theory::bitErrorFigure(p);
@@ -96,7 +93,7 @@ double ResultsModel::ratio(const PointResult& point) {
 }
 
 QString ResultsModel::protocolName(const PointResult& point) {
-    return fromUtf8(point.point.protocol->nameRu);
+    return ExperimentTexts::protocol(point.point.protocol->nameRu);
 }
 
 bool ResultsModel::offTheory(const PointResult& point) {
@@ -261,7 +258,7 @@ QVariant ResultsModel::headerData(int section, Qt::Orientation orientation, int 
         const auto place = static_cast<std::size_t>(section - ColumnCount);
         if (place >= parameterColumns_.size() || role != Qt::DisplayRole)
             return {};
-        return fromUtf8(parameterColumns_[place]->heading);
+        return ExperimentTexts::column(parameterColumns_[place]->heading);
     }
     if (role != Qt::DisplayRole)
         return {};
@@ -345,11 +342,11 @@ QString ResultsModel::tabSeparated(const std::vector<int>& rows) const {
     QStringList header;
     for (const std::string_view name : kCopied) {
         columns.push_back(&ulvamir::SeriesColumns::named(name));
-        header << fromUtf8(columns.back()->heading);
+        header << ExperimentTexts::column(columns.back()->heading);
     }
     for (const ulvamir::SeriesColumn* column : parameterColumns_) {
         columns.push_back(column);
-        header << fromUtf8(column->heading);
+        header << ExperimentTexts::column(column->heading);
     }
     QStringList lines;
     lines << header.join(QLatin1Char('\t'));

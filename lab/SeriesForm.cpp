@@ -14,6 +14,7 @@
 #include <limits>
 
 #include "ChartStyle.h"
+#include "ExperimentTexts.h"
 #include "ProblemText.h"
 #include "ProtocolRegistry.h"
 #include "Theory.h"
@@ -65,10 +66,7 @@ SeriesForm::SeriesForm(QWidget* parent) : QWidget(parent) {
     protocols_ = new QListWidget;
     protocols_->setObjectName(QStringLiteral("protocolList"));
     for (const ulvamir::Protocol* protocol : ulvamir::ProtocolRegistry::all()) {
-        auto* item =
-            new QListWidgetItem(QString::fromUtf8(protocol->nameRu.data(),
-                                                  static_cast<qsizetype>(protocol->nameRu.size())),
-                                protocols_);
+        auto* item = new QListWidgetItem(ExperimentTexts::protocol(protocol->nameRu), protocols_);
         item->setData(Qt::UserRole, QString::fromUtf8(protocol->id.data(),
                                                       static_cast<qsizetype>(protocol->id.size())));
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
@@ -102,8 +100,11 @@ SeriesForm::SeriesForm(QWidget* parent) : QWidget(parent) {
     for (const SeriesOption& option : SeriesOptions::table()) {
         if (option.kind == SeriesOption::Kind::Protocols)
             continue;
-        const QString label = fromUtf8(option.label);
-        const QString hint = QString::fromStdString(SeriesOptions::hint(option));
+        const QString label = ExperimentTexts::option(option.label);
+        // The hint as the series options word it, its example in the window's language.
+        QString hint = QString::fromStdString(SeriesOptions::hint(option));
+        if (!option.example.empty())
+            hint.replace(fromUtf8(option.example), ExperimentTexts::option(option.example));
         if (option.name != "--p") {
             addField(option, label, hint, grid);
             continue;

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "Plural.h"
+#include "ExperimentTexts.h"
 #include "ProtocolRegistry.h"
 
 using ulvamir::PointResult;
@@ -18,8 +18,7 @@ namespace {
 constexpr int kIdRole = Qt::UserRole;
 
 QString protocolName(const ulvamir::Protocol* protocol) {
-    return QString::fromUtf8(protocol->nameRu.data(),
-                             static_cast<qsizetype>(protocol->nameRu.size()));
+    return ExperimentTexts::protocol(protocol->nameRu);
 }
 
 } // namespace
@@ -259,8 +258,7 @@ QString SeriesList::nameOf(const ulvamir::SeriesPlan& plan) {
     // curves' own names.
     QStringList parts;
     if (plan.protocols.size() > 1)
-        parts << Plural::count(static_cast<qint64>(plan.protocols.size()), tr("протокол"),
-                               tr("протокола"), tr("протоколов"));
+        parts << tr("%n протоколов", nullptr, static_cast<int>(plan.protocols.size()));
     else if (!plan.protocols.empty() &&
              plan.protocols.front() != &ulvamir::ProtocolRegistry::standard())
         parts << protocolName(plan.protocols.front());

@@ -16,7 +16,7 @@
 #include "AtomicFile.h"
 #include "ChartExport.h"
 #include "ChartStyle.h"
-#include "Plural.h"
+#include "ExperimentTexts.h"
 #include "ProtocolRegistry.h"
 
 namespace {
@@ -55,9 +55,7 @@ QTextDocument* SessionReport::document() const {
     std::set<std::uint32_t> seeds;
     for (const ShownSeries& shown : series)
         for (const ulvamir::PointResult& r : shown.points) {
-            protocols.insert(
-                QString::fromUtf8(r.point.protocol->nameRu.data(),
-                                  static_cast<qsizetype>(r.point.protocol->nameRu.size())));
+            protocols.insert(ExperimentTexts::protocol(r.point.protocol->nameRu));
             k.insert(r.point.k);
             N.insert(r.point.N);
             p.insert(r.point.p);
@@ -128,9 +126,8 @@ QTextDocument* SessionReport::document() const {
     html += QStringLiteral("<p class=\"note\">%1</p>")
                 .arg(QObject::tr("Ульвамир %1, отчёт составлен %2.")
                          .arg(QStringLiteral(ULVAMIR_VERSION),
-                              QLocale(QLocale::Russian)
-                                  .toString(QDateTime::currentDateTime(),
-                                            QStringLiteral("d MMMM yyyy, HH:mm"))));
+                              QLocale().toString(QDateTime::currentDateTime(),
+                                                 QStringLiteral("d MMMM yyyy, HH:mm"))));
     document->setHtml(html);
     return document;
 }

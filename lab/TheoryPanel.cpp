@@ -1,21 +1,19 @@
 // The "Теория" panel: the formulas behind the theory columns and lines, for a student.
 #include "TheoryPanel.h"
 
+#include "ExperimentTexts.h"
 #include "ProtocolRegistry.h"
 
 namespace {
-
-QString fromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // One row per protocol of the registry: its name, its long-run throughput, what an error does.
 QString protocolRows() {
     QString rows;
     for (const ulvamir::Protocol* protocol : ulvamir::ProtocolRegistry::all())
         rows += QStringLiteral("<tr><td>«%1»</td><td>%2</td>\n<td>%3</td></tr>\n")
-                    .arg(fromUtf8(protocol->nameRu), fromUtf8(protocol->limitRu),
-                         fromUtf8(protocol->onErrorRu));
+                    .arg(ExperimentTexts::protocol(protocol->nameRu),
+                         ExperimentTexts::protocol(protocol->limitRu),
+                         ExperimentTexts::protocol(protocol->onErrorRu));
     return rows;
 }
 

@@ -409,13 +409,13 @@ std::optional<LaneSetup> ProtocolsWindow::formSetup(QString& problem) const {
                              "7:1, или выберите ошибки от генератора");
                 return std::nullopt;
             }
-            if (const auto refusal = scenario.beyond(setup.N)) {
+            if (const auto refusal = scenario.problem(setup.N)) {
                 problem = scenarioProblem(*refusal);
                 return std::nullopt;
             }
             setup.losses = scenario.text();
         } catch (const ulvamir::LossScenarioError& error) {
-            problem = scenarioProblem(error);
+            problem = scenarioProblem(error.problem());
             return std::nullopt;
         }
     } else {
@@ -703,40 +703,43 @@ void ProtocolsWindow::chooseExport() {
     });
 }
 
-QString ProtocolsWindow::scenarioProblem(const ulvamir::LossScenarioError& error) {
-    using Reason = ulvamir::LossScenarioError::Reason;
-    const QString item = QString::fromStdString(error.item());
+QString ProtocolsWindow::scenarioProblem(const ulvamir::LossProblem& problem) {
+    using Kind = ulvamir::LossProblem::Kind;
+    const QString item = QString::fromStdString(problem.item);
     QString what;
-    switch (error.reason()) {
-    case Reason::NotAnItem:
+    switch (problem.kind) {
+    case Kind::NotAnItem:
         what = tr("«%1» — не пункт сценария: пишите БЛОК:ПОПЫТКА, например 3:1 (буква A или B "
                   "впереди — направление)")
                    .arg(item);
         break;
-    case Reason::BlockNotNumber:
-        what = tr("«%1» — блок должен быть целым числом от 0 до %2").arg(item).arg(error.limit());
+    case Kind::BadBlock:
+        what = tr("«%1» — блок должен быть целым числом от 0 до %2")
+                   .arg(item)
+                   .arg(ulvamir::LossProblem::kMaxBlock);
         break;
-    case Reason::AttemptNotNumber:
-        what =
-            tr("«%1» — попытка должна быть целым числом от 1 до %2").arg(item).arg(error.limit());
+    case Kind::BadAttempt:
+        what = tr("«%1» — попытка должна быть целым числом от 1 до %2")
+                   .arg(item)
+                   .arg(ulvamir::LossProblem::kMaxAttempt);
         break;
-    case Reason::AttemptZero:
+    case Kind::AttemptZero:
         what = tr("«%1» — попытки считаются с 1 (1 — первая отправка)").arg(item);
         break;
-    case Reason::BeyondRun:
-        what = error.limit() == 0
-                   ? tr("«%1» — блока нет: прогон не отправляет ни одного блока").arg(item)
-                   : tr("«%1» — блока нет: в прогоне блоки от 0 до %2")
-                         .arg(item)
-                         .arg(error.limit() - 1);
+    case Kind::BeyondRun:
+        what =
+            problem.N == 0
+                ? tr("«%1» — блока нет: прогон не отправляет ни одного блока").arg(item)
+                : tr("«%1» — блока нет: в прогоне блоки от 0 до %2").arg(item).arg(problem.N - 1);
         break;
-    case Reason::Unreadable:
-        return tr("Сценарий потерь: не удаётся прочитать %1").arg(FilePath(error.path()).shown());
+    case Kind::Unreadable:
+        return tr("Сценарий потерь: не удаётся прочитать %1")
+            .arg(QString::fromStdString(problem.path));
     }
-    if (error.line() > 0)
-        what = tr("строка %1: %2").arg(error.line()).arg(what);
-    if (!error.path().empty())
-        what = QStringLiteral("%1, %2").arg(FilePath(error.path()).shown(), what);
+    if (problem.line > 0)
+        what = tr("строка %1: %2").arg(problem.line).arg(what);
+    if (!problem.path.empty())
+        what = QStringLiteral("%1, %2").arg(QString::fromStdString(problem.path), what);
     return tr("Сценарий потерь: %1").arg(what);
 }
 
@@ -746,7 +749,7 @@ QString ProtocolsWindow::loadScenario(const FilePath& path) {
         losses_->setText(QString::fromStdString(scenario.text()));
         useScenario_->setChecked(true);
     } catch (const ulvamir::LossScenarioError& error) {
-        return scenarioProblem(error);
+        return scenarioProblem(error.problem());
     } catch (const std::exception& error) {
         return QString::fromLocal8Bit(error.what());
     }
@@ -761,7 +764,7 @@ QString ProtocolsWindow::saveScenario(const FilePath& path) {
             return tr("Сценарий потерь пуст: записывать нечего");
         scenario.write(path.bytes());
     } catch (const ulvamir::LossScenarioError& error) {
-        return scenarioProblem(error);
+        return scenarioProblem(error.problem());
     } catch (const std::exception& error) {
         return tr("Сценарий потерь: %1").arg(QString::fromLocal8Bit(error.what()));
     }

@@ -64,7 +64,7 @@ public:
     QString loadScenario(const FilePath& path);
     // A refused scenario in the window's language: the item, what is wrong, the limit, and
     // the file and line it stands on when it was read from a file.
-    static QString scenarioProblem(const ulvamir::LossScenarioError& error);
+    static QString scenarioProblem(const ulvamir::LossProblem& problem);
     QString saveScenario(const FilePath& path);
 
     // For tests and the benchmark: the latest snapshot shown, the message line.

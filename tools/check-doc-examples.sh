@@ -7,7 +7,7 @@
 # An example is a line "$ COMMAND" inside a ```console block of README.md or docs/*.md (or of
 # the files given); the lines after it, up to the next "$ " line or the end of the block, are
 # what COMMAND prints (standard output and standard error together). COMMAND runs with bash
-# in the repository's root, with the programs of BUILD (BUILD/cli, BUILD/lab, BUILD) first on
+# in the repository's root, with the programs of BUILD (BUILD/cli, BUILD/lab, BUILD/protocols, BUILD) first on
 # PATH, so a document names them as a user types them: `ulvamir-series --runs 20`.
 # Exits 1 when an example prints something else or fails, showing the difference.
 # With --update, rewrites each example's text in place with what its command prints now.
@@ -30,7 +30,7 @@ files=("$@")
 if [ ${#files[@]} -eq 0 ]; then
     files=(README.md docs/*.md)
 fi
-export PATH="$build/cli:$build/lab:$build:$PATH" LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen
+export PATH="$build/cli:$build/lab:$build/protocols:$build:$PATH" LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

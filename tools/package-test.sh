@@ -59,6 +59,8 @@ expected="./usr/bin/ulvamir
 ./usr/share/man/man1/ulvamir-series.1.gz
 ./usr/share/man/man1/ulvamir.1.gz
 ./usr/share/metainfo/io.github.ulvamir.ulvamir.metainfo.xml
+./usr/share/ulvamir/translations/ulvamir-lab_en.qm
+./usr/share/ulvamir/translations/ulvamir-lab_ru.qm
 ./usr/share/ulvamir/translations/ulvamir-protocols_en.qm
 ./usr/share/ulvamir/translations/ulvamir_en.qm"
 actual=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort)
@@ -165,7 +167,6 @@ mkdir "$root/home"
 for program in ulvamir ulvamir-lab ulvamir-protocols; do
     status=0
     language=(--lang en)
-    if [ "$program" = ulvamir-lab ]; then language=(); fi # the lab speaks Russian only so far
     HOME=$root/home XDG_CONFIG_HOME=$root/home/.config QT_QPA_PLATFORM=offscreen \
         timeout 3 "$root/usr/bin/$program" "${language[@]}" >"$root/$program.log" 2>&1 || status=$?
     if [ "$status" -ne 124 ]; then

@@ -11,9 +11,10 @@
 # --docs runs ulvamir-docs-images (built with the window: ninja -C build ulvamir-docs-images)
 # on a virtual X display. It drives preset runs with fixed seeds through the real main
 # window and results dialog, step by step, and writes the guide's and the README's images
-# into docs/images/. The lab window's image comes from the lab's own screenshot step, when
-# the lab program is built. With --lang en the windows speak English and the images go to
-# docs/images/en/, for docs/guide-en.md; without it, or with --lang ru, they are the Russian
+# into docs/images/. The lab window's image comes from the lab's own screenshot step, and the
+# protocols window's from tools/screenshot-protocols.sh, when those programs are built. With
+# --lang en the windows speak English and the images go to docs/images/en/, for
+# docs/guide-en.md; without it, or with --lang ru, they are the Russian
 # ones of docs/images/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -33,6 +34,20 @@ docs_lab_image() {
     bash tools/screenshot-lab.sh "$lab" "$work/lab" "$lab_language"
     cp "$work/lab/lab.png" "$work/lab/lab-compare.png" "$work/lab/protocols.png" "$images/"
     echo "$images/lab.png $images/lab-compare.png $images/protocols.png"
+  fi
+}
+
+# The protocols window's images, docs/images/protocols-step-7.png, protocols-step-14.png and
+# protocols-summary.png, made by tools/screenshot-protocols.sh with the guide's scenario when the
+# protocols program is built; skipped, with a note, until then.
+docs_protocols_images() {
+  local program="$1/protocols/ulvamir-protocols" shots=(protocols-step-7.png protocols-step-14.png protocols-summary.png)
+  if [ ! -x "$program" ]; then
+    echo "skipped $images/${shots[0]}: no $program"
+  else
+    bash tools/screenshot-protocols.sh "$program" "$work/protocols" "$lab_language"
+    (cd "$work/protocols" && cp "${shots[@]}" "$OLDPWD/$images/")
+    echo "$images/: ${shots[*]}"
   fi
 }
 
@@ -71,6 +86,7 @@ if [ "${1:-}" = "--docs" ]; then
   wait "$xvfb_pid" 2>/dev/null || true
   xvfb_pid=""
   docs_lab_image "$build"
+  docs_protocols_images "$build"
   exit 0
 fi
 

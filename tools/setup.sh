@@ -11,7 +11,7 @@ packages=(cmake ninja-build g++ qt6-base-dev
           fonts-liberation libcli11-dev nlohmann-json3-dev)
 if [ "${1-}" = "--tests" ]; then
   packages+=(clang libgtest-dev libclang-rt-14-dev
-             xvfb xauth x11-apps x11-utils netpbm
+             xvfb xauth x11-apps x11-utils netpbm xdotool
              time bc
              lintian desktop-file-utils appstream librsvg2-bin poppler-utils dpkg-dev file man-db)
 elif [ $# -gt 0 ]; then

@@ -21,8 +21,8 @@ fi
 
 # Each program's catalogue and the folders whose texts it holds. The texts of the Qt-free
 # libraries the lab shows are marked with ULVAMIR_TRANSLATABLE (experiments/TranslatableText.h).
-catalogues=(ulvamir)
-declare -A folders=([ulvamir]="window")
+catalogues=(ulvamir ulvamir-lab)
+declare -A folders=([ulvamir]="window" [ulvamir-lab]="lab experiments")
 if [ -d protocols ]; then
   catalogues+=(ulvamir-protocols)
   folders[ulvamir-protocols]="protocols"

@@ -12,6 +12,7 @@
 
 #include "ChartExport.h"
 #include "ChartStyle.h"
+#include "LabTestMain.h"
 #include "LabWindow.h"
 #include "PlotChoice.h"
 #include "PlotView.h"
@@ -298,5 +299,5 @@ void LabExportTest::anUnknownEndingIsRefused() {
     QVERIFY(QDir(dir.path()).isEmpty());
 }
 
-QTEST_MAIN(LabExportTest)
+ULVAMIR_LAB_TEST_MAIN(LabExportTest)
 #include "LabExportTest.moc"

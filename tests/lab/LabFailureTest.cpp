@@ -11,6 +11,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "LabTestMain.h"
 #include "LabWindow.h"
 #include "ResultsModel.h"
 #include "SeriesForm.h"
@@ -119,5 +120,5 @@ void LabFailureTest::filesAreWrittenThroughLinks() {
     QCOMPARE(window.saveCsv(QString()), QStringLiteral("cannot write: the file name is empty"));
 }
 
-QTEST_MAIN(LabFailureTest)
+ULVAMIR_LAB_TEST_MAIN(LabFailureTest)
 #include "LabFailureTest.moc"

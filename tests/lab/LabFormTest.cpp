@@ -1,19 +1,25 @@
 // The lab's series form: texts to the runner's parameters, refusals at the field in Russian,
 // the command line filling the form, remembered values, Enter and the window's plurals.
+#include <QTranslator>
 #include <QtTest>
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTextBrowser>
 #include <thread>
 
 #include "LabCommandLine.h"
+#include "LabTestMain.h"
 #include "LabWindow.h"
-#include "Plural.h"
+#include "Language.h"
 #include "ProtocolRegistry.h"
 #include "QtTranslations.h"
 #include "SeriesForm.h"
@@ -70,6 +76,7 @@ private slots:
     void lastValuesAreRemembered();
     void pluralsFollowTheNumber_data();
     void pluralsFollowTheNumber();
+    void windowSwitchesToEnglish();
     void enterStartsOnlyAValidSeries();
     void qtStandardTextsAreRussian();
     void protocolsAreChosenRememberedAndRefused();
@@ -357,37 +364,97 @@ void LabFormTest::lastValuesAreRemembered() {
 }
 
 void LabFormTest::pluralsFollowTheNumber_data() {
-    QTest::addColumn<qint64>("n");
+    QTest::addColumn<int>("n");
     QTest::addColumn<QString>("runs");
     QTest::addColumn<QString>("points");
-    const auto row = [](qint64 n, const char* runs, const char* points) {
-        QTest::addRow("%lld", n) << n << QString::fromUtf8(runs) << QString::fromUtf8(points);
+    QTest::addColumn<QString>("englishRuns");
+    const auto row = [](int n, const char* runs, const char* points, const char* english) {
+        QTest::addRow("%d", n) << n << QString::fromUtf8(runs) << QString::fromUtf8(points)
+                               << QString::fromUtf8(english);
     };
-    row(0, "0 прогонов", "0 точек");
-    row(1, "1 прогон", "1 точка");
-    row(2, "2 прогона", "2 точки");
-    row(4, "4 прогона", "4 точки");
-    row(5, "5 прогонов", "5 точек");
-    row(11, "11 прогонов", "11 точек");
-    row(12, "12 прогонов", "12 точек");
-    row(14, "14 прогонов", "14 точек");
-    row(21, "21 прогон", "21 точка");
-    row(22, "22 прогона", "22 точки");
-    row(24, "24 прогона", "24 точки");
-    row(111, "111 прогонов", "111 точек");
-    row(1000001, "1000001 прогон", "1000001 точка");
+    row(0, "0 прогонов", "0 точек", "0 runs");
+    row(1, "1 прогон", "1 точка", "1 run");
+    row(2, "2 прогона", "2 точки", "2 runs");
+    row(4, "4 прогона", "4 точки", "4 runs");
+    row(5, "5 прогонов", "5 точек", "5 runs");
+    row(11, "11 прогонов", "11 точек", "11 runs");
+    row(12, "12 прогонов", "12 точек", "12 runs");
+    row(14, "14 прогонов", "14 точек", "14 runs");
+    row(21, "21 прогон", "21 точка", "21 runs");
+    row(22, "22 прогона", "22 точки", "22 runs");
+    row(24, "24 прогона", "24 точки", "24 runs");
+    row(111, "111 прогонов", "111 точек", "111 runs");
+    row(1000001, "1000001 прогон", "1000001 точка", "1000001 runs");
 }
 
+// The window's counts through Qt's plural forms: the lab's Russian catalogue in Russian (the
+// test's main installs it, as the program does), its English one in English.
 void LabFormTest::pluralsFollowTheNumber() {
-    QFETCH(qint64, n);
+    QFETCH(int, n);
     QFETCH(QString, runs);
     QFETCH(QString, points);
-    QCOMPARE(Plural::count(n, QStringLiteral("прогон"), QStringLiteral("прогона"),
-                           QStringLiteral("прогонов")),
-             runs);
-    QCOMPARE(
-        Plural::count(n, QStringLiteral("точка"), QStringLiteral("точки"), QStringLiteral("точек")),
-        points);
+    QFETCH(QString, englishRuns);
+    QCOMPARE(QObject::tr("%n прогонов", nullptr, n), runs);
+    QCOMPARE(QObject::tr("%n точек", nullptr, n), points);
+    QTranslator english;
+    QVERIFY(english.load(
+        Language::cataloguePath(QStringLiteral("ulvamir-lab"), Language::Code::English)));
+    QVERIFY(QCoreApplication::installTranslator(&english));
+    const QString shown = QObject::tr("%n прогонов", nullptr, n);
+    QCoreApplication::removeTranslator(&english);
+    QCOMPARE(shown, englishRuns);
+}
+
+// Made with the English catalogue installed, the window shows no Russian word: its title, the
+// form's labels, buttons and hints, the protocols, the table's headings, the plots' choices
+// and the theory. Made again without it, the same places are Russian.
+void LabFormTest::windowSwitchesToEnglish() {
+    const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
+    const auto texts = [](QWidget& window) {
+        QStringList all{window.windowTitle()};
+        for (const QLabel* label : window.findChildren<QLabel*>())
+            all << label->text();
+        for (const QAbstractButton* button : window.findChildren<QAbstractButton*>())
+            all << button->text() << button->toolTip();
+        for (const QLineEdit* edit : window.findChildren<QLineEdit*>())
+            all << edit->placeholderText() << edit->toolTip();
+        for (const QComboBox* box : window.findChildren<QComboBox*>())
+            for (int i = 0; i < box->count(); ++i)
+                all << box->itemText(i);
+        for (const QListWidget* list : window.findChildren<QListWidget*>())
+            for (int i = 0; i < list->count(); ++i)
+                all << list->item(i)->text();
+        for (const QAbstractItemView* view : window.findChildren<QAbstractItemView*>())
+            if (QAbstractItemModel* model = view->model())
+                for (int c = 0; c < model->columnCount(); ++c)
+                    all << model->headerData(c, Qt::Horizontal).toString();
+        for (const QTextBrowser* browser : window.findChildren<QTextBrowser*>())
+            all << browser->toPlainText();
+        all.removeAll(QString());
+        return all;
+    };
+    QTranslator english;
+    QVERIFY(english.load(
+        Language::cataloguePath(QStringLiteral("ulvamir-lab"), Language::Code::English)));
+    QVERIFY(QCoreApplication::installTranslator(&english));
+    QStringList shown;
+    {
+        LabWindow window;
+        shown = texts(window);
+    }
+    QCoreApplication::removeTranslator(&english);
+    QVERIFY(shown.contains(QStringLiteral("Ulvamir — series of experiments")));
+    for (const QString& text : shown)
+        QVERIFY2(!text.contains(cyrillic), qPrintable(text));
+
+    LabWindow russian;
+    const QStringList again = texts(russian);
+    QVERIFY(again.contains(QStringLiteral("Ульвамир — серии опытов")));
+    QCOMPARE(again.size(), shown.size());
+    int changed = 0;
+    for (qsizetype i = 0; i < again.size(); ++i)
+        changed += again[i] != shown[i];
+    QVERIFY2(changed > again.size() / 2, qPrintable(QString::number(changed)));
 }
 
 void LabFormTest::enterStartsOnlyAValidSeries() {
@@ -479,5 +546,5 @@ void LabFormTest::protocolsAreChosenRememberedAndRefused() {
     QCOMPARE(ids(window.form()->options()->plan), (QStringList{"blocking", "selective-repeat"}));
 }
 
-QTEST_MAIN(LabFormTest)
+ULVAMIR_LAB_TEST_MAIN(LabFormTest)
 #include "LabFormTest.moc"

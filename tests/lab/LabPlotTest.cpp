@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "ChartStyle.h"
+#include "LabTestMain.h"
 #include "PlotChoice.h"
 #include "PlotView.h"
 #include "ProtocolRegistry.h"
@@ -119,7 +120,6 @@ class LabPlotTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale::c()); }
     void namesOfTheChoice();
     void anyMeasureAgainstAnyParameter_data();
     void anyMeasureAgainstAnyParameter();
@@ -845,5 +845,5 @@ void LabPlotTest::tooltipStaysWhileThePointerRests() {
     QTRY_VERIFY(!QToolTip::isVisible());
 }
 
-QTEST_MAIN(LabPlotTest)
+ULVAMIR_LAB_TEST_MAIN(LabPlotTest)
 #include "LabPlotTest.moc"

@@ -55,10 +55,15 @@ struct Result {
 
 // Runs a program with a settings folder of its own and the given Qt platform (none: neither a
 // platform nor a display, as in a batch job).
+// The extra variables (name=value) are set after the platform's.
 Result run(const QString& program, const QStringList& arguments, const QString& settings,
-           const QString& platform = QStringLiteral("offscreen")) {
+           const QString& platform = QStringLiteral("offscreen"),
+           const QStringList& variables = {}) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // The language comes from the variables given, not from the test's own environment.
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
+        environment.remove(QString::fromLatin1(name));
     if (platform.isEmpty()) {
         for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
             environment.remove(QString::fromLatin1(name));
@@ -66,6 +71,9 @@ Result run(const QString& program, const QStringList& arguments, const QString& 
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     }
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), settings);
+    for (const QString& variable : variables)
+        environment.insert(variable.section(QLatin1Char('='), 0, 0),
+                           variable.section(QLatin1Char('='), 1));
     process.setProcessEnvironment(environment);
     process.start(program, arguments);
     Result result;
@@ -147,6 +155,8 @@ private slots:
     void runExportsAndQuits_data();
     void runExportsAndQuits();
     void failedExportWithQuitExitsOne();
+    void figureFollowsTheLanguage_data();
+    void figureFollowsTheLanguage();
     void withoutADisplayTyposAreRefused_data();
     void withoutADisplayTyposAreRefused();
     void batchRunTakesDefaultsAndLeavesSettingsAlone();
@@ -244,6 +254,9 @@ void LabProgramTest::refusedOptionsExitTwoBeforeQtStarts_data() {
     QTest::newRow("open a file, then a stray word")
         << QStringList{"--open", QFINDTESTDATA("LabProgramTest.cpp"), "stray"}
         << QByteArray("stray: unexpected argument; ulvamir-lab takes options only") << false;
+    QTest::newRow("language not offered")
+        << QStringList{"--lang", "de"}
+        << QByteArray("--lang: 'de' is not a language of the program; use ru or en") << false;
     QTest::newRow("open a file that is no series")
         << QStringList{"--open", QFINDTESTDATA("LabProgramTest.cpp")} << QByteArray() << false;
 }
@@ -314,6 +327,46 @@ void LabProgramTest::runExportsAndQuits() {
     } else {
         QCOMPARE(QImage(picture).size(), QSize(1600, 1000));
     }
+}
+
+void LabProgramTest::figureFollowsTheLanguage_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<QString>("title");
+    const QString english = QStringLiteral("Re-request rate Nres/N");
+    const QString russian = QStringLiteral("Частота переспросов Nres/N");
+    QTest::newRow("--lang en") << QStringList{"--lang", "en"} << QStringList{} << english;
+    QTest::newRow("--lang ru over LANG English")
+        << QStringList{"--lang", "ru"} << QStringList{"LANG=en_US.UTF-8"} << russian;
+    QTest::newRow("LANG English") << QStringList{} << QStringList{"LANG=en_US.UTF-8"} << english;
+    QTest::newRow("LANGUAGE Russian first")
+        << QStringList{} << QStringList{"LANG=en_US.UTF-8", "LANGUAGE=ru"} << russian;
+    QTest::newRow("LC_ALL C") << QStringList{} << QStringList{"LC_ALL=C"} << russian;
+}
+
+// The exported figure speaks the language chosen, with no window; the csv is the same bytes in
+// both languages.
+void LabProgramTest::figureFollowsTheLanguage() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, environment);
+    QFETCH(QString, title);
+    const QString picture = out_.filePath(QStringLiteral("language.svg"));
+    const QString csv = out_.filePath(QStringLiteral("language.csv"));
+    const Result lab = run(lab_,
+                           arguments + QStringList{"--k", "5", "--N", "300", "--p", "99,199", "--h",
+                                                   "1,3", "--runs", "2", "--run", "--export-plot",
+                                                   picture, "--export-csv", csv, "--quit"},
+                           settings_.path(), QStringLiteral("offscreen"), environment);
+    QVERIFY2(lab.status == 0, lab.err.constData());
+    QVERIFY2(lab.err.isEmpty(), lab.err.constData());
+    const QString svg = QString::fromUtf8(contents(picture));
+    QVERIFY2(svg.contains(QStringLiteral("<title>") + title + QStringLiteral("</title>")),
+             qPrintable(svg.left(400)));
+    const Result series = run(
+        series_,
+        {"--k", "5", "--N", "300", "--p", "99,199", "--h", "1,3", "--runs", "2", "--format", "csv"},
+        settings_.path());
+    QCOMPARE(contents(csv), series.out);
 }
 
 void LabProgramTest::failedExportWithQuitExitsOne() {

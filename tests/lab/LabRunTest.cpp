@@ -23,6 +23,7 @@
 
 #include "ChartStyle.h"
 #include "LabCommandLine.h"
+#include "LabTestMain.h"
 #include "LabWindow.h"
 #include "PlotView.h"
 #include "PointLecture.h"
@@ -84,7 +85,6 @@ private:
 };
 
 void LabRunTest::initTestCase() {
-    QLocale::setDefault(QLocale::c());
     QVERIFY(settings_.isValid());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_.path());
     QCoreApplication::setOrganizationName(QStringLiteral("Ulvamir"));
@@ -501,5 +501,5 @@ void LabRunTest::longCurvesAreThinnedEvenly() {
     QVERIFY2(chart.title().contains(QStringLiteral("прорежены")), qPrintable(chart.title()));
 }
 
-QTEST_MAIN(LabRunTest)
+ULVAMIR_LAB_TEST_MAIN(LabRunTest)
 #include "LabRunTest.moc"

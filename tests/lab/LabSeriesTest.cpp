@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 
+#include "LabTestMain.h"
 #include "LabWindow.h"
 #include "PlotChoice.h"
 #include "PlotView.h"
@@ -358,5 +359,5 @@ void LabSeriesTest::setupsAndTablesKeepTheBytesOfTheirNames() {
     QVERIFY2(refused.contains(QStringLiteral("u\\xFD.json")), qPrintable(refused));
 }
 
-QTEST_MAIN(LabSeriesTest)
+ULVAMIR_LAB_TEST_MAIN(LabSeriesTest)
 #include "LabSeriesTest.moc"

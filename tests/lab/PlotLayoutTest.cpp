@@ -1,4 +1,5 @@
 // The plot layout without Qt Charts: curves, thinning, axes, ticks and edge marks as data.
+#include <QLocale>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -317,6 +318,8 @@ TEST(PlotLayoutTest, ThePAxisIsMonotoneInTheErrorChanceAndMarksWhatGivesNoError)
 }
 
 TEST(PlotLayoutTest, NumbersAndTicksUseOneNotation) {
+    // The Russian window's locale, as the program sets it: the decimal comma.
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     struct Case {
         double value;
         const char* html;
