@@ -27,6 +27,7 @@
 #include "SeriesOptions.h"
 #include "SeriesOutput.h"
 #include "SeriesRunner.h"
+#include "TraceOutput.h"
 
 namespace {
 
@@ -130,6 +131,13 @@ const char* const kFooterRest =
     "--seed S the counts are exactly those of the simulator's run with seed S. A series of\n"
     "more than 1000000 runs is refused. Results are the same for every --jobs.\n"
     "\n"
+    "--losses LIST runs every run under that loss scenario instead of the generator: the\n"
+    "transmissions named (BLOCK:ATTEMPT, blocks from 0, attempts from 1; B in front for the\n"
+    "blocking protocol's B -> A direction) are hit, every other gets through; the theory beside\n"
+    "the counts stays that of the generator's channel at p. --trace lists one run of one point\n"
+    "step by step (csv, or json with --format json): step, protocol, direction, block, attempt,\n"
+    "hit, receiver action and the answer that comes in; it takes --seed or --losses.\n"
+    "\n"
     "Formats: table (aligned columns, for a person), csv (one row per point; with --per-run one\n"
     "row per run: k,p,h,N,seed,Nres,Nsent,steps,protocol), json (one document; with --per-run\n"
     "each point also lists its runs). The columns and the json schema are described in\n"
@@ -173,6 +181,62 @@ std::string footer() {
            std::string(ulvamir::ProtocolRegistry::standard().id) + "):\n" + protocols + kFooterRest;
 }
 
+// Why --trace cannot trace this series, or nothing: it traces one run of one point.
+std::string traceRefusal(const CLI::App& app, const ulvamir::SeriesPlan& plan,
+                         ulvamir::SeriesOutput::Format format, bool perRun) {
+    if (perRun)
+        return "--per-run: a trace lists one run's events; --per-run does not go with --trace";
+    if (format == ulvamir::SeriesOutput::Format::Table && app.get_option("--format")->count() > 0)
+        return "--format: a trace is written as csv or json, not as a table";
+    if (plan.pointCount() != 1)
+        return "--trace: traces one point, and the series has " + plan.pointCountText() +
+               " points" + "; give one value each to --protocol, --k, --p, --h and --N";
+    if (app.get_option("--runs")->count() > 0 && plan.runs != 1)
+        return "--trace: traces one run, and --runs gives " + std::to_string(plan.runs) +
+               "; give --runs 1 or leave it out";
+    return {};
+}
+
+// Traces run 0 of the plan's only point (seed S, or the scenario) into the output, streaming:
+// memory stays bounded however long the run. Exit status as for a series.
+int traceRun(const ulvamir::SeriesPlan& plan, bool json, const std::optional<std::string>& output) {
+    std::optional<ulvamir::AtomicFile> file;
+    try {
+        file.emplace(output ? ulvamir::AtomicFile(*output)
+                            : ulvamir::AtomicFile::stream(STDOUT_FILENO, "standard output"));
+        const ulvamir::SeriesPoint point = plan.point(0);
+        const auto run = point.protocol->runAt(point.parameters(), point.values);
+        const ulvamir::RunChannel channel{plan.seedOfRun(0), plan.losses};
+        ulvamir::TraceOutput writer(
+            json ? ulvamir::TraceOutput::Format::Json : ulvamir::TraceOutput::Format::Csv, point,
+            channel, [&file](std::string_view text) { file->write(text); });
+        const auto traced = run->traced(channel);
+        for (std::int64_t i = 0; !traced->finished(); ++i) {
+            traced->step(writer);
+            if ((i & 0xFFF) == 0)
+                if (const int signal = interrupted.load()) {
+                    file->abandon();
+                    return kExitSignal + signal;
+                }
+        }
+        writer.finish(traced->counts());
+        file->commit();
+        if (!file->notice().empty())
+            std::cerr << "ulvamir-series: " << file->notice() << '\n';
+    } catch (const std::bad_alloc&) {
+        if (file)
+            file->abandon();
+        std::cerr << "ulvamir-series: out of memory\n";
+        return kExitFailure;
+    } catch (const std::exception& e) {
+        if (file)
+            file->abandon();
+        std::cerr << "ulvamir-series: " << e.what() << '\n';
+        return kExitFailure;
+    }
+    return 0;
+}
+
 } // namespace
 
 int SeriesCommand::run(int argc, char** argv,
@@ -197,6 +261,10 @@ int SeriesCommand::run(int argc, char** argv,
                  "lists its runs");
     app.add_option("--output", output, "write the result to FILE instead of standard output")
         ->type_name("FILE");
+    bool trace = false;
+    app.add_flag("--trace", trace,
+                 "trace one run of one point step by step instead: its events as csv (the "
+                 "default) or json (one value each for --protocol, --k, --p, --h, --N; --runs 1)");
 
     try {
         ulvamir::SeriesOptions::parseCommandLine(app, argc, argv);
@@ -215,6 +283,12 @@ int SeriesCommand::run(int argc, char** argv,
     const auto format = ulvamir::SeriesOutput::parseFormat(formatName);
     if (!format)
         return usageError("--format: \"" + formatName + "\" is not one of table, csv, json");
+    if (trace) {
+        if (const std::string refusal = traceRefusal(app, options.plan, *format, perRun);
+            !refusal.empty())
+            return usageError(refusal);
+        options.plan.runs = 1;
+    }
     const bool toFile = app.get_option("--output")->count() > 0;
     const std::string shownOutput =
         toFile ? ulvamir::PathText::shown(output) : std::string("standard output");
@@ -224,6 +298,9 @@ int SeriesCommand::run(int argc, char** argv,
     // From here on every signal that would end the command first lets it remove its temporary
     // file; and running out of memory anywhere below ends it with status 1 and a message.
     catchSignals();
+    if (trace)
+        return traceRun(options.plan, *format == ulvamir::SeriesOutput::Format::Json,
+                        toFile ? std::optional<std::string>(output) : std::nullopt);
     // The loop below sleeps until a point finishes, or 20 ms at most to look at the signals
     // and redraw the progress. These outlive the runner, whose workers wake the loop to the
     // end, also while stop() waits for them.

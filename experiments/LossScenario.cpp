@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <fstream>
-#include <limits>
 #include <sstream>
 
 #include "AtomicFile.h"
@@ -29,8 +29,14 @@ bool number(std::string_view text, std::int64_t most, std::int64_t& value) {
     return error == std::errc() && end == text.data() + text.size() && value <= most;
 }
 
+[[noreturn]] void refuse(LossProblem::Kind kind, std::string_view item) {
+    LossProblem problem;
+    problem.kind = kind;
+    problem.item = std::string(item);
+    throw LossScenarioError(std::move(problem));
+}
+
 LossScenario::Item item(std::string_view text) {
-    const std::string shown = "«" + std::string(text) + "»";
     LossScenario::Item result;
     std::string_view rest = text;
     if (!rest.empty() && (rest.front() == 'A' || rest.front() == 'a')) {
@@ -41,17 +47,14 @@ LossScenario::Item item(std::string_view text) {
     }
     const std::size_t colon = rest.find(':');
     if (colon == std::string_view::npos)
-        throw LossScenarioError(shown + ": not a loss item; write BLOCK:ATTEMPT, for example 3:1 "
-                                        "(A or B in front names the direction)");
+        refuse(LossProblem::Kind::NotAnItem, text);
     std::int64_t block = 0, attempt = 0;
-    if (!number(rest.substr(0, colon), std::numeric_limits<std::int32_t>::max() - 1, block))
-        throw LossScenarioError(shown + ": the block must be a whole number 0.." +
-                                std::to_string(std::numeric_limits<std::int32_t>::max() - 1));
-    if (!number(rest.substr(colon + 1), std::numeric_limits<std::int32_t>::max(), attempt))
-        throw LossScenarioError(shown + ": the attempt must be a whole number 1.." +
-                                std::to_string(std::numeric_limits<std::int32_t>::max()));
+    if (!number(rest.substr(0, colon), LossProblem::kMaxBlock, block))
+        refuse(LossProblem::Kind::BadBlock, text);
+    if (!number(rest.substr(colon + 1), LossProblem::kMaxAttempt, attempt))
+        refuse(LossProblem::Kind::BadAttempt, text);
     if (attempt == 0)
-        throw LossScenarioError(shown + ": attempts are counted from 1 (1 is the first sending)");
+        refuse(LossProblem::Kind::AttemptZero, text);
     result.block = block;
     result.attempt = static_cast<std::int32_t>(attempt);
     return result;
@@ -98,7 +101,9 @@ LossScenario LossScenario::parseFile(std::string_view contents) {
         try {
             addItems(text, scenario.items_);
         } catch (const LossScenarioError& e) {
-            throw LossScenarioError("line " + std::to_string(line) + ": " + e.what());
+            LossProblem problem = e.problem();
+            problem.line = line;
+            throw LossScenarioError(std::move(problem));
         }
         at = end + 1;
     }
@@ -107,17 +112,22 @@ LossScenario LossScenario::parseFile(std::string_view contents) {
 }
 
 LossScenario LossScenario::read(const std::string& path) {
+    LossProblem unreadable;
+    unreadable.kind = LossProblem::Kind::Unreadable;
+    unreadable.path = PathText::shown(path);
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw LossScenarioError("cannot read " + PathText::shown(path));
+    if (!in || std::filesystem::is_directory(path))
+        throw LossScenarioError(unreadable);
     std::ostringstream contents;
     contents << in.rdbuf();
     if (in.bad())
-        throw LossScenarioError("cannot read " + PathText::shown(path));
+        throw LossScenarioError(unreadable);
     try {
         return parseFile(contents.str());
     } catch (const LossScenarioError& e) {
-        throw LossScenarioError(PathText::shown(path) + ", " + e.what());
+        LossProblem problem = e.problem();
+        problem.path = unreadable.path;
+        throw LossScenarioError(std::move(problem));
     }
 }
 
@@ -128,12 +138,50 @@ void LossScenario::write(const std::string& path) const {
 }
 
 std::string LossScenario::refusal(std::int64_t N) const {
+    const std::optional<LossProblem> refused = problem(N);
+    return refused ? refused->english() : std::string();
+}
+
+std::optional<LossProblem> LossScenario::problem(std::int64_t N) const {
     for (const Item& i : items_)
-        if (i.block >= N)
-            return "«" + itemText(i) + "»: block " + std::to_string(i.block) +
-                   (N == 0 ? std::string(" is beyond the run, which sends no block")
-                           : " is beyond the run's blocks 0.." + std::to_string(N - 1));
-    return {};
+        if (i.block >= N) {
+            LossProblem problem;
+            problem.kind = LossProblem::Kind::BeyondRun;
+            problem.item = itemText(i);
+            problem.N = N;
+            return problem;
+        }
+    return std::nullopt;
+}
+
+std::string LossProblem::english() const {
+    std::string where = path.empty() ? "" : path + ", ";
+    if (line > 0)
+        where += "line " + std::to_string(line) + ": ";
+    const std::string named = where + "«" + item + "»: ";
+    switch (kind) {
+    case Kind::NotAnItem:
+        return named + "not a loss item; write BLOCK:ATTEMPT, for example 3:1 (A or B in front "
+                       "names the direction)";
+    case Kind::BadBlock:
+        return named + "the block must be a whole number 0.." + std::to_string(kMaxBlock);
+    case Kind::BadAttempt:
+        return named + "the attempt must be a whole number 1.." + std::to_string(kMaxAttempt);
+    case Kind::AttemptZero:
+        return named + "attempts are counted from 1 (1 is the first sending)";
+    case Kind::BeyondRun: {
+        // The item's block: what stands between the direction letter and the colon.
+        const std::size_t colon = item.find(':');
+        const std::size_t digits = item.find_first_of("0123456789");
+        const std::string block = item.substr(digits, colon - digits);
+        return named + "block " + block +
+               (N == 0 ? std::string(" is beyond the run, which sends no block")
+                       : " is beyond the run's blocks 0.." + std::to_string(N - 1));
+    }
+    case Kind::Unreadable:
+        return "cannot read " + path;
+    }
+    return named;
 }
 
 bool LossScenario::hits(TraceDirection direction, std::int64_t block, std::int32_t attempt) const {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -11,10 +12,37 @@
 
 namespace ulvamir {
 
-// A refused scenario; what() names the item and what is wrong with it.
+// What is wrong with a scenario, as data, so that each program words it in its own language.
+struct LossProblem {
+    enum class Kind {
+        NotAnItem,   // item is not BLOCK:ATTEMPT
+        BadBlock,    // item's block is not a whole number 0..kMaxBlock
+        BadAttempt,  // item's attempt is not a whole number 1..kMaxAttempt
+        AttemptZero, // item's attempt is 0
+        BeyondRun,   // item's block is N or more
+        Unreadable,  // the file at path cannot be read (item empty)
+    };
+    static constexpr std::int64_t kMaxBlock = 2147483646;   // a run has at most 2^31 - 1 blocks
+    static constexpr std::int64_t kMaxAttempt = 2147483647; // 32-bit attempts
+    Kind kind = Kind::NotAnItem;
+    std::string item;      // as written
+    std::int64_t line = 0; // in a file, from 1; 0 for a list
+    std::int64_t N = 0;    // BeyondRun: the run's blocks
+    std::string path;      // a file's name as shown, or empty
+
+    // One English line naming the item: "«9:1»: block 9 is beyond the run's blocks 0..7".
+    std::string english() const;
+};
+
+// A refused scenario; what() is the problem's English message, problem() the data.
 class LossScenarioError : public std::invalid_argument {
 public:
-    using std::invalid_argument::invalid_argument;
+    explicit LossScenarioError(LossProblem problem)
+        : std::invalid_argument(problem.english()), problem_(std::move(problem)) {}
+    const LossProblem& problem() const { return problem_; }
+
+private:
+    LossProblem problem_;
 };
 
 // Instead of the generator, a run may take a list of hit transmissions: "3:1, 7:1, 7:2" hits
@@ -46,8 +74,10 @@ public:
     // whole or not at all; throws FileWriteError.
     void write(const std::string& path) const;
 
-    // The first item naming a block a run of N blocks does not have ("9:1: block 9 is
-    // beyond the run's blocks 0..7"), or an empty string.
+    // The first item naming a block a run of N blocks does not have, or nothing.
+    std::optional<LossProblem> problem(std::int64_t N) const;
+    // The same as one English line ("«9:1»: block 9 is beyond the run's blocks 0..7"), or an
+    // empty string.
     std::string refusal(std::int64_t N) const;
 
     bool hits(TraceDirection direction, std::int64_t block, std::int32_t attempt) const;

@@ -96,6 +96,15 @@ const SeriesOption kTable[] = {
      .get = [](const SeriesPlan& plan) { return static_cast<std::int64_t>(plan.seed); },
      .set = [](SeriesPlan& plan,
                std::int64_t value) { plan.seed = static_cast<std::uint32_t>(value); }},
+    {.name = "--losses",
+     .typeName = "LOSSES",
+     .help = "hit transmissions instead of the generator's draws, BLOCK:ATTEMPT items (blocks "
+             "from 0, attempts from 1; B in front: B -> A), for example 3:1,7:1,7:2",
+     .label = ULVAMIR_TRANSLATABLE("SeriesOptions", "Потери (блок:попытка):"),
+     .field = ULVAMIR_TRANSLATABLE("SeriesOptions", "Потери"),
+     .example = ULVAMIR_TRANSLATABLE("SeriesOptions", "например 3:1, 7:1, 7:2; пусто — генератор"),
+     .kind = OptionKind::Losses,
+     .defaultWords = [] { return std::string(": none, the generator"); }},
     {.name = "--jobs",
      .typeName = "J",
      .help = "worker threads",
@@ -220,6 +229,21 @@ void checkProtocols(const SeriesPlan& plan) {
             }
 }
 
+// Every item of a scenario must name a block of every point's run: the smallest N stands
+// for all.
+void checkLosses(const SeriesPlan& plan) {
+    if (!plan.losses || plan.N.empty())
+        return;
+    if (const auto problem =
+            plan.losses->problem(*std::min_element(plan.N.begin(), plan.N.end()))) {
+        OptionProblem refused;
+        refused.option = "--losses";
+        refused.kind = Kind::BadLosses;
+        refused.losses = *problem;
+        throw SeriesOptionError(std::move(refused));
+    }
+}
+
 std::string shortReal(double value) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.2g", value);
@@ -281,6 +305,8 @@ std::string OptionProblem::english() const {
                ", p = " + std::to_string(p) + ", h = " + std::to_string(h) +
                ", N = " + std::to_string(N) + " a run would take about " + shortReal(value) +
                " steps, more than the " + shortReal(limit) + " allowed";
+    case Kind::BadLosses:
+        return head + losses.english();
     case Kind::Other:
         break;
     }
@@ -464,7 +490,7 @@ std::string SeriesOptions::help(const SeriesOption& option) {
     std::string line(option.help);
     if (option.kind == OptionKind::Protocols)
         line += ": " + ProtocolRegistry::idList();
-    else
+    else if (option.kind != OptionKind::Losses)
         line +=
             (option.kind == OptionKind::List ? ", each " : ", ") + limits(option.min, option.max);
     if (!option.defaultWords)
@@ -496,6 +522,8 @@ std::string SeriesOptions::text(const SeriesOption& option, const SeriesPlan& pl
         for (const std::int32_t value : listOf(option, plan))
             out += (out.empty() ? "" : ",") + std::to_string(value);
         return out;
+    case OptionKind::Losses:
+        return plan.losses ? plan.losses->text() : std::string();
     case OptionKind::Number:
         break;
     }
@@ -524,6 +552,19 @@ void SeriesOptions::set(const SeriesOption& option, const std::string& text) {
         else
             plan.*option.list = parseList(name, text, option.min, option.max);
         return;
+    case OptionKind::Losses:
+        try {
+            const LossScenario scenario = LossScenario::parse(text);
+            plan.losses =
+                scenario.empty() ? nullptr : std::make_shared<const LossScenario>(scenario);
+        } catch (const LossScenarioError& e) {
+            OptionProblem problem;
+            problem.option = name;
+            problem.kind = Kind::BadLosses;
+            problem.losses = e.problem();
+            throw SeriesOptionError(std::move(problem));
+        }
+        return;
     case OptionKind::Number:
         break;
     }
@@ -546,6 +587,7 @@ SeriesOptions SeriesOptions::fromTexts(const std::map<std::string, std::string>&
     }
     checkTotal(options.plan);
     checkProtocols(options.plan);
+    checkLosses(options.plan);
     return options;
 }
 
@@ -576,7 +618,8 @@ void SeriesOptions::finish() {
         OptionProblem problem = e.problem();
         std::size_t largest = given("--runs") ? static_cast<std::size_t>(parsed.plan.runs) : 0;
         for (const SeriesOption& option : table()) {
-            if (option.kind == OptionKind::Number || !given(std::string(option.name)))
+            if (option.kind == OptionKind::Number || option.kind == OptionKind::Losses ||
+                !given(std::string(option.name)))
                 continue;
             const std::size_t size = option.kind == OptionKind::Protocols
                                          ? parsed.plan.protocols.size()
@@ -589,6 +632,7 @@ void SeriesOptions::finish() {
         throw SeriesOptionError(std::move(problem));
     }
     checkProtocols(parsed.plan);
+    checkLosses(parsed.plan);
     plan = std::move(parsed.plan);
     jobs = parsed.jobs;
 }
@@ -606,6 +650,7 @@ void SeriesOptions::check(const SeriesPlan& s) {
     }
     checkTotal(s);
     checkProtocols(s);
+    checkLosses(s);
 }
 
 } // namespace ulvamir

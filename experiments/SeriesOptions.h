@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "LossScenario.h"
 #include "SeriesPlan.h"
 
 namespace CLI {
@@ -43,6 +44,7 @@ struct OptionProblem {
         BlocksNeverGetThrough, // protocol text at k, p: a block gets through with chance
                                // value, below limit
         TooManySteps,          // protocol text at k, p, h, N: about value steps, over limit
+        BadLosses,             // the loss scenario is refused: losses says why
         Other                  // any other parser error; text is its whole message
     };
     std::string option; // with its dashes: "--k"
@@ -52,6 +54,7 @@ struct OptionProblem {
     std::string points, total; // decimal digits, exact however large the grid
     std::int64_t k = 0, p = 0, h = 0, N = 0;
     double value = 0, limit = 0;
+    LossProblem losses;
 
     // The one-line English message naming the option, for example "--k: 4 is outside 5..50".
     std::string english() const;
@@ -73,7 +76,8 @@ struct SeriesOption {
     enum class Kind {
         Protocols, // a list of protocol ids
         List,      // a LIST of whole numbers, each in min..max, into the plan's list
-        Number     // one whole number in min..max
+        Number,    // one whole number in min..max
+        Losses     // a loss scenario (LossScenario), empty for the generator
     };
     std::string_view name;     // with its dashes: "--k"
     std::string_view typeName; // the help's name of its value: "LIST"

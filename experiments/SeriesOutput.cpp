@@ -353,6 +353,8 @@ void SeriesOutput::writeJsonHeader() {
     for (std::size_t i = 0; i < plan_.protocols.size(); ++i)
         text += (i == 0 ? "\n      \"" : ",\n      \"") + std::string(plan_.protocols[i]->id) + '"';
     text += plan_.protocols.empty() ? "],\n" : "\n    ],\n";
+    if (plan_.losses)
+        text += "    \"losses\": " + nlohmann::ordered_json(plan_.losses->text()).dump() + ",\n";
     text += "    \"runs\": " + std::to_string(plan_.runs) +
             ",\n    \"seed\": " + std::to_string(plan_.seed) + "\n  },\n  \"points\": ";
     sink_(text);

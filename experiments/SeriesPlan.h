@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "LossScenario.h"
 #include "OfferedErrors.h"
 #include "ProtocolRegistry.h"
 #include "RunParameters.h"
@@ -35,6 +37,9 @@ struct SeriesPlan {
     // The lists of the protocols' own parameters by name ("window"); a parameter without a
     // list takes its default alone. A protocol's points take its parameters' lists.
     std::map<std::string, std::vector<std::int32_t>, std::less<>> parameterLists;
+    // When set, every run takes its hits from this scenario instead of the generator (the
+    // theory beside it stays the generator channel's at p).
+    std::shared_ptr<const LossScenario> losses;
     std::int64_t runs = 10; // R >= 1
     std::uint32_t seed = 1; // run i (0-based) of every point uses seed + i (mod 2^32)
 

@@ -200,7 +200,8 @@ void SeriesRunner::Impl::runs(std::int64_t& current) {
         }
         if (hook)
             hook(pointIndex, run);
-        const RunCounts counts = counting->run(plan.seedOfRun(run), &cancelFlag, &blocksDone);
+        const RunCounts counts =
+            counting->run(RunChannel{plan.seedOfRun(run), plan.losses}, &cancelFlag, &blocksDone);
         if (counts.cancelled)
             break;
         slot.result.perRun[static_cast<std::size_t>(run)] = counts;

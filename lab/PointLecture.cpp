@@ -7,6 +7,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include "LectureLimits.h"
+#include "RunParameters.h"
+
 namespace {
 
 QString fromUtf8(std::string_view text) {
@@ -37,7 +40,29 @@ QString PointLecture::program() {
     return QStandardPaths::findExecutable(QString::fromLatin1(kProgram));
 }
 
+QString PointLecture::refusal(const ulvamir::PointResult& r) {
+    using Limits = ulvamir::LectureLimits;
+    const auto outside = [](const char* name, std::int64_t value, std::int64_t min,
+                            std::int64_t max) {
+        return QCoreApplication::translate("PointLecture",
+                                           "Прогон не открыть по шагам: %1 = %2, а окно %3 "
+                                           "показывает %1 от %4 до %5.")
+            .arg(QString::fromLatin1(name))
+            .arg(value)
+            .arg(QString::fromLatin1(kProgram))
+            .arg(min)
+            .arg(max);
+    };
+    if (r.point.N < Limits::kMinN || r.point.N > Limits::kMaxN)
+        return outside("N", r.point.N, Limits::kMinN, Limits::kMaxN);
+    if (r.point.h > Limits::kMaxH)
+        return outside("h", r.point.h, ulvamir::RunParameters::kMinH, Limits::kMaxH);
+    return {};
+}
+
 QString PointLecture::open(const ulvamir::PointResult& point) {
+    if (const QString problem = refusal(point); !problem.isEmpty())
+        return problem;
     const QString path = program();
     if (path.isEmpty())
         return QCoreApplication::translate(

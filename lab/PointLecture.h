@@ -17,7 +17,10 @@ public:
     static QStringList arguments(const ulvamir::PointResult& point);
     // The lecture window's executable, beside this program's or on PATH; empty when absent.
     static QString program();
-    // Starts it for the point, on its own; an empty text when it started, else what went
-    // wrong, for a person.
+    // Why the lecture window would refuse the point (its N or h beyond what the window shows),
+    // for a person; empty when it can show it.
+    static QString refusal(const ulvamir::PointResult& point);
+    // Starts it for the point, on its own, unless refusal() has something to say; an empty text
+    // when it started, else what went wrong, for a person.
     static QString open(const ulvamir::PointResult& point);
 };

@@ -40,6 +40,8 @@ struct Layout {
     // Room beside the two lines for the labels: block numbers and answers at the
     // transmitter's, the receiver's words (and a duplex lane's numbers) at the receiver's.
     double leftMargin = 0, rightMargin = 0;
+    // Each lane's title and head lines, wrapped to the lane's width.
+    std::vector<QStringList> titles, heads;
 
     double laneLeft(const QRectF& area, std::size_t lane) const {
         return area.left() + gutter + static_cast<double>(lane) * (laneWidth + gap);
@@ -72,6 +74,51 @@ QString actionWord(ReceiverAction action) {
     return {};
 }
 
+// A head line broken into lines no wider than width: at its " · " separators first, then at
+// spaces, so that a zoomed-in lane keeps every counter and state whole; a single word wider
+// than the lane is broken where it reaches the edge.
+QStringList wrapped(const QString& line, const QFontMetricsF& metrics, double width) {
+    const QString joint = QStringLiteral(" · ");
+    const auto fits = [&](const QString& text) { return metrics.horizontalAdvance(text) <= width; };
+    QStringList lines;
+    QString current;
+    const auto add = [&](const QString& piece, const QString& before) {
+        if (current.isEmpty())
+            current = piece;
+        else if (fits(current + before + piece))
+            current += before + piece;
+        else {
+            lines << current;
+            current = piece;
+        }
+    };
+    for (const QString& part : line.split(joint)) {
+        if (fits(part)) {
+            add(part, joint);
+            continue;
+        }
+        const QStringList words = part.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (qsizetype i = 0; i < words.size(); ++i)
+            add(words[i], i == 0 ? joint : QStringLiteral(" "));
+    }
+    if (!current.isEmpty() || lines.isEmpty())
+        lines << current;
+    // A single word wider than the lane goes on in the next line, a piece that fits a line.
+    QStringList pieces;
+    for (const QString& each : lines) {
+        QString rest = each;
+        while (!fits(rest)) {
+            qsizetype size = 1;
+            while (size < rest.size() && fits(rest.left(size + 1)))
+                ++size;
+            pieces << rest.left(size);
+            rest = rest.mid(size);
+        }
+        pieces << rest;
+    }
+    return pieces;
+}
+
 Layout layoutOf(const QRectF& area, const ChartPicture& picture, const ChartPainter::Style& style) {
     Layout l;
     l.text = QFont();
@@ -87,12 +134,6 @@ Layout layoutOf(const QRectF& area, const ChartPicture& picture, const ChartPain
     l.line = QFontMetricsF(l.text).lineSpacing();
     l.labelMetrics.emplace(l.label);
     l.smallMetrics.emplace(l.small);
-    std::size_t headLines = 0;
-    for (const ChartLane& lane : picture.lanes)
-        headLines = std::max<std::size_t>(headLines, lane.headLines.size());
-    // Title, head lines, the ends' names.
-    l.headHeight = QFontMetricsF(l.title).lineSpacing() * 1.2 +
-                   static_cast<double>(headLines) * l.line + l.line * 1.3;
     const QString widest = QString::number(std::max<std::int64_t>(picture.last, 10));
     l.gutter = QFontMetricsF(l.small).horizontalAdvance(widest) + 8;
     l.captionHeight = 0;
@@ -100,12 +141,28 @@ Layout layoutOf(const QRectF& area, const ChartPicture& picture, const ChartPain
         l.captionHeight += QFontMetricsF(l.small).lineSpacing() * 1.3;
     if (!picture.caption.isEmpty())
         l.captionHeight += QFontMetricsF(l.text).lineSpacing() * 1.4;
-    l.rowsTop = area.top() + l.headHeight;
     l.rowHeight = style.rowHeight;
     const std::size_t lanes = std::max<std::size_t>(1, picture.lanes.size());
     l.gap = 10;
     l.laneWidth = (area.width() - l.gutter - l.gap * static_cast<double>(lanes - 1)) /
                   static_cast<double>(lanes);
+    // Title and head lines, wrapped to the lane; the ends' names below them.
+    const QFontMetricsF titleMetrics(l.title), textMetrics(l.text);
+    std::size_t titleLines = 0, headLines = 0;
+    for (const ChartLane& lane : picture.lanes) {
+        l.titles.push_back(wrapped(lane.title, titleMetrics, l.laneWidth - 4));
+        QStringList head;
+        for (const QString& line : lane.headLines)
+            head << wrapped(line, textMetrics, l.laneWidth - 4);
+        l.heads.push_back(head);
+        titleLines =
+            std::max<std::size_t>(titleLines, static_cast<std::size_t>(l.titles.back().size()));
+        headLines = std::max<std::size_t>(headLines, static_cast<std::size_t>(head.size()));
+    }
+    titleLines = std::max<std::size_t>(titleLines, 1);
+    l.headHeight = titleMetrics.lineSpacing() * (static_cast<double>(titleLines) + 0.2) +
+                   static_cast<double>(headLines) * l.line + l.line * 1.3;
+    l.rowsTop = area.top() + l.headHeight;
     // The widest block number in sight decides the room for the labels, within limits that
     // keep the arrows long enough to read.
     std::int64_t largest = 9;
@@ -265,6 +322,15 @@ int ChartPainter::rowsFitting(const QRectF& area, const ChartPicture& picture, c
         1, static_cast<int>((area.height() - l.headHeight - l.captionHeight) / style.rowHeight));
 }
 
+std::vector<QStringList> ChartPainter::headsOf(const QRectF& area, const ChartPicture& picture,
+                                               const Style& style) {
+    const Layout l = layoutOf(area, picture, style);
+    std::vector<QStringList> heads;
+    for (std::size_t i = 0; i < l.heads.size(); ++i)
+        heads.push_back(l.titles[i] + l.heads[i]);
+    return heads;
+}
+
 double ChartPainter::heightFor(const ChartPicture& picture, const Style& style) {
     const Layout l = layoutOf(QRectF(0, 0, 1000, 1000), picture, style);
     const auto rows =
@@ -309,18 +375,20 @@ void ChartPainter::paint(QPainter& painter, const QRectF& area, const ChartPictu
         const double left = l.laneLeft(area, i);
         const double x0 = l.leftLine(area, i), x1 = l.rightLine(area, i);
         // Head: the title, the lines under it, the ends' names.
-        double y = area.top() + QFontMetricsF(l.title).ascent() + 2;
+        const QFontMetricsF titleMetrics(l.title);
+        double y = area.top() + titleMetrics.ascent() + 2 - titleMetrics.lineSpacing();
         painter.setFont(l.title);
         painter.setPen(kText);
-        painter.drawText(QPointF(left + 2, y), QFontMetricsF(l.title).elidedText(
-                                                   lane.title, Qt::ElideRight, l.laneWidth - 4));
-        y += QFontMetricsF(l.title).lineSpacing() * 0.2;
+        for (const QString& line : l.titles[i]) {
+            y += titleMetrics.lineSpacing();
+            painter.drawText(QPointF(left + 2, y), line);
+        }
+        y += titleMetrics.lineSpacing() * 0.2;
         painter.setFont(l.text);
         const QFontMetricsF text(l.text);
-        for (const QString& line : lane.headLines) {
+        for (const QString& line : l.heads[i]) {
             y += l.line;
-            painter.drawText(QPointF(left + 2, y),
-                             text.elidedText(line, Qt::ElideRight, l.laneWidth - 4));
+            painter.drawText(QPointF(left + 2, y), line);
         }
         const double namesY = l.rowsTop - l.line * 0.35;
         painter.setPen(kText);

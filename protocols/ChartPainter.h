@@ -58,6 +58,9 @@ public:
                       const Style& style);
     // The rows a rectangle of that height shows below the lanes' heads.
     static int rowsFitting(const QRectF& area, const ChartPicture& picture, const Style& style);
+    // Each lane's title and head lines as drawn: wrapped to the lane's width.
+    static std::vector<QStringList> headsOf(const QRectF& area, const ChartPicture& picture,
+                                            const Style& style);
     // The height a picture of its rows needs in full.
     static double heightFor(const ChartPicture& picture, const Style& style);
 

@@ -21,7 +21,7 @@ namespace {
 const LaneParameter kParameters[] = {
     {Id::K, "--k", "data field length", RunParameters::kMinK, RunParameters::kMaxK,
      RunDefaults::kK},
-    {Id::N, "--N", "new blocks per run", 1, LaneSetup::kMaxN, RunDefaults::kN},
+    {Id::N, "--N", "new blocks per run", LaneSetup::kMinN, LaneSetup::kMaxN, RunDefaults::kN},
     {Id::H, "--h", "answer delay in steps (storage-repeater capacity)", RunParameters::kMinH,
      LaneSetup::kMaxH, RunDefaults::kH},
     {Id::P, "--p", "error parameter", RunParameters::kMinP, RunParameters::kMaxP, RunDefaults::kP},

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "LectureLimits.h"
 #include "Protocol.h"
 #include "SeriesOptions.h"
 
@@ -25,8 +26,9 @@ struct LaneParameter {
 // Plain data, checked: the lanes only ever run a setup that check() accepted.
 struct LaneSetup {
     static constexpr std::size_t kMaxLanes = 4;
-    static constexpr std::int32_t kMaxN = 10000000;
-    static constexpr std::int32_t kMaxH = 10000;
+    static constexpr std::int32_t kMinN = ulvamir::LectureLimits::kMinN;
+    static constexpr std::int32_t kMaxN = ulvamir::LectureLimits::kMaxN;
+    static constexpr std::int32_t kMaxH = ulvamir::LectureLimits::kMaxH;
 
     // The default lanes: the simulator's protocol and the three classic ones.
     std::vector<const ulvamir::Protocol*> protocols = standardProtocols();

@@ -409,14 +409,13 @@ std::optional<LaneSetup> ProtocolsWindow::formSetup(QString& problem) const {
                              "7:1, или выберите ошибки от генератора");
                 return std::nullopt;
             }
-            const std::string refusal = scenario.refusal(setup.N);
-            if (!refusal.empty()) {
-                problem = tr("Сценарий потерь: %1").arg(QString::fromStdString(refusal));
+            if (const auto refusal = scenario.problem(setup.N)) {
+                problem = scenarioProblem(*refusal);
                 return std::nullopt;
             }
             setup.losses = scenario.text();
         } catch (const ulvamir::LossScenarioError& error) {
-            problem = tr("Сценарий потерь: %1").arg(QString::fromUtf8(error.what()));
+            problem = scenarioProblem(error.problem());
             return std::nullopt;
         }
     } else {
@@ -704,11 +703,53 @@ void ProtocolsWindow::chooseExport() {
     });
 }
 
+QString ProtocolsWindow::scenarioProblem(const ulvamir::LossProblem& problem) {
+    using Kind = ulvamir::LossProblem::Kind;
+    const QString item = QString::fromStdString(problem.item);
+    QString what;
+    switch (problem.kind) {
+    case Kind::NotAnItem:
+        what = tr("«%1» — не пункт сценария: пишите БЛОК:ПОПЫТКА, например 3:1 (буква A или B "
+                  "впереди — направление)")
+                   .arg(item);
+        break;
+    case Kind::BadBlock:
+        what = tr("«%1» — блок должен быть целым числом от 0 до %2")
+                   .arg(item)
+                   .arg(ulvamir::LossProblem::kMaxBlock);
+        break;
+    case Kind::BadAttempt:
+        what = tr("«%1» — попытка должна быть целым числом от 1 до %2")
+                   .arg(item)
+                   .arg(ulvamir::LossProblem::kMaxAttempt);
+        break;
+    case Kind::AttemptZero:
+        what = tr("«%1» — попытки считаются с 1 (1 — первая отправка)").arg(item);
+        break;
+    case Kind::BeyondRun:
+        what =
+            problem.N == 0
+                ? tr("«%1» — блока нет: прогон не отправляет ни одного блока").arg(item)
+                : tr("«%1» — блока нет: в прогоне блоки от 0 до %2").arg(item).arg(problem.N - 1);
+        break;
+    case Kind::Unreadable:
+        return tr("Сценарий потерь: не удаётся прочитать %1")
+            .arg(QString::fromStdString(problem.path));
+    }
+    if (problem.line > 0)
+        what = tr("строка %1: %2").arg(problem.line).arg(what);
+    if (!problem.path.empty())
+        what = QStringLiteral("%1, %2").arg(QString::fromStdString(problem.path), what);
+    return tr("Сценарий потерь: %1").arg(what);
+}
+
 QString ProtocolsWindow::loadScenario(const FilePath& path) {
     try {
         const ulvamir::LossScenario scenario = ulvamir::LossScenario::read(path.bytes());
         losses_->setText(QString::fromStdString(scenario.text()));
         useScenario_->setChecked(true);
+    } catch (const ulvamir::LossScenarioError& error) {
+        return scenarioProblem(error.problem());
     } catch (const std::exception& error) {
         return QString::fromLocal8Bit(error.what());
     }
@@ -722,6 +763,8 @@ QString ProtocolsWindow::saveScenario(const FilePath& path) {
         if (scenario.empty())
             return tr("Сценарий потерь пуст: записывать нечего");
         scenario.write(path.bytes());
+    } catch (const ulvamir::LossScenarioError& error) {
+        return scenarioProblem(error.problem());
     } catch (const std::exception& error) {
         return tr("Сценарий потерь: %1").arg(QString::fromLocal8Bit(error.what()));
     }

@@ -14,6 +14,7 @@
 #include "FilePath.h"
 #include "LaneRows.h"
 #include "LaneSetup.h"
+#include "LossScenario.h"
 
 class QCheckBox;
 class QComboBox;
@@ -61,6 +62,9 @@ public:
                      std::function<void(const QString&)> done = {});
     // Scenario files.
     QString loadScenario(const FilePath& path);
+    // A refused scenario in the window's language: the item, what is wrong, the limit, and
+    // the file and line it stands on when it was read from a file.
+    static QString scenarioProblem(const ulvamir::LossProblem& problem);
     QString saveScenario(const FilePath& path);
 
     // For tests and the benchmark: the latest snapshot shown, the message line.

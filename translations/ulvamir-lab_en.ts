@@ -485,6 +485,10 @@ The data in the window are kept.</translation>
         <source>Программа %1 не запустилась.</source>
         <translation>The program %1 did not start.</translation>
     </message>
+    <message>
+        <source>Прогон не открыть по шагам: %1 = %2, а окно %3 показывает %1 от %4 до %5.</source>
+        <translation>The run cannot be opened step by step: %1 = %2, and the window %3 shows %1 from %4 to %5.</translation>
+    </message>
 </context>
 <context>
     <name>ProblemText</name>
@@ -732,6 +736,38 @@ The data in the window are kept.</translation>
     <message>
         <source>Файл %1 не записан: %2</source>
         <translation>File %1 not written: %2</translation>
+    </message>
+    <message>
+        <source>строка %1: </source>
+        <translation>line %1: </translation>
+    </message>
+    <message>
+        <source>%1 — не потеря; пишите БЛОК:ПОПЫТКА, например 3:1 (A или B впереди — направление)</source>
+        <translation>%1 is not a loss item; write BLOCK:ATTEMPT, for example 3:1 (A or B in front names the direction)</translation>
+    </message>
+    <message>
+        <source>%1: блок — целое число 0..%2</source>
+        <translation>%1: the block must be a whole number 0..%2</translation>
+    </message>
+    <message>
+        <source>%1: попытка — целое число 1..%2</source>
+        <translation>%1: the attempt must be a whole number 1..%2</translation>
+    </message>
+    <message>
+        <source>%1: попытки считаются с 1 (1 — первая передача)</source>
+        <translation>%1: attempts are counted from 1 (1 is the first sending)</translation>
+    </message>
+    <message>
+        <source>%1: в прогоне нет блоков</source>
+        <translation>%1: the run has no blocks</translation>
+    </message>
+    <message>
+        <source>%1: в прогоне только блоки 0..%2</source>
+        <translation>%1: the run has only blocks 0..%2</translation>
+    </message>
+    <message>
+        <source>%1 не читается</source>
+        <translation>%1 cannot be read</translation>
     </message>
 </context>
 <context>
@@ -1315,6 +1351,18 @@ mean steps %10; q = %11, P = %12</translation>
     <message>
         <source>например 1,2,4 или 1:8</source>
         <translation>e.g. 1,2,4 or 1:8</translation>
+    </message>
+    <message>
+        <source>Потери (блок:попытка):</source>
+        <translation>Losses (block:attempt):</translation>
+    </message>
+    <message>
+        <source>Потери</source>
+        <translation>Losses</translation>
+    </message>
+    <message>
+        <source>например 3:1, 7:1, 7:2; пусто — генератор</source>
+        <translation>for example 3:1, 7:1, 7:2; empty: the generator</translation>
     </message>
 </context>
 <context>

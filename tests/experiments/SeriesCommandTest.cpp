@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "FullEngine.h"
 #include "ProtocolRegistry.h"
 
@@ -221,6 +223,27 @@ TEST_F(SeriesCommandTest, BadInputNamesTheOptionAndTheRule) {
         {{"--format="}, "--format: a value is missing"},
         {{"--output="}, "--output: a value is missing"},
         {{"--output", ""}, "--output: the file name is empty"},
+        {{"--losses", "3:0"},
+         "--losses: «3:0»: attempts are counted from 1 (1 is the first sending)"},
+        {{"--losses", "3:1, x"},
+         "--losses: «x»: not a loss item; write BLOCK:ATTEMPT, for example 3:1 (A or B in front "
+         "names the direction)"},
+        {{"--losses", "3:1, B9:1", "--N", "100,8"},
+         "--losses: «B9:1»: block 9 is beyond the run's blocks 0..7"},
+        {{"--losses", "1:1", "--losses", "2:1"}, "--losses: given more than once"},
+        {{"--trace"},
+         "--trace: traces one point, and the series has 10 points; give one value each to "
+         "--protocol, --k, --p, --h and --N"},
+        {{"--trace", "--p", "99", "--N", "10,20"},
+         "--trace: traces one point, and the series has 2 points; give one value each to "
+         "--protocol, --k, --p, --h and --N"},
+        {{"--trace", "--p", "99", "--runs", "2"},
+         "--trace: traces one run, and --runs gives 2; give --runs 1 or leave it out"},
+        {{"--trace", "--p", "99", "--format", "table"},
+         "--format: a trace is written as csv or json, not as a table"},
+        {{"--trace", "--p", "99", "--per-run"},
+         "--per-run: a trace lists one run's events; --per-run does not go with --trace"},
+        {{"--trace", "--trace", "--p", "99"}, "--trace: given more than once"},
         // A series too large is told under the option given that makes it largest.
         {{"--p", "1:1000", "--h", "1:1000000"},
          "--h: the series would have 1000000000 points x 10 runs = 10000000000 runs, more than "
@@ -280,6 +303,98 @@ TEST_F(SeriesCommandTest, OneRunReplaysTheEngineRunOfThatSeed) {
             std::to_string(engine.Nsent) + "," + std::to_string(engine.steps) + ",blocking\n";
         EXPECT_EQ(o.out, expected);
     }
+}
+
+// --trace lists one run's events: go-back-N, h = 3, N = 8, block 2's first sending hit, as
+// the protocol's rules give it (tests/experiments/LossScenarioTest.cpp derives it step by
+// step). The answers come in h + 1 steps after their block; thrown-away blocks get none.
+TEST_F(SeriesCommandTest, ATraceListsTheEventsOfOneRun) {
+    const Outcome o = run({"--trace", "--protocol", "go-back-n", "--p", "99", "--h", "3", "--N",
+                           "8", "--losses", "2:1"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out, "step,protocol,direction,block,attempt,hit,action,answer\n"
+                     "1,go-back-n,AB,0,1,0,accept,\n"
+                     "2,go-back-n,AB,1,1,0,accept,\n"
+                     "3,go-back-n,AB,2,1,1,discard,\n"
+                     "4,go-back-n,AB,3,1,0,discard,\n"
+                     "5,go-back-n,AB,4,1,0,discard,ack 0\n"
+                     "6,go-back-n,AB,5,1,0,discard,ack 1\n"
+                     "7,go-back-n,AB,2,2,0,accept,nak 2\n"
+                     "8,go-back-n,AB,3,2,0,accept,\n"
+                     "9,go-back-n,AB,4,2,0,accept,\n"
+                     "10,go-back-n,AB,5,2,0,accept,\n"
+                     "11,go-back-n,AB,6,1,0,accept,ack 2\n"
+                     "12,go-back-n,AB,7,1,0,accept,ack 3\n");
+    EXPECT_EQ(o.err, "");
+}
+
+// A traced run of a seed ends with the counts the series gives for that seed, for every
+// protocol, in json as in csv (the same events), written whole to a file with --output.
+TEST_F(SeriesCommandTest, ATraceEndsWithTheSeriesCountsOfItsSeed) {
+    for (const Protocol* protocol : ProtocolRegistry::all()) {
+        SCOPED_TRACE(protocol->id);
+        const std::vector<std::string> point = {"--protocol", std::string(protocol->id),
+                                                "--p",        "199",
+                                                "--h",        "4",
+                                                "--N",        "300",
+                                                "--seed",     "77"};
+        std::vector<std::string> series = point;
+        series.insert(series.end(), {"--runs", "1", "--per-run", "--format", "csv"});
+        const Outcome counts = run(series);
+        ASSERT_EQ(counts.status, 0) << counts.err;
+        // k,p,h,N,seed,Nres,Nsent,steps,protocol
+        std::vector<std::string> cells;
+        std::stringstream row(counts.out.substr(counts.out.find('\n') + 1));
+        for (std::string cell; std::getline(row, cell, ',');)
+            cells.push_back(cell);
+        ASSERT_GE(cells.size(), 8u);
+
+        std::vector<std::string> json = point;
+        json.insert(json.end(),
+                    {"--trace", "--format", "json", "--output", (dir_ / "trace.json").string()});
+        const Outcome traced = run(json);
+        ASSERT_EQ(traced.status, 0) << traced.err;
+        const auto doc = nlohmann::json::parse(readFile(dir_ / "trace.json"));
+        EXPECT_EQ(doc["seed"], 77);
+        EXPECT_EQ(doc["counts"][std::string(protocol->repeatsName)].get<std::int64_t>(),
+                  std::stoll(cells[5]));
+        EXPECT_EQ(doc["counts"]["Nsent"].get<std::int64_t>(), std::stoll(cells[6]));
+        EXPECT_EQ(doc["counts"]["steps"].get<std::int64_t>(), std::stoll(cells[7]));
+
+        std::vector<std::string> csv = point;
+        csv.push_back("--trace");
+        const Outcome rows = run(csv);
+        ASSERT_EQ(rows.status, 0) << rows.err;
+        EXPECT_EQ(static_cast<std::size_t>(std::count(rows.out.begin(), rows.out.end(), '\n')),
+                  doc["events"].size() + 1);
+        EXPECT_EQ(files(), std::vector<std::string>{"trace.json"});
+        fs::remove(dir_ / "trace.json");
+    }
+}
+
+// Under --losses every run of a point gives the same counts (no draw is made), the json
+// names the scenario, and the theory beside the counts is the generator channel's.
+TEST_F(SeriesCommandTest, AScenarioTakesThePlaceOfTheGenerator) {
+    const Outcome o =
+        run({"--protocol", "stop-and-wait", "--p", "99", "--h", "3", "--N", "100", "--runs", "3",
+             "--losses", "3:1, 7:1, 7:2", "--format", "json", "--per-run"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const auto doc = nlohmann::json::parse(o.out);
+    EXPECT_EQ(doc["series"]["losses"], "3:1, 7:1, 7:2");
+    const auto& point = doc["points"][0];
+    ASSERT_EQ(point["per_run"].size(), 3u);
+    for (const auto& r : point["per_run"]) {
+        EXPECT_EQ(r["retransmissions"], 3); // 3:1, 7:1 and 7:2
+        EXPECT_EQ(r["steps"], 4 * 103 - 3); // (h + 1) T - h, T = 103 transmissions
+    }
+    const Outcome generator = run({"--protocol", "stop-and-wait", "--p", "99", "--h", "3", "--N",
+                                   "100", "--runs", "3", "--format", "json"});
+    ASSERT_EQ(generator.status, 0) << generator.err;
+    const auto theirs = nlohmann::json::parse(generator.out);
+    EXPECT_FALSE(theirs["series"].contains("losses"));
+    for (const char* theory : {"Nres_theory", "steps_theory", "throughput_theory"})
+        EXPECT_EQ(point[theory], theirs["points"][0][theory]) << theory;
+    EXPECT_EQ(point["Nres_sd"], 0.0);
 }
 
 TEST_F(SeriesCommandTest, OutputFileHoldsWhatStandardOutputShows) {

@@ -59,6 +59,7 @@ void LabDocsImagesTest::imagesShowTheGuidesCommands_data() {
         const char* images;
     } guides[] = {
         {"ru", "guide-ru.md", "images/"},
+        {"en", "guide-en.md", "images/en/"},
     };
     const struct {
         const char* what;

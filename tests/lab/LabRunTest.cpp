@@ -142,6 +142,30 @@ void LabRunTest::aProtocolsOwnParameterHasAColumnAndCurvesOfItsOwn() {
     QCOMPARE(PointLecture::arguments(model.points()[1]),
              (QStringList{"--protocol", "blocking", "--k", "5", "--N", "200", "--h", "3", "--p",
                           "999", "--seed", "1"}));
+    // A point the lecture window would refuse (it exits at once) is refused here, naming the
+    // value and the window's limit, before anything starts; the limits themselves open.
+    const struct {
+        std::int32_t N, h;
+        const char* message;
+    } limits[] = {
+        {0, 3, "N = 0, а окно ulvamir-protocols показывает N от 1 до 10000000"},
+        {10000001, 3, "N = 10000001, а окно ulvamir-protocols показывает N от 1 до 10000000"},
+        {200, 10001, "h = 10001, а окно ulvamir-protocols показывает h от 1 до 10000"},
+        {10000000, 10000, ""},
+        {1, 1, ""},
+    };
+    for (const auto& c : limits) {
+        PointResult point = model.points()[3];
+        point.point.N = c.N;
+        point.point.h = c.h;
+        const QString refusal = PointLecture::refusal(point);
+        if (*c.message == 0) {
+            QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+        } else {
+            QVERIFY2(refusal.contains(QString::fromUtf8(c.message)), qPrintable(refusal));
+            QCOMPARE(PointLecture::open(point), refusal);
+        }
+    }
     if (PointLecture::program().isEmpty()) {
         const QString problem = window.openPointInLecture(3);
         QVERIFY2(problem.contains(QLatin1String(PointLecture::kProgram)), qPrintable(problem));

@@ -57,6 +57,8 @@ private slots:
     void summaryAtTheSlowestEnd();
     void farJumpAndScrollBack();
     void exportIsTheCommandsChart();
+    void badScenarioFileIsNamedInRussian();
+    void headLinesWrapAtEveryZoom();
 };
 
 void ProtocolsWindowTest::badFieldChangesNothingElse_data() {
@@ -76,9 +78,15 @@ void ProtocolsWindowTest::badFieldChangesNothingElse_data() {
     row("p never through", static_cast<int>(Id::P), "5", "p: у протокола");
     row("W 0", static_cast<int>(Id::Window), "0", "W: 0 — вне пределов от 1 до 100");
     row("seed text", static_cast<int>(Id::Seed), "1e3", "Зерно: «1e3» — не целое число");
-    row("attempt 0", -1, "3:0", "Сценарий потерь:");
-    row("block beyond N", -1, "8:1", "Сценарий потерь:");
-    row("scenario text", -1, "три", "Сценарий потерь:");
+    // A refused scenario is phrased in the window's language, naming the item and the limit.
+    row("attempt 0", -1, "3:0", "Сценарий потерь: «3:0» — попытки считаются с 1");
+    row("block beyond N", -1, "1:1 8:1",
+        "Сценарий потерь: «8:1» — блока нет: в прогоне блоки от 0 до 7");
+    row("scenario text", -1, "три", "Сценарий потерь: «три» — не пункт сценария");
+    row("block text", -1, "x:1",
+        "Сценарий потерь: «x:1» — блок должен быть целым числом от 0 до 2147483646");
+    row("attempt huge", -1, "B2:99999999999",
+        "Сценарий потерь: «B2:99999999999» — попытка должна быть целым числом от 1 до 2147483647");
     row("scenario empty", -1, "", "Сценарий потерь пуст");
     row("no protocol", -2, "none", "Протоколы: отметьте хотя бы один");
     row("five protocols", -2, "all", "Протоколы: отмечено 5, дорожек не больше 4");
@@ -306,4 +314,80 @@ void ProtocolsWindowTest::exportIsTheCommandsChart() {
 }
 
 QTEST_MAIN(ProtocolsWindowTest)
+// A scenario file that cannot be read or holds a bad item is refused in the window's language,
+// naming the file, the line and the item; the scenario field keeps what it held.
+void ProtocolsWindowTest::badScenarioFileIsNamedInRussian() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString bad = dir.filePath(QStringLiteral("bad.txt"));
+    QFile file(bad);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("# hits\n1:1\n2:0\n");
+    file.close();
+    ProtocolsWindow window;
+    window.lossesField()->setText(QStringLiteral("4:1"));
+    const struct {
+        QString path;
+        QString message;
+    } cases[] = {
+        {bad,
+         QStringLiteral("Сценарий потерь: %1, строка 3: «2:0» — попытки считаются с 1").arg(bad)},
+        {dir.filePath(QStringLiteral("none.txt")),
+         QStringLiteral("Сценарий потерь: не удаётся прочитать %1")
+             .arg(dir.filePath(QStringLiteral("none.txt")))},
+    };
+    for (const auto& c : cases) {
+        const QString error = window.loadScenario(FilePath(c.path));
+        QVERIFY2(error.startsWith(c.message), qPrintable(error));
+        QVERIFY2(!error.contains(QStringLiteral("line")) &&
+                     !error.contains(QStringLiteral("cannot")),
+                 qPrintable(error));
+        QCOMPARE(window.lossesField()->text(), QStringLiteral("4:1"));
+    }
+}
+
+// At every zoom the window offers, four lanes in a window of ordinary width keep every word of
+// their titles and head lines (counters, in flight, the receiver's state): a line too long for
+// its lane is wrapped, never cut, and the rows start below the taller head.
+void ProtocolsWindowTest::headLinesWrapAtEveryZoom() {
+    ProtocolsWindow window;
+    window.resize(1280, 800);
+    window.show();
+    LaneSetup setup = small("2:1, B3:1");
+    setup.N = 200;
+    setup.h = 12;
+    window.start(setup);
+    window.goToStep(9);
+    QVERIFY(atClock(window, 9));
+    // A line broken at a " · " drops that separator, and a word wider than the lane goes on
+    // in the next line; every letter stays, in its order.
+    const auto words = [](const QStringList& lines) {
+        QString all = lines.join(QString());
+        all.remove(QStringLiteral("·"));
+        all.remove(QLatin1Char(' '));
+        return all;
+    };
+    LaneChart* chart = window.chart();
+    while (chart->zoomPercent() > 60)
+        chart->zoom(-1);
+    int wrappedAt = 0;
+    for (int last = -1; last != chart->zoomPercent(); chart->zoom(1)) {
+        last = chart->zoomPercent();
+        const ChartPicture& picture = chart->picture();
+        QCOMPARE(picture.lanes.size(), std::size_t(4));
+        const std::vector<QStringList> heads =
+            ChartPainter::headsOf(QRectF(chart->rect()), picture, chart->style());
+        QCOMPARE(heads.size(), picture.lanes.size());
+        for (std::size_t i = 0; i < heads.size(); ++i) {
+            const ChartLane& lane = picture.lanes[i];
+            QCOMPARE(words(heads[i]), words(QStringList{lane.title} + lane.headLines));
+            if (heads[i].size() > lane.headLines.size() + 1 && wrappedAt == 0)
+                wrappedAt = last;
+        }
+    }
+    QCOMPARE(chart->zoomPercent(), 250);
+    // Some zoom does need more lines than the text has: the check above saw wrapping.
+    QVERIFY(wrappedAt > 0);
+}
+
 #include "ProtocolsWindowTest.moc"
