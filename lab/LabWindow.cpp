@@ -24,6 +24,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSettings>
 #include <QSortFilterProxyModel>
@@ -259,7 +260,12 @@ LabWindow::LabWindow(Memory memory, QWidget* parent) : QMainWindow(parent), memo
     }
     start_->setEnabled(form_->isValid());
     updateActions();
-    resize(1340, 900);
+    // The size the window opens at, within the screen's free area so that nothing at its right
+    // edge (the plot's save button) starts off the screen of a 1280-pixel projector.
+    QSize size(1340, 900);
+    if (const QScreen* shown = screen())
+        size = size.boundedTo(shown->availableGeometry().size());
+    resize(size);
 }
 
 LabWindow::~LabWindow() {
