@@ -678,7 +678,7 @@ QString LabWindow::saveReport(const FilePath& path) const {
 
 void LabWindow::saveReportAs() {
     const QString path = QFileDialog::getSaveFileName(
-        this, tr("Сохранить отчёт"), QStringLiteral("otchet.pdf"), tr("Отчёт PDF (*.pdf)"));
+        this, tr("Сохранить отчёт"), QStringLiteral("report.pdf"), tr("Отчёт PDF (*.pdf)"));
     if (path.isEmpty())
         return;
     const QString error = saveReport(path);
