@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStatusBar>
@@ -154,7 +155,12 @@ ProtocolsWindow::ProtocolsWindow(QWidget* parent) : QMainWindow(parent) {
     key(QKeySequence(Qt::CTRL | Qt::Key_Minus), [this] { chart_->zoom(-1); });
     key(QKeySequence(Qt::Key_Escape), [this] { chart_->setFocus(); });
 
-    resize(1500, 900);
+    // Four lanes want a wide window, but it opens within the screen's free area so that no
+    // control or lane starts off a 1280-pixel projector's screen.
+    QSize size(1500, 900);
+    if (const QScreen* shown = screen())
+        size = size.boundedTo(shown->availableGeometry().size());
+    resize(size);
     fillForm(setup_);
     chart_->setFocus();
 }
