@@ -238,8 +238,11 @@ std::string keepOwnerAndMode(int fd, const struct stat& old, const std::string& 
     if (::fstat(fd, &now) == 0 && (now.st_uid != old.st_uid || now.st_gid != old.st_gid) &&
         ::fchown(fd, old.st_uid, old.st_gid) != 0) {
         const int error = errno;
-        if (now.st_gid != old.st_gid)
-            (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+        if (now.st_gid != old.st_gid) {
+            // At least the group, where the writer may; the fstat below tells what stands.
+            const int groupKept = ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+            static_cast<void>(groupKept);
+        }
         ::fstat(fd, &now);
         notice = PathText::shown(path) + ": the owner " + std::to_string(old.st_uid) + ":" +
                  std::to_string(old.st_gid) + " could not be kept (" + std::strerror(error) +

@@ -474,7 +474,9 @@ TEST_F(SeriesCommandTest, EverySignalThatEndsTheCommandLeavesNoTemporaryFile) {
             // A sanitizer reports a fault's signal and exits in its own way.
             if (std::find(std::begin(faults), std::end(faults), signal) == std::end(faults))
 #endif
+            {
                 EXPECT_EQ(o.status, 128 + signal);
+            }
             EXPECT_EQ(o.out, "");
             if (existing) {
                 EXPECT_EQ(readFile(target), "old contents\n");
