@@ -121,6 +121,14 @@
         <source>в %1 «%2» — не auto, linear или log</source>
         <translation>in %1, &quot;%2&quot; is not auto, linear or log</translation>
     </message>
+    <message>
+        <source>файл пуст</source>
+        <translation>the file is empty</translation>
+    </message>
+    <message>
+        <source>файл больше %1 байт — это не настройка опыта</source>
+        <translation>the file is larger than %1 bytes; it is not an experiment setup</translation>
+    </message>
 </context>
 <context>
     <name>LabWindow</name>
@@ -263,14 +271,6 @@
     <message>
         <source>идёт серия</source>
         <translation>a series is running</translation>
-    </message>
-    <message>
-        <source>файл пуст</source>
-        <translation>the file is empty</translation>
-    </message>
-    <message>
-        <source>файл больше %1 байт — это не настройка опыта</source>
-        <translation>the file is larger than %1 bytes; it is not an experiment setup</translation>
     </message>
     <message>
         <source>Загружен опыт «%1»</source>
