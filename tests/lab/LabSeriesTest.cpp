@@ -12,8 +12,8 @@
 #include <fstream>
 #include <string>
 
-#include "LabTestMain.h"
 #include "LabSetup.h"
+#include "LabTestMain.h"
 #include "LabWindow.h"
 #include "PlotChoice.h"
 #include "PlotView.h"
