@@ -21,7 +21,9 @@ std::u16string fromUtf8(std::string_view text);
 // for a constant text, warns about the pieces of the branches that length never takes.)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Warray-bounds"
-#pragma GCC diagnostic ignored "-Wstringop-overread"
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wstringop-overread" // GCC's own; clang has no such warning
+#endif
 inline void copyChars(char16_t* to, const char16_t* from, std::size_t n) {
     if (n >= 8) {
         std::size_t i = 0;
