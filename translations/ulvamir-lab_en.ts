@@ -121,6 +121,14 @@
         <source>в %1 «%2» — не auto, linear или log</source>
         <translation>in %1, &quot;%2&quot; is not auto, linear or log</translation>
     </message>
+    <message>
+        <source>файл пуст</source>
+        <translation>the file is empty</translation>
+    </message>
+    <message>
+        <source>файл больше %1 байт — это не настройка опыта</source>
+        <translation>the file is larger than %1 bytes; it is not an experiment setup</translation>
+    </message>
 </context>
 <context>
     <name>LabWindow</name>
@@ -263,14 +271,6 @@
     <message>
         <source>идёт серия</source>
         <translation>a series is running</translation>
-    </message>
-    <message>
-        <source>файл пуст</source>
-        <translation>the file is empty</translation>
-    </message>
-    <message>
-        <source>файл больше %1 байт — это не настройка опыта</source>
-        <translation>the file is larger than %1 bytes; it is not an experiment setup</translation>
     </message>
     <message>
         <source>Загружен опыт «%1»</source>
@@ -1250,6 +1250,20 @@ mean steps %10; q = %11, P = %12</translation>
 </context>
 <context>
     <name>SeriesList</name>
+    <message numerus="yes">
+        <source>%n протоколов</source>
+        <translation>
+            <numerusform>%n protocol</numerusform>
+            <numerusform>%n protocols</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Серия</source>
+        <translation>Series</translation>
+    </message>
+</context>
+<context>
+    <name>SeriesListView</name>
     <message>
         <source>Галочка показывает серию на графиках; двойной щелчок — переименовать</source>
         <translation>A tick shows the series on the plots; double-click to rename it</translation>
@@ -1265,17 +1279,6 @@ mean steps %10; q = %11, P = %12</translation>
     <message>
         <source>Вернуть удалённую серию (Ctrl+Z)</source>
         <translation>Restore the deleted series (Ctrl+Z)</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n протоколов</source>
-        <translation>
-            <numerusform>%n protocol</numerusform>
-            <numerusform>%n protocols</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Серия</source>
-        <translation>Series</translation>
     </message>
 </context>
 <context>
