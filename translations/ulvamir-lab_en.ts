@@ -1160,6 +1160,10 @@ mean steps %10; q = %11, P = %12</translation>
         <source> * Nres классических протоколов — повторные передачи блоков, их бывает больше одной на блок; у блокировки — эпизоды переспроса, не больше одного на блок.</source>
         <translation> * For the classic protocols Nres counts retransmissions, which can be more than one per block; for blocking it counts re-request episodes, at most one per block.</translation>
     </message>
+    <message>
+        <source>… и ещё %1</source>
+        <translation>… and %1 more</translation>
+    </message>
 </context>
 <context>
     <name>SeriesColumns</name>
