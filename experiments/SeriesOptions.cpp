@@ -375,6 +375,13 @@ bool SeriesOptions::given(const std::string& option) const {
     return o != nullptr && o->count() > 0;
 }
 
+void SeriesOptions::describeProgram(CLI::App& app, const std::string& program) {
+    app.set_help_flag("--help", "print this help and exit");
+    app.set_version_flag("--version", program + " " + ULVAMIR_VERSION,
+                         "print \"" + program + " <version>\" and exit");
+    app.get_formatter()->column_width(24);
+}
+
 void SeriesOptions::parseCommandLine(CLI::App& app, int argc, const char* const* argv) {
     // Every option at most once, every value present: checked on the words as written,
     // before the parser, whose own messages for these cases name the wrong thing.
