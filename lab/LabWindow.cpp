@@ -42,7 +42,6 @@
 #include <cstring>
 
 #include "AtomicFile.h"
-#include "BackgroundPriority.h"
 #include "ChartExport.h"
 #include "FigureDialog.h"
 #include "LabSetup.h"
@@ -52,6 +51,7 @@
 #include "ResultsModel.h"
 #include "SeriesForm.h"
 #include "SeriesList.h"
+#include "SeriesListView.h"
 #include "SeriesOutput.h"
 #include "SessionReport.h"
 #include "TheoryPanel.h"
@@ -60,11 +60,6 @@ using ulvamir::PointResult;
 
 namespace {
 
-// Finished points are taken every 100 ms, and sooner when the runner says points are
-// ready, but not more often than every 20 ms: points may finish a hundred thousand a second,
-// and a poll for each would keep the window from doing anything else.
-constexpr int kPollMs = 100;
-constexpr qint64 kQuickestPollMs = 20;
 // While points come in, the plots are redrawn at most every 250 ms, and at most a fifth of
 // the time, so that a series of very many points keeps the window responsive.
 constexpr qint64 kChartsMs = 250;
@@ -126,8 +121,9 @@ LabWindow::LabWindow(Memory memory, QWidget* parent) : QMainWindow(parent), memo
     panelLayout->addWidget(status_);
     auto* seriesBox = new QGroupBox(tr("Серии"));
     auto* seriesLayout = new QVBoxLayout(seriesBox);
-    series_ = new SeriesList;
-    seriesLayout->addWidget(series_);
+    series_ = new SeriesList(this);
+    seriesView_ = new SeriesListView(series_);
+    seriesLayout->addWidget(seriesView_);
     panelLayout->addWidget(seriesBox);
     panelLayout->addStretch();
     auto* scroll = new QScrollArea;
@@ -251,8 +247,8 @@ LabWindow::LabWindow(Memory memory, QWidget* parent) : QMainWindow(parent), memo
     connect(series_, &SeriesList::pointsAboutToBeInserted, model_,
             &ResultsModel::pointsAboutToBeInserted);
     connect(series_, &SeriesList::pointsInserted, model_, &ResultsModel::pointsInserted);
-    pollTimer_.setInterval(kPollMs);
-    connect(&pollTimer_, &QTimer::timeout, this, &LabWindow::poll);
+    connect(&session_, &SeriesSession::progressed, this, &LabWindow::showProgress);
+    connect(&session_, &SeriesSession::finished, this, &LabWindow::finishSeries);
 
     if (memory_ == Memory::Remembered) {
         QSettings settings;
@@ -268,11 +264,7 @@ LabWindow::LabWindow(Memory memory, QWidget* parent) : QMainWindow(parent), memo
     resize(size);
 }
 
-LabWindow::~LabWindow() {
-    // The runner's destructor cancels and joins its threads before the window goes away, so
-    // no notifier call can come in later.
-    runner_.reset();
-}
+LabWindow::~LabWindow() = default; // the session cancels and joins its series' threads
 
 ulvamir::PointStore::Range LabWindow::points() const {
     return model_->points();
@@ -290,25 +282,13 @@ bool LabWindow::start() {
     }
     rememberForm();
 
-    std::shared_ptr<ulvamir::PointStore> store;
+    std::shared_ptr<const ulvamir::PointStore> store;
     try {
-        runner_ = std::make_unique<ulvamir::SeriesRunner>(options->plan, options->jobs);
-        store = std::make_shared<ulvamir::PointStore>(
-            static_cast<std::size_t>(options->plan.pointCount()));
-        runner_->setKeepResults(false); // the series' store keeps the points
-        runner_->setSink([store](PointResult&& point) {
-            BackgroundPriority::applyToThisThread();          // the window first
-            point.perRun = std::vector<ulvamir::RunCounts>(); // the plots and the table need only
-                                                              // the statistics
-            store->push(std::move(point));
-        });
-        if (prepareRunner_)
-            prepareRunner_(*runner_);
+        store = session_.start(options->plan, options->jobs);
     } catch (const std::exception& error) {
         // The form checks by the same rules, so this is not expected; say why and keep the
         // last series' points.
         status_->setText(tr("Серия не запущена: %1").arg(QString::fromLocal8Bit(error.what())));
-        runner_.reset();
         return false;
     }
     failure_.clear();
@@ -319,24 +299,6 @@ bool LabWindow::start() {
     series_->setBusy(running_);
     chartsDirty_ = true;
     updateCharts(true);
-    // Called on a worker: schedules one call on this thread unless one is already waiting.
-    notifyPending_ = std::make_shared<std::atomic<bool>>(false);
-    runner_->setNotifier([this, pending = notifyPending_] {
-        if (!pending->exchange(true))
-            QMetaObject::invokeMethod(
-                this,
-                [this, pending] {
-                    pending->store(false);
-                    if (runner_ && (runner_->done() || sincePoll_.elapsed() >= kQuickestPollMs))
-                        poll();
-                },
-                Qt::QueuedConnection);
-    });
-    elapsed_.start();
-    sinceCharts_.start();
-    sincePoll_.start();
-    runner_->start();
-    pollTimer_.start();
 
     form_->setEditable(false);
     start_->setEnabled(false);
@@ -350,52 +312,32 @@ bool LabWindow::start() {
 }
 
 void LabWindow::cancel() {
-    if (!runner_)
+    if (!running())
         return;
-    runner_->cancel();
     cancel_->setEnabled(false);
     status_->setText(tr("Отмена…"));
-    poll();
+    session_.cancel();
 }
 
-void LabWindow::poll() {
-    if (!runner_)
-        return;
-    sincePoll_.start();
-    const bool done = runner_->done(); // before taking, so nothing finished is left behind
-    // The runner has stored the finished points in the series' store already; the list, the
-    // table and the plots take in those that came since the last poll.
+void LabWindow::showProgress(const SeriesSession::Progress& progress) {
+    // The session's store holds the finished points already; the list, the table and the
+    // plots take in those that came since the last report.
     const std::size_t before = series_->points(running_).size();
     series_->pointsArrived(running_);
     if (series_->points(running_).size() != before)
         chartsDirty_ = true;
-    const auto progress = runner_->progress();
-    const double fraction =
-        progress.blocksTotal > 0
-            ? static_cast<double>(progress.blocksDone) / static_cast<double>(progress.blocksTotal)
-        : progress.runsTotal > 0
-            ? static_cast<double>(progress.runsDone) / static_cast<double>(progress.runsTotal)
-            : 1.0;
-    progress_->setValue(static_cast<int>(fraction * 1000));
-    const double seconds = elapsed_.elapsed() / 1000.0;
-    QString left = tr("осталось …");
-    if (fraction > 0.005 && seconds > 0.3)
-        left = tr("осталось ≈ %1").arg(duration(seconds * (1 - fraction) / fraction));
+    progress_->setValue(static_cast<int>(progress.fraction * 1000));
+    const std::optional<double> left = progress.secondsLeft();
     progress_->setFormat(
-        tr("%1 из %2 · %3").arg(progress.runsDone).arg(ofRuns(progress.runsTotal), left));
-    if (done)
-        finishSeries();
-    else if (chartsDirty_ && sinceCharts_.elapsed() >= kChartsMs)
+        tr("%1 из %2 · %3")
+            .arg(progress.counts.runsDone)
+            .arg(ofRuns(progress.counts.runsTotal),
+                 left ? tr("осталось ≈ %1").arg(duration(*left)) : tr("осталось …")));
+    if (chartsDirty_ && sinceCharts_.elapsed() >= kChartsMs)
         updateCharts(true);
 }
 
-void LabWindow::finishSeries() {
-    pollTimer_.stop();
-    runner_->wait(); // every worker has returned already
-    const bool cancelled = runner_->cancelled();
-    const auto failure = runner_->failure();
-    const auto progress = runner_->progress();
-    runner_.reset();
+void LabWindow::finishSeries(const SeriesSession::Outcome& outcome) {
     const int ran = running_;
     series_->pointsArrived(ran); // every point is stored once every worker has returned
     running_ = -1;
@@ -408,32 +350,33 @@ void LabWindow::finishSeries() {
     start_->setEnabled(form_->isValid());
     cancel_->setEnabled(false);
     const auto finished = static_cast<qlonglong>(series_->points(ran).size());
-    if (failure) {
-        failure_ = QString::fromLocal8Bit(failure->c_str());
+    const auto& counts = outcome.progress.counts;
+    failure_ = outcome.failure;
+    if (!failure_.isEmpty()) {
         status_->setText(
             tr("Серия прервана ошибкой: %1. Готово %2 из %3, они сохранены в таблице.")
                 .arg(failure_)
                 .arg(finished)
-                .arg(tr("%n точек", "genitive", static_cast<int>(progress.pointsTotal))));
+                .arg(tr("%n точек", "genitive", static_cast<int>(counts.pointsTotal))));
         progress_->setFormat(
-            tr("Ошибка: %1 из %2").arg(progress.runsDone).arg(ofRuns(progress.runsTotal)));
-    } else if (cancelled) {
+            tr("Ошибка: %1 из %2").arg(counts.runsDone).arg(ofRuns(counts.runsTotal)));
+    } else if (outcome.cancelled) {
         status_->setText(
             tr("Серия отменена: готово %1 из %2, они сохранены в таблице.")
                 .arg(finished)
-                .arg(tr("%n точек", "genitive", static_cast<int>(progress.pointsTotal))));
+                .arg(tr("%n точек", "genitive", static_cast<int>(counts.pointsTotal))));
         progress_->setFormat(
-            tr("Отменено: %1 из %2").arg(progress.runsDone).arg(ofRuns(progress.runsTotal)));
+            tr("Отменено: %1 из %2").arg(counts.runsDone).arg(ofRuns(counts.runsTotal)));
     } else {
         status_->setText(tr("Серия завершена за %1: %2.")
-                             .arg(duration(elapsed_.elapsed() / 1000.0), pointCount(finished)));
+                             .arg(duration(outcome.progress.seconds), pointCount(finished)));
         progress_->setValue(1000);
-        progress_->setFormat(tr("Готово: %1").arg(runs(progress.runsTotal)));
+        progress_->setFormat(tr("Готово: %1").arg(runs(counts.runsTotal)));
     }
     updateActions();
     // The plots of the last points are being laid out; the series is finished for whoever
     // waits on it (an export, a batch run) once they are drawn.
-    finishing_ = cancelled;
+    finishing_ = outcome.cancelled;
     finishWhenDrawn();
 }
 
@@ -740,12 +683,9 @@ void LabWindow::rememberForm() const {
 
 void LabWindow::closeEvent(QCloseEvent* event) {
     rememberForm();
-    if (runner_) {
-        // Closing ends the series: the workers stop within 100 ms and are joined when the
-        // window is destroyed.
-        pollTimer_.stop();
-        runner_->cancel();
-    }
+    // Closing ends the series: the workers stop within 100 ms and are joined when the window
+    // is destroyed.
+    session_.abandon();
     event->accept();
 }
 

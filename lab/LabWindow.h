@@ -3,9 +3,6 @@
 
 #include <QElapsedTimer>
 #include <QMainWindow>
-#include <QTimer>
-#include <atomic>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -15,7 +12,7 @@
 #include "PlotChoice.h"
 #include "SeriesChart.h"
 #include "SeriesResult.h"
-#include "SeriesRunner.h"
+#include "SeriesSession.h"
 
 class QAction;
 class QPrinter;
@@ -29,10 +26,10 @@ class PlotView;
 class ResultsModel;
 class SeriesForm;
 class SeriesList;
+class SeriesListView;
 
-// Runs go on the SeriesRunner's threads. The window never waits for them: a notifier posts
-// one queued call at a time (coalesced) when a point finishes, and a timer polls progress
-// every 100 ms; both take the finished points in a batch on the window's thread.
+// A series runs in the window's SeriesSession, off the window's thread; the window shows what
+// the session reports (progress, the end) and takes the finished points in a batch each time.
 class LabWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -48,7 +45,9 @@ public:
     ~LabWindow() override;
 
     SeriesForm* form() const { return form_; }
+    // The series (a list model) and their list on screen.
     SeriesList* seriesList() const { return series_; }
+    SeriesListView* seriesView() const { return seriesView_; }
     ResultsModel* model() const { return model_; }
     QSortFilterProxyModel* proxy() const { return proxy_; }
     PlotView* plotView(int plot) const { return plots_.at(plot); }
@@ -57,16 +56,14 @@ public:
     QPushButton* startButton() const { return start_; }
     QPushButton* cancelButton() const { return cancel_; }
     QProgressBar* progressBar() const { return progress_; }
-    bool running() const { return runner_ != nullptr; }
+    bool running() const { return session_.running(); }
+    // Runs the series; tests reach its runners through it.
+    SeriesSession& session() { return session_; }
 
     // The finished points of the series the table shows (the current one), in point order.
     ulvamir::PointStore::Range points() const;
     // Why the last series failed (a worker's error), empty when it did not.
     const QString& seriesFailure() const { return failure_; }
-    // Called with each new runner before it starts; tests use it to make a worker fail.
-    void setRunnerPreparation(std::function<void(ulvamir::SeriesRunner&)> prepare) {
-        prepareRunner_ = std::move(prepare);
-    }
 
     // The series the plots draw: every ticked series of the list.
     std::vector<ShownSeries> shownSeries() const;
@@ -133,8 +130,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void poll();
-    void finishSeries();
+    void showProgress(const SeriesSession::Progress& progress);
+    void finishSeries(const SeriesSession::Outcome& outcome);
     // Redraws the plots when the shown series changed: while a series runs and when it ends,
     // through layouts made on the charts' own threads (later), else at once.
     void updateCharts(bool later = false);
@@ -158,6 +155,7 @@ private:
     QProgressBar* progress_ = nullptr;
     QLabel* status_ = nullptr;
     SeriesList* series_ = nullptr;
+    SeriesListView* seriesView_ = nullptr;
     int running_ = -1; // the id of the running series in the list
     QTabWidget* tabs_ = nullptr;
     ResultsModel* model_ = nullptr;
@@ -169,14 +167,9 @@ private:
     FigureFormat figure_;
     QString nextName_;
 
-    std::unique_ptr<ulvamir::SeriesRunner> runner_;
-    std::function<void(ulvamir::SeriesRunner&)> prepareRunner_;
+    SeriesSession session_;
     QString failure_;
-    std::shared_ptr<std::atomic<bool>> notifyPending_;
-    QTimer pollTimer_;
-    QElapsedTimer elapsed_;
     QElapsedTimer sinceCharts_;
-    QElapsedTimer sincePoll_;
     bool chartsDirty_ = false;
     // A series has ended and its seriesFinished waits for the plots: whether it was cancelled.
     std::optional<bool> finishing_;

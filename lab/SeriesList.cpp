@@ -1,11 +1,7 @@
-// The series the lab window holds: the one running, earlier ones and those opened from files.
+// The series the lab window holds, as a list model: the one running, earlier ones, opened ones.
 #include "SeriesList.h"
 
-#include <QAction>
-#include <QHBoxLayout>
-#include <QListWidget>
-#include <QPushButton>
-#include <QVBoxLayout>
+#include <QItemSelectionModel>
 #include <algorithm>
 
 #include "ExperimentTexts.h"
@@ -13,208 +9,182 @@
 
 using ulvamir::PointResult;
 
-namespace {
-
-constexpr int kIdRole = Qt::UserRole;
-
-QString protocolName(const ulvamir::Protocol* protocol) {
-    return ExperimentTexts::protocol(protocol->nameRu);
-}
-
-} // namespace
-
-SeriesList::SeriesList(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("seriesList"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    list_ = new QListWidget;
-    list_->setObjectName(QStringLiteral("seriesNames"));
-    list_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
-    list_->setToolTip(tr("Галочка показывает серию на графиках; двойной щелчок — переименовать"));
-    list_->setMinimumHeight(list_->fontMetrics().height() * 5);
-    layout->addWidget(list_);
-    auto* buttons = new QHBoxLayout;
-    remove_ = new QPushButton(tr("Удалить серию"));
-    remove_->setObjectName(QStringLiteral("removeSeries"));
-    buttons->addWidget(remove_);
-    undo_ = new QPushButton(tr("Вернуть"));
-    undo_->setObjectName(QStringLiteral("undoRemove"));
-    undo_->setToolTip(tr("Вернуть удалённую серию (Ctrl+Z)"));
-    undo_->setEnabled(false);
-    buttons->addWidget(undo_);
-    buttons->addStretch();
-    layout->addLayout(buttons);
-
-    auto* removeKey = new QAction(list_);
-    removeKey->setShortcut(QKeySequence::Delete);
-    removeKey->setShortcutContext(Qt::WidgetShortcut);
-    list_->addAction(removeKey);
-    const auto removeCurrent = [this] {
-        if (current() != -1 && current() != busy_)
-            remove(current());
-    };
-    connect(removeKey, &QAction::triggered, this, removeCurrent);
-    auto* undoKey = new QAction(this);
-    undoKey->setShortcut(QKeySequence::Undo);
-    undoKey->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(undoKey);
-    connect(undoKey, &QAction::triggered, this, &SeriesList::undoRemove);
-    connect(undo_, &QPushButton::clicked, this, &SeriesList::undoRemove);
-    connect(remove_, &QPushButton::clicked, this, removeCurrent);
-    connect(list_, &QListWidget::currentItemChanged, this, [this] {
-        updateButtons();
+SeriesList::SeriesList(QObject* parent)
+    : QAbstractListModel(parent), selection_(new QItemSelectionModel(this, this)) {
+    // The selection model moves the current row off a row being removed (to the one above,
+    // else below), as a view would.
+    connect(selection_, &QItemSelectionModel::currentChanged, this, [this] {
         emit currentChanged(current());
+        emit editsChanged();
     });
-    connect(list_, &QListWidget::itemChanged, this, [this](QListWidgetItem* changed) {
-        Entry* e = entry(changed->data(kIdRole).toInt());
-        if (!e)
-            return;
-        const QString text = changed->text().trimmed();
-        if (text.isEmpty()) { // a name cannot be empty: the old one comes back
-            QSignalBlocker block(list_);
-            changed->setText(e->name);
-            return;
-        }
-        e->name = text;
-        emit shownChanged();
-    });
-    updateButtons();
 }
 
-SeriesList::Entry* SeriesList::entry(int id) const {
-    for (const auto& e : entries_)
-        if (e->id == id)
-            return e.get();
-    return nullptr;
+int SeriesList::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : count();
 }
 
-QListWidgetItem* SeriesList::item(int id) const {
-    for (int row = 0; row < list_->count(); ++row)
-        if (list_->item(row)->data(kIdRole).toInt() == id)
-            return list_->item(row);
-    return nullptr;
+QVariant SeriesList::data(const QModelIndex& index, int role) const {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const Entry& e = entries_[static_cast<std::size_t>(index.row())];
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return e.name;
+    case Qt::CheckStateRole:
+        return e.shown ? Qt::Checked : Qt::Unchecked;
+    case Qt::ToolTipRole:
+        return e.toolTip;
+    default:
+        return {};
+    }
+}
+
+bool SeriesList::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return false;
+    Entry& e = entries_[static_cast<std::size_t>(index.row())];
+    if (role == Qt::EditRole) {
+        const QString text = value.toString().trimmed();
+        if (text.isEmpty()) // a name cannot be empty: the old one stays
+            return false;
+        e.name = text;
+        emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+    } else if (role == Qt::CheckStateRole) {
+        e.shown = static_cast<Qt::CheckState>(value.toInt()) == Qt::Checked;
+        emit dataChanged(index, index, {Qt::CheckStateRole});
+    } else {
+        return false;
+    }
+    emit shownChanged();
+    return true;
+}
+
+Qt::ItemFlags SeriesList::flags(const QModelIndex& index) const {
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsUserCheckable |
+           Qt::ItemNeverHasChildren;
+}
+
+int SeriesList::rowOf(int id) const {
+    const auto found =
+        std::find_if(entries_.begin(), entries_.end(), [id](const Entry& e) { return e.id == id; });
+    return found == entries_.end() ? -1 : static_cast<int>(found - entries_.begin());
+}
+
+const SeriesList::Entry* SeriesList::entry(int id) const {
+    const int row = rowOf(id);
+    return row < 0 ? nullptr : &entries_[static_cast<std::size_t>(row)];
+}
+
+void SeriesList::insert(int row, Entry e) {
+    const int id = e.id;
+    beginInsertRows({}, row, row);
+    entries_.insert(entries_.begin() + row, std::move(e));
+    endInsertRows();
+    setCurrent(id);
+    emit shownChanged();
 }
 
 int SeriesList::add(const QString& name, std::vector<PointResult> points, const QString& toolTip) {
     for (PointResult& point : points)
         point.perRun = std::vector<ulvamir::RunCounts>();
-    return add(name, std::make_shared<ulvamir::PointStore>(std::move(points)), toolTip);
+    return add(name, std::make_shared<const ulvamir::PointStore>(std::move(points)), toolTip);
 }
 
-int SeriesList::add(const QString& name, std::shared_ptr<ulvamir::PointStore> store,
+int SeriesList::add(const QString& name, std::shared_ptr<const ulvamir::PointStore> store,
                     const QString& toolTip) {
-    auto e = std::make_unique<Entry>();
-    e->id = nextId_++;
-    e->name = uniqueName(name);
-    e->count = store->size();
-    e->store = std::move(store);
-    const int id = e->id;
-    entries_.push_back(std::move(e));
-    {
-        QSignalBlocker block(list_);
-        auto* line = new QListWidgetItem(entries_.back()->name, list_);
-        line->setData(kIdRole, id);
-        line->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable |
-                       Qt::ItemIsUserCheckable);
-        line->setCheckState(Qt::Checked);
-        line->setToolTip(toolTip.isEmpty() ? name : toolTip);
-    }
-    setCurrent(id);
-    emit shownChanged();
+    Entry e;
+    e.id = nextId_++;
+    e.name = uniqueName(name);
+    e.toolTip = toolTip.isEmpty() ? name : toolTip;
+    e.count = store->size();
+    e.store = std::move(store);
+    const int id = e.id;
+    insert(count(), std::move(e));
     return id;
 }
 
 void SeriesList::pointsArrived(int id) {
-    Entry* e = entry(id);
-    if (!e)
+    const int row = rowOf(id);
+    if (row < 0)
         return;
-    const std::size_t now = e->store->size();
-    if (now <= e->count)
+    Entry& e = entries_[static_cast<std::size_t>(row)];
+    const std::size_t now = e.store->size();
+    if (now <= e.count)
         return;
-    emit pointsAboutToBeInserted(id, static_cast<int>(e->count), static_cast<int>(now - e->count));
-    e->count = now;
+    emit pointsAboutToBeInserted(id, static_cast<int>(e.count), static_cast<int>(now - e.count));
+    e.count = now;
     emit pointsInserted(id);
 }
 
 void SeriesList::remove(int id, bool undoable) {
-    QListWidgetItem* line = item(id);
-    if (!line || id == busy_)
+    const int row = rowOf(id);
+    if (row < 0 || id == busy_)
         return;
-    const auto found =
-        std::find_if(entries_.begin(), entries_.end(), [id](const auto& e) { return e->id == id; });
-    std::unique_ptr<Entry> gone = std::move(*found);
-    entries_.erase(found); // before the line goes: the list then makes another line current
+    // The current row moves to another series while the removed one is still there.
+    beginRemoveRows({}, row, row);
+    Entry gone = std::move(entries_[static_cast<std::size_t>(row)]);
+    entries_.erase(entries_.begin() + row);
+    endRemoveRows();
     if (undoable) {
         removed_ = std::move(gone);
-        removedRow_ = list_->row(line);
-        removedShown_ = line->checkState() == Qt::Checked;
-        removedTip_ = line->toolTip();
+        removedRow_ = row;
     }
-    delete line;
-    undo_->setEnabled(removed_ != nullptr);
-    if (list_->count() == 0)
-        emit currentChanged(-1);
-    updateButtons();
+    emit editsChanged();
     emit shownChanged();
 }
 
 bool SeriesList::undoRemove() {
     if (!removed_)
         return false;
-    const int id = removed_->id;
-    const QString name = uniqueName(removed_->name);
-    removed_->name = name;
-    entries_.push_back(std::move(removed_));
-    undo_->setEnabled(false);
-    {
-        QSignalBlocker block(list_);
-        auto* line = new QListWidgetItem(name);
-        line->setData(kIdRole, id);
-        line->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable |
-                       Qt::ItemIsUserCheckable);
-        line->setCheckState(removedShown_ ? Qt::Checked : Qt::Unchecked);
-        line->setToolTip(removedTip_);
-        list_->insertItem(std::min(removedRow_, list_->count()), line);
-    }
-    setCurrent(id);
-    emit shownChanged();
+    Entry e = std::move(*removed_);
+    removed_.reset();
+    e.name = uniqueName(e.name);
+    insert(std::min(removedRow_, count()), std::move(e));
+    emit editsChanged();
     return true;
 }
 
 void SeriesList::rename(int id, const QString& name) {
-    if (QListWidgetItem* line = item(id))
-        line->setText(name); // itemChanged keeps the entry's name and tells the plots
+    const int row = rowOf(id);
+    if (row >= 0)
+        setData(index(row), name, Qt::EditRole);
 }
 
 void SeriesList::setShown(int id, bool shown) {
-    if (QListWidgetItem* line = item(id))
-        line->setCheckState(shown ? Qt::Checked : Qt::Unchecked);
+    const int row = rowOf(id);
+    if (row >= 0)
+        setData(index(row), shown ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
 }
 
 void SeriesList::setBusy(int id) {
     busy_ = id;
-    updateButtons();
+    emit editsChanged();
 }
 
-int SeriesList::count() const {
-    return list_->count();
+bool SeriesList::canRemoveCurrent() const {
+    return current() != -1 && current() != busy_;
 }
 
 std::vector<int> SeriesList::ids() const {
     std::vector<int> result;
-    for (int row = 0; row < list_->count(); ++row)
-        result.push_back(list_->item(row)->data(kIdRole).toInt());
+    for (const Entry& e : entries_)
+        result.push_back(e.id);
     return result;
 }
 
 int SeriesList::current() const {
-    const QListWidgetItem* line = list_->currentItem();
-    return line ? line->data(kIdRole).toInt() : -1;
+    const QModelIndex at = selection_->currentIndex();
+    return at.isValid() && at.row() < count() ? entries_[static_cast<std::size_t>(at.row())].id
+                                              : -1;
 }
 
 void SeriesList::setCurrent(int id) {
-    if (QListWidgetItem* line = item(id))
-        list_->setCurrentItem(line);
+    const int row = rowOf(id);
+    if (row >= 0)
+        selection_->setCurrentIndex(index(row), QItemSelectionModel::ClearAndSelect);
 }
 
 QString SeriesList::name(int id) const {
@@ -223,8 +193,8 @@ QString SeriesList::name(int id) const {
 }
 
 bool SeriesList::isShown(int id) const {
-    const QListWidgetItem* line = item(id);
-    return line && line->checkState() == Qt::Checked;
+    const Entry* e = entry(id);
+    return e && e->shown;
 }
 
 ulvamir::PointStore::Range SeriesList::points(int id) const {
@@ -240,16 +210,13 @@ std::shared_ptr<const ulvamir::PointStore> SeriesList::store(int id) const {
 
 std::vector<ShownSeries> SeriesList::shown() const {
     std::vector<ShownSeries> result;
-    for (const int id : ids())
-        if (isShown(id))
-            result.push_back(ShownSeries{name(id), points(id), store(id)});
+    for (const Entry& e : entries_)
+        if (e.shown)
+            result.push_back(
+                ShownSeries{e.name, ulvamir::PointStore::Range(e.store.get(), e.count), e.store});
     if (result.size() == 1)
         result.front().name.clear();
     return result;
-}
-
-void SeriesList::updateButtons() {
-    remove_->setEnabled(current() != -1 && current() != busy_);
 }
 
 QString SeriesList::nameOf(const ulvamir::SeriesPlan& plan) {
@@ -261,7 +228,7 @@ QString SeriesList::nameOf(const ulvamir::SeriesPlan& plan) {
         parts << tr("%n протоколов", nullptr, static_cast<int>(plan.protocols.size()));
     else if (!plan.protocols.empty() &&
              plan.protocols.front() != &ulvamir::ProtocolRegistry::standard())
-        parts << protocolName(plan.protocols.front());
+        parts << ExperimentTexts::protocol(plan.protocols.front()->nameRu);
     const auto one = [&](const QString& symbol, const std::vector<std::int32_t>& list) {
         if (list.size() == 1)
             parts << QStringLiteral("%1 %2").arg(symbol).arg(list.front());
@@ -278,7 +245,7 @@ QString SeriesList::nameOf(const ulvamir::SeriesPlan& plan) {
 QString SeriesList::uniqueName(const QString& name) const {
     const auto taken = [this](const QString& candidate) {
         return std::any_of(entries_.begin(), entries_.end(),
-                           [&](const auto& e) { return e->name == candidate; });
+                           [&](const Entry& e) { return e.name == candidate; });
     };
     QString result = name;
     for (int n = 2; taken(result); ++n)

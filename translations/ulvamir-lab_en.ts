@@ -1246,6 +1246,20 @@ mean steps %10; q = %11, P = %12</translation>
 </context>
 <context>
     <name>SeriesList</name>
+    <message numerus="yes">
+        <source>%n протоколов</source>
+        <translation>
+            <numerusform>%n protocol</numerusform>
+            <numerusform>%n protocols</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Серия</source>
+        <translation>Series</translation>
+    </message>
+</context>
+<context>
+    <name>SeriesListView</name>
     <message>
         <source>Галочка показывает серию на графиках; двойной щелчок — переименовать</source>
         <translation>A tick shows the series on the plots; double-click to rename it</translation>
@@ -1261,17 +1275,6 @@ mean steps %10; q = %11, P = %12</translation>
     <message>
         <source>Вернуть удалённую серию (Ctrl+Z)</source>
         <translation>Restore the deleted series (Ctrl+Z)</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n протоколов</source>
-        <translation>
-            <numerusform>%n protocol</numerusform>
-            <numerusform>%n protocols</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Серия</source>
-        <translation>Series</translation>
     </message>
 </context>
 <context>

@@ -63,7 +63,7 @@ void LabFailureTest::initTestCase() {
 void LabFailureTest::aFailingWorkerIsToldAndTheFinishedPointsStay() {
     LabWindow window;
     window.show();
-    window.setRunnerPreparation([](ulvamir::SeriesRunner& runner) {
+    window.session().setRunnerPreparation([](ulvamir::SeriesRunner& runner) {
         runner.setRunHook([](std::int64_t point, std::int64_t) {
             if (point == 3)
                 throw std::runtime_error("injected failure");
@@ -81,7 +81,7 @@ void LabFailureTest::aFailingWorkerIsToldAndTheFinishedPointsStay() {
     QVERIFY(window.startButton()->isEnabled());
 
     // The next series, without the failure, runs to its end and clears the message.
-    window.setRunnerPreparation({});
+    window.session().setRunnerPreparation({});
     QVERIFY(window.start());
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, 30000);
     QVERIFY(window.seriesFailure().isEmpty());

@@ -19,6 +19,7 @@
 #include "ResultsModel.h"
 #include "SeriesForm.h"
 #include "SeriesList.h"
+#include "SeriesListView.h"
 #include "Theory.h"
 
 using ulvamir::PointResult;
@@ -87,33 +88,36 @@ void LabSeriesTest::finishedSeriesStayAndAreCompared() {
     QCOMPARE(window.points().size(), std::size_t(3));
     QCOMPARE(names(window.shownSeries()), QStringList({list.name(ids[0]), list.name(ids[1])}));
 
-    // Renamed in place, hidden, chosen for the table, removed.
-    QListWidgetItem* first = list.listWidget()->item(0);
-    first->setText(QStringLiteral("ошибка 10⁻³"));
+    // Renamed in place, hidden, chosen for the table, removed: edited through the list's view,
+    // as the name's editor and the tick do.
+    SeriesListView& view = *window.seriesView();
+    QAbstractItemModel& shownList = *view.view()->model();
+    const QModelIndex first = shownList.index(0, 0);
+    QVERIFY(shownList.setData(first, QStringLiteral("ошибка 10⁻³")));
     QCOMPARE(names(window.shownSeries()),
              QStringList({QStringLiteral("ошибка 10⁻³"), list.name(ids[1])}));
-    first->setText(QStringLiteral("   "));
-    QCOMPARE(first->text(), QStringLiteral("ошибка 10⁻³")); // a name cannot be empty
-    first->setCheckState(Qt::Unchecked);
+    QVERIFY(!shownList.setData(first, QStringLiteral("   ")));
+    QCOMPARE(first.data().toString(), QStringLiteral("ошибка 10⁻³")); // a name cannot be empty
+    QVERIFY(shownList.setData(first, Qt::Unchecked, Qt::CheckStateRole));
     QCOMPARE(window.shownSeries().size(), std::size_t(1));
     QVERIFY(window.shownSeries()[0].name.isEmpty()); // one series needs no name on the plot
     list.setCurrent(ids[0]);
     QCOMPARE(window.points().size(), std::size_t(2));
-    list.removeButton()->click();
+    view.removeButton()->click();
     QCOMPARE(list.count(), 1);
     QCOMPARE(list.current(), ids[1]);
     QCOMPARE(window.points().size(), std::size_t(3));
     // A removal can be undone: the series comes back in its place, with its name and points,
     // hidden as it was.
-    QVERIFY(list.undoButton()->isEnabled());
-    list.undoButton()->click();
+    QVERIFY(view.undoButton()->isEnabled());
+    view.undoButton()->click();
     QCOMPARE(list.ids(), ids);
     QCOMPARE(list.name(ids[0]), QStringLiteral("ошибка 10⁻³"));
     QCOMPARE(list.points(ids[0]).size(), std::size_t(2));
     QVERIFY(!list.isShown(ids[0]));
-    QVERIFY(!list.undoButton()->isEnabled());
+    QVERIFY(!view.undoButton()->isEnabled());
     list.setCurrent(ids[0]);
-    list.removeButton()->click();
+    view.removeButton()->click();
     QCOMPARE(list.count(), 1);
 
     // The same name twice is told apart.
@@ -127,7 +131,7 @@ void LabSeriesTest::finishedSeriesStayAndAreCompared() {
     QSignalSpy finished(&window, &LabWindow::seriesFinished);
     QVERIFY(window.start());
     QCOMPARE(list.count(), 2);
-    QVERIFY(!list.removeButton()->isEnabled());
+    QVERIFY(!view.removeButton()->isEnabled());
     window.cancel();
     QVERIFY(finished.count() == 1 || finished.wait(5000));
     QCOMPARE(list.count(), 1);
