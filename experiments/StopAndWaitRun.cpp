@@ -8,6 +8,7 @@
 // steps = (h + 1) N / (1 - P1) - h, retransmissions = N P1 / (1 - P1).
 #include "StopAndWaitRun.h"
 
+#include "ClassicTheory.h"
 #include "NoTrace.h"
 #include "RunDriver.h"
 #include "SteppedRun.h"
@@ -15,12 +16,6 @@
 #include "TranslatableText.h"
 
 namespace ulvamir {
-
-namespace {
-std::unique_ptr<ProtocolRun> make(const RunParameters& params) {
-    return std::make_unique<StopAndWaitRun>(params);
-}
-} // namespace
 
 const Protocol StopAndWaitRun::kProtocol{
     "stop-and-wait",
@@ -30,7 +25,7 @@ const Protocol StopAndWaitRun::kProtocol{
     "(1 − <i>P</i><sub>1</sub>) / (<i>h</i> + 1)",
     ULVAMIR_TRANSLATABLE(
         "Protocol", "каждая передача ждёт ответа <i>h</i> шагов; при ошибке блок посылается снова"),
-    make,
+    Protocol::make<StopAndWaitRun>,
     StopAndWaitRun::theory,
     ClassicRun::refusal<StopAndWaitRun::theory>};
 
@@ -91,12 +86,12 @@ std::unique_ptr<TracedRun> StopAndWaitRun::traced(const RunChannel& channel) con
 
 TheoryValues StopAndWaitRun::theory(std::int32_t k, std::int32_t p, std::int32_t h,
                                     std::int32_t N) {
-    TheoryValues v = base(k, p, N);
+    TheoryValues v = ClassicTheory::start(k, p);
     const double n = N, clean = 1.0 - v.P;
     v.Nres = N == 0 ? 0.0 : n * v.P / clean;
     v.steps = N == 0 ? 0.0 : (h + 1.0) * n / clean - h;
     v.limit = clean / (h + 1.0);
-    finish(v, N);
+    ClassicTheory::finish(v, N);
     return v;
 }
 
