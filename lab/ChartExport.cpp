@@ -6,7 +6,6 @@
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
-#include <QLegend>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
@@ -49,24 +48,10 @@ void draw(SeriesChart* chart, const FigureFormat& format, QPainter& painter, con
     chart->setGeometry(
         QRectF(QPointF(0, 0), QSizeF(layout.width(), layout.height() - captionHeight)));
     chart->layout()->activate();
-    if (format.legend == FigureFormat::Legend::Inside && chart->legend()->isVisible()) {
-        // In the plot's upper right corner, on a white ground, the plot using the whole width.
-        QLegend* legend = chart->legend();
-        legend->setAlignment(Qt::AlignTop);
-        chart->layout()->invalidate();
-        chart->layout()->activate();
-        legend->detachFromChart();
-        legend->setAlignment(Qt::AlignRight);
-        legend->setBackgroundVisible(true);
-        legend->setBrush(QColor(255, 255, 255, 230));
-        legend->setPen(QPen(QColor(0xbb, 0xbb, 0xbb)));
-        const QRectF plot = chart->plotArea();
-        const QSizeF wanted = legend->effectiveSizeHint(Qt::PreferredSize);
-        const QSizeF size(std::min(wanted.width(), plot.width() * 0.6),
-                          std::min(wanted.height(), plot.height() - 8));
-        legend->setGeometry(QRectF(QPointF(plot.right() - size.width() - 4, plot.top() + 4), size));
-        legend->update();
-    }
+    // The legend laid out for the page's size (a resize lays it out too; the size may not
+    // have changed); then the plot, in the room the legend leaves.
+    chart->placeLegend();
+    chart->layout()->activate();
     const QRectF page(QPointF(0, 0), layout);
     scene.setSceneRect(page);
 
@@ -118,6 +103,7 @@ std::unique_ptr<SeriesChart> ChartExport::chartOf(const PlotChoice& choice,
     chart->setLayoutSize(format.widthMm * OutlineTextDevice::layoutDpi() / 25.4,
                          format.heightMm * OutlineTextDevice::layoutDpi() / 25.4);
     chart->setFontScale(format.fontScale);
+    chart->setLegendInside(format.legend == FigureFormat::Legend::Inside);
     chart->setSeries(series);
     return chart;
 }

@@ -1,9 +1,17 @@
 // A named series setup: the form's texts and the plots' choices, saved as JSON.
 #include "LabSetup.h"
 
+#include <QFile>
 #include <QObject>
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "AtomicFile.h"
 #include "ProblemText.h"
 #include "SeriesOptions.h"
 
@@ -119,4 +127,25 @@ LabSetup LabSetup::fromJson(const std::string& bytes) {
         setup.plots.push_back(*choice);
     }
     return setup;
+}
+
+LabSetup LabSetup::read(const FilePath& path) {
+    // Opened by its bytes: QFile would take the name as text.
+    const int fd = ::open(path.bytes().c_str(), O_RDONLY | O_CLOEXEC);
+    QFile file;
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(fd < 0 ? errno : EIO));
+        if (fd >= 0)
+            ::close(fd);
+        refuse(reason);
+    }
+    if (file.size() == 0)
+        refuse(tr("файл пуст"));
+    if (file.size() > kMaxBytes)
+        refuse(tr("файл больше %1 байт — это не настройка опыта").arg(kMaxBytes));
+    return fromJson(file.read(kMaxBytes + 1).toStdString());
+}
+
+void LabSetup::write(const FilePath& path) const {
+    ulvamir::AtomicFile::write(path.bytes(), toJson());
 }

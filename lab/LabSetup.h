@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "FilePath.h"
 #include "PlotChoice.h"
 
 // A file a teacher hands out so that students reproduce a figure: the series (the texts of
@@ -33,6 +34,12 @@ struct LabSetup {
     std::string toJson() const;
     // Throws LabSetupError with the reason in Russian.
     static LabSetup fromJson(const std::string& bytes);
+
+    // Reads the setup file at path (opened by its bytes): refuses, with LabSetupError, a file
+    // that cannot be read, an empty one and one larger than kMaxBytes, unparsed.
+    static LabSetup read(const FilePath& path);
+    // Writes the setup to path, whole or not at all; throws std::exception naming the path.
+    void write(const FilePath& path) const;
 
     Q_DECLARE_TR_FUNCTIONS(LabSetup)
 };

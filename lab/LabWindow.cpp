@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -34,12 +33,6 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <exception>
-
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 
 #include "AtomicFile.h"
 #include "ChartExport.h"
@@ -470,7 +463,7 @@ QString LabWindow::saveSetup(const FilePath& path, const QString& name) const {
     for (const PlotView* view : plots_)
         setup.plots.push_back(view->choice());
     try {
-        ulvamir::AtomicFile::write(path.bytes(), setup.toJson());
+        setup.write(path);
     } catch (const std::exception& error) {
         return QString::fromLocal8Bit(error.what());
     }
@@ -483,22 +476,9 @@ QString LabWindow::loadSetup(const FilePath& path) {
     };
     if (running())
         return refused(tr("идёт серия"));
-    // Opened by its bytes: QFile would take the name as text.
-    const int fd = ::open(path.bytes().c_str(), O_RDONLY | O_CLOEXEC);
-    QFile file;
-    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        const QString reason = QString::fromLocal8Bit(std::strerror(fd < 0 ? errno : EIO));
-        if (fd >= 0)
-            ::close(fd);
-        return refused(reason);
-    }
-    if (file.size() == 0)
-        return refused(tr("файл пуст"));
-    if (file.size() > LabSetup::kMaxBytes)
-        return refused(tr("файл больше %1 байт — это не настройка опыта").arg(LabSetup::kMaxBytes));
     LabSetup setup;
     try {
-        setup = LabSetup::fromJson(file.read(LabSetup::kMaxBytes + 1).toStdString());
+        setup = LabSetup::read(path);
     } catch (const LabSetupError& error) {
         return refused(error.reason());
     }

@@ -11,8 +11,6 @@ using ulvamir::PointResult;
 
 SeriesList::SeriesList(QObject* parent)
     : QAbstractListModel(parent), selection_(new QItemSelectionModel(this, this)) {
-    // The selection model moves the current row off a row being removed (to the one above,
-    // else below), as a view would.
     connect(selection_, &QItemSelectionModel::currentChanged, this, [this] {
         emit currentChanged(current());
         emit editsChanged();
@@ -123,7 +121,11 @@ void SeriesList::remove(int id, bool undoable) {
     const int row = rowOf(id);
     if (row < 0 || id == busy_)
         return;
-    // The current row moves to another series while the removed one is still there.
+    // The current series removed, the one below it (else above) becomes current and selected,
+    // before the row goes, so that whoever follows the current one never sees it gone.
+    if (id == current() && count() > 1)
+        selection_->setCurrentIndex(index(row + 1 < count() ? row + 1 : row - 1),
+                                    QItemSelectionModel::ClearAndSelect);
     beginRemoveRows({}, row, row);
     Entry gone = std::move(entries_[static_cast<std::size_t>(row)]);
     entries_.erase(entries_.begin() + row);

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ChartTextCache.h"
+
 using ulvamir::AnswerKind;
 using ulvamir::ReceiverAction;
 
@@ -58,6 +60,35 @@ struct Layout {
     }
 };
 
+// Where the drawing goes: the painter, and on screen the texts laid out before. Without a
+// cache every text is drawn as plain text, as files need it.
+struct Ink {
+    QPainter& painter;
+    ChartTextCache* cache = nullptr;
+
+    void text(const QFont& font, QPointF baseline, const QString& string) const {
+        if (cache)
+            painter.drawStaticText(QPointF(baseline.x(), baseline.y() - cache->ascent(font)),
+                                   cache->text(font, string).laidOut);
+        else
+            painter.drawText(baseline, string);
+    }
+    double advance(const QFont& font, const QFontMetricsF& metrics, const QString& string) const {
+        return cache ? cache->text(font, string).advance : metrics.horizontalAdvance(string);
+    }
+    // A level or upright line. On screen it is drawn without antialiasing: it runs along the
+    // pixels anyway, and smoothing the long lines of rows and stations cost much of a repaint.
+    void straight(QPointF from, QPointF to) const {
+        if (!cache) {
+            painter.drawLine(from, to);
+            return;
+        }
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.drawLine(from, to);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+    }
+};
+
 QString actionWord(ReceiverAction action) {
     switch (action) {
     case ReceiverAction::Accept:
@@ -80,6 +111,8 @@ QString actionWord(ReceiverAction action) {
 QStringList wrapped(const QString& line, const QFontMetricsF& metrics, double width) {
     const QString joint = QStringLiteral(" · ");
     const auto fits = [&](const QString& text) { return metrics.horizontalAdvance(text) <= width; };
+    if (fits(line))
+        return {line};
     QStringList lines;
     QString current;
     const auto add = [&](const QString& piece, const QString& before) {
@@ -237,9 +270,9 @@ constexpr double kArrowStart = 0.58, kArrowEnd = 0.92;
 // One direction of one row: the block's arrow with its number, the receiver's word (words: in
 // a lane of one direction), the answers in at the transmitter with theirs above the number.
 // fromX is the transmitter's line, toX the receiver's.
-void drawDirection(QPainter& painter, const Layout& l, const ChartPicture& picture,
-                   std::int64_t step, const RowDirection& sent, double fromX, double toX,
-                   double clipTop, bool words) {
+void drawDirection(const Ink& ink, const Layout& l, const ChartPicture& picture, std::int64_t step,
+                   const RowDirection& sent, double fromX, double toX, double clipTop, bool words) {
+    QPainter& painter = ink.painter;
     const double top = l.rowTop(picture, step);
     const double startY = top + l.rowHeight * kArrowStart;
     const double endY = top + l.rowHeight * kArrowEnd;
@@ -259,16 +292,17 @@ void drawDirection(QPainter& painter, const Layout& l, const ChartPicture& pictu
             QString::number(sent.block) + (sent.hit ? QStringLiteral("*") : QString());
         painter.setFont(l.label);
         painter.setPen(colour);
-        painter.drawText(QPointF(beside(labelMetrics.horizontalAdvance(label), 0),
-                                 startY + labelMetrics.capHeight() / 2),
-                         label);
+        ink.text(l.label,
+                 QPointF(beside(ink.advance(l.label, labelMetrics, label), 0),
+                         startY + labelMetrics.capHeight() / 2),
+                 label);
         const QString word = words ? actionWord(sent.action) : QString();
         if (!word.isEmpty()) {
             painter.setFont(l.small);
             painter.setPen(sent.action == ReceiverAction::Accept ? kText : kFaint);
-            const double w = smallMetrics.horizontalAdvance(word);
+            const double w = ink.advance(l.small, smallMetrics, word);
             const double ax = leftward ? toX - 4 - w : toX + 4;
-            painter.drawText(QPointF(ax, endY), word);
+            ink.text(l.small, QPointF(ax, endY), word);
         }
     }
     // Answers in at this step: at the transmitter's line, at the top of the row.
@@ -300,8 +334,8 @@ void drawDirection(QPainter& painter, const Layout& l, const ChartPicture& pictu
         const QString text = answerText(answer);
         painter.setFont(l.small);
         painter.setPen(colour);
-        const double width = smallMetrics.horizontalAdvance(text);
-        painter.drawText(QPointF(beside(width, offset), textY), text);
+        const double width = ink.advance(l.small, smallMetrics, text);
+        ink.text(l.small, QPointF(beside(width, offset), textY), text);
         offset += width + 4;
     }
 }
@@ -339,8 +373,9 @@ double ChartPainter::heightFor(const ChartPicture& picture, const Style& style) 
 }
 
 void ChartPainter::paint(QPainter& painter, const QRectF& area, const ChartPicture& picture,
-                         const Style& style) {
+                         const Style& style, ChartTextCache* cache) {
     const Layout l = layoutOf(area, picture, style);
+    const Ink ink{painter, cache};
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
@@ -362,12 +397,13 @@ void ChartPainter::paint(QPainter& painter, const QRectF& area, const ChartPictu
         if (top + l.rowHeight > rowsBottom + 0.5)
             break;
         painter.setPen(QPen(QColor(0xe4, 0xe4, 0xe4), 1));
-        painter.drawLine(QPointF(area.left(), top), QPointF(area.right(), top));
+        ink.straight(QPointF(area.left(), top), QPointF(area.right(), top));
         painter.setPen(kFaint);
         const QString number = QString::number(step);
-        painter.drawText(QPointF(area.left() + l.gutter - 6 - small.horizontalAdvance(number),
-                                 top + l.rowHeight * 0.32 + small.ascent() * 0.4),
-                         number);
+        ink.text(l.small,
+                 QPointF(area.left() + l.gutter - 6 - ink.advance(l.small, small, number),
+                         top + l.rowHeight * 0.32 + small.ascent() * 0.4),
+                 number);
     }
 
     for (std::size_t i = 0; i < picture.lanes.size(); ++i) {
@@ -381,29 +417,29 @@ void ChartPainter::paint(QPainter& painter, const QRectF& area, const ChartPictu
         painter.setPen(kText);
         for (const QString& line : l.titles[i]) {
             y += titleMetrics.lineSpacing();
-            painter.drawText(QPointF(left + 2, y), line);
+            ink.text(l.title, QPointF(left + 2, y), line);
         }
         y += titleMetrics.lineSpacing() * 0.2;
         painter.setFont(l.text);
         const QFontMetricsF text(l.text);
         for (const QString& line : l.heads[i]) {
             y += l.line;
-            painter.drawText(QPointF(left + 2, y), line);
+            ink.text(l.text, QPointF(left + 2, y), line);
         }
         const double namesY = l.rowsTop - l.line * 0.35;
         painter.setPen(kText);
-        painter.drawText(QPointF(x0 - text.horizontalAdvance(lane.leftName) / 2, namesY),
-                         lane.leftName);
-        painter.drawText(QPointF(x1 - text.horizontalAdvance(lane.rightName) / 2, namesY),
-                         lane.rightName);
+        ink.text(l.text, QPointF(x0 - ink.advance(l.text, text, lane.leftName) / 2, namesY),
+                 lane.leftName);
+        ink.text(l.text, QPointF(x1 - ink.advance(l.text, text, lane.rightName) / 2, namesY),
+                 lane.rightName);
         // The two lines, time running down.
         painter.setPen(QPen(kLine, 1.6));
-        painter.drawLine(QPointF(x0, l.rowsTop), QPointF(x0, rowsBottom));
-        painter.drawLine(QPointF(x1, l.rowsTop), QPointF(x1, rowsBottom));
+        ink.straight(QPointF(x0, l.rowsTop), QPointF(x0, rowsBottom));
+        ink.straight(QPointF(x1, l.rowsTop), QPointF(x1, rowsBottom));
         if (i > 0) {
             painter.setPen(QPen(QColor(0xcc, 0xcc, 0xcc), 1));
-            painter.drawLine(QPointF(left - l.gap / 2, area.top()),
-                             QPointF(left - l.gap / 2, rowsBottom));
+            ink.straight(QPointF(left - l.gap / 2, area.top()),
+                         QPointF(left - l.gap / 2, rowsBottom));
         }
         painter.save();
         painter.setClipRect(QRectF(left - 2, l.rowsTop, l.laneWidth + 4, rowsBottom - l.rowsTop));
@@ -412,11 +448,9 @@ void ChartPainter::paint(QPainter& painter, const QRectF& area, const ChartPictu
                 continue;
             if (l.rowTop(picture, row.step) + l.rowHeight > rowsBottom + 0.5)
                 break;
-            drawDirection(painter, l, picture, row.step, row.forward, x0, x1, l.rowsTop,
-                          !lane.duplex);
+            drawDirection(ink, l, picture, row.step, row.forward, x0, x1, l.rowsTop, !lane.duplex);
             if (lane.duplex)
-                drawDirection(painter, l, picture, row.step, row.backward, x1, x0, l.rowsTop,
-                              false);
+                drawDirection(ink, l, picture, row.step, row.backward, x1, x0, l.rowsTop, false);
         }
         painter.restore();
     }

@@ -13,6 +13,7 @@
 
 #include "LaneRows.h"
 
+class ChartTextCache;
 class QPainter;
 
 // One lane as it is drawn: its title, the lines above its chart and its rows.
@@ -54,8 +55,10 @@ public:
         double rowHeight = 34;
     };
 
+    // Draws the picture; on screen with a text cache (texts laid out once), for a file
+    // without one (plain text, so that a file keeps its text as text).
     static void paint(QPainter& painter, const QRectF& area, const ChartPicture& picture,
-                      const Style& style);
+                      const Style& style, ChartTextCache* cache = nullptr);
     // The rows a rectangle of that height shows below the lanes' heads.
     static int rowsFitting(const QRectF& area, const ChartPicture& picture, const Style& style);
     // Each lane's title and head lines as drawn: wrapped to the lane's width.

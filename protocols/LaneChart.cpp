@@ -47,7 +47,7 @@ void LaneChart::zoom(int direction) {
 
 void LaneChart::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    ChartPainter::paint(painter, QRectF(rect()), picture_, style_);
+    ChartPainter::paint(painter, QRectF(rect()), picture_, style_, &texts_);
     if (hasFocus()) {
         painter.setPen(QPen(palette().highlight().color(), 2));
         painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));

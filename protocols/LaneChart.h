@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "ChartPainter.h"
+#include "ChartTextCache.h"
 #include "LaneRows.h"
 #include "LaneSetup.h"
 
@@ -40,6 +41,7 @@ protected:
 private:
     ChartPicture picture_;
     ChartPainter::Style style_;
+    ChartTextCache texts_;
     int zoomPercent_ = 100;
     int wheelRemainder_ = 0;
 };

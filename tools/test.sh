@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the normal build, the whole suite again under
+# Sets up, builds and runs every test: the normal build, the Qt-free core's suite again under
 # AddressSanitizer + UndefinedBehaviorSanitizer, the engine under ThreadSanitizer, a short
 # bounded run of the StrToInt fuzzer, and the Debian package, built and checked without
 # installing it. Each build is a preset of CMakePresets.json. Fails as soon as any step fails.
@@ -26,7 +26,7 @@ preset default
 
 # Any sanitizer report ends its test with a failure. Leaks are reported too, except those
 # that the suppression file attributes to third-party libraries.
-step "Build and test under AddressSanitizer + UndefinedBehaviorSanitizer"
+step "Build and test the Qt-free core under AddressSanitizer + UndefinedBehaviorSanitizer"
 preset asan
 
 step "Build and test the engine under ThreadSanitizer"

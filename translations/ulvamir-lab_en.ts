@@ -121,6 +121,14 @@
         <source>в %1 «%2» — не auto, linear или log</source>
         <translation>in %1, &quot;%2&quot; is not auto, linear or log</translation>
     </message>
+    <message>
+        <source>файл пуст</source>
+        <translation>the file is empty</translation>
+    </message>
+    <message>
+        <source>файл больше %1 байт — это не настройка опыта</source>
+        <translation>the file is larger than %1 bytes; it is not an experiment setup</translation>
+    </message>
 </context>
 <context>
     <name>LabWindow</name>
@@ -263,14 +271,6 @@
     <message>
         <source>идёт серия</source>
         <translation>a series is running</translation>
-    </message>
-    <message>
-        <source>файл пуст</source>
-        <translation>the file is empty</translation>
-    </message>
-    <message>
-        <source>файл больше %1 байт — это не настройка опыта</source>
-        <translation>the file is larger than %1 bytes; it is not an experiment setup</translation>
     </message>
     <message>
         <source>Загружен опыт «%1»</source>
@@ -1156,6 +1156,10 @@ mean steps %10; q = %11, P = %12</translation>
     <message>
         <source> * Nres классических протоколов — повторные передачи блоков, их бывает больше одной на блок; у блокировки — эпизоды переспроса, не больше одного на блок.</source>
         <translation> * For the classic protocols Nres counts retransmissions, which can be more than one per block; for blocking it counts re-request episodes, at most one per block.</translation>
+    </message>
+    <message>
+        <source>… и ещё %1</source>
+        <translation>… and %1 more</translation>
     </message>
 </context>
 <context>

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "BlockingRun.h"
+#include "LabSetup.h"
 #include "LabTestMain.h"
 #include "LabWindow.h"
 #include "PlotChoice.h"
@@ -293,6 +294,7 @@ void LabSeriesTest::setupsReproduceTheFormAndPlots() {
     };
     const Case cases[] = {
         {"empty", "", "файл пуст"},
+        {"too large", QByteArray(LabSetup::kMaxBytes + 1, ' '), "байт — это не настройка опыта"},
         {"not json", "k=5\n", "это не JSON"},
         {"a series csv", "k,p,h\n5,99,3\n", "это не JSON"},
         {"foreign json", "{\"format\": \"ulvamir-series\"}", "это не настройка опыта"},

@@ -93,14 +93,16 @@ void SeriesListTest::removeMovesTheCurrentAndUndoBringsTheSeriesBack() {
     std::vector<int> currents;
     connect(&list, &SeriesList::currentChanged, this, [&](int id) { currents.push_back(id); });
 
-    // The current series removed: the one above becomes current, the first one's below.
+    // The current series removed: the one below becomes current and selected, the last one's
+    // above.
     list.setShown(b, false);
     list.setCurrent(b);
     currents.clear();
     list.remove(b);
     QCOMPARE(list.ids(), std::vector<int>({a, c}));
-    QCOMPARE(list.current(), a);
-    QCOMPARE(currents, std::vector<int>({a}));
+    QCOMPARE(list.current(), c);
+    QCOMPARE(currents, std::vector<int>({c}));
+    QCOMPARE(list.selection()->selectedIndexes(), QModelIndexList({list.index(1)}));
     QVERIFY(list.canUndo());
     QVERIFY(!list.store(b)); // gone from the list; its points go with the undo's copy
 
@@ -114,15 +116,15 @@ void SeriesListTest::removeMovesTheCurrentAndUndoBringsTheSeriesBack() {
     QVERIFY(!list.canUndo());
     QVERIFY(!list.undoRemove());
 
-    // The first row removed: the one below becomes current. A name taken meanwhile is told
+    // The last row removed: the one above becomes current. A name taken meanwhile is told
     // apart when the series comes back.
-    list.setCurrent(a);
-    list.remove(a);
+    list.setCurrent(c);
+    list.remove(c);
     QCOMPARE(list.current(), b);
-    list.add(QStringLiteral("a"));
+    list.add(QStringLiteral("c"));
     QVERIFY(list.undoRemove());
-    QCOMPARE(list.ids().front(), a);
-    QCOMPARE(list.name(a), QStringLiteral("a (2)"));
+    QCOMPARE(list.ids()[2], c); // in its place, before the one added since
+    QCOMPARE(list.name(c), QStringLiteral("c (2)"));
 
     // The busy (running) series stays; one removed without undo leaves the last undo alone.
     list.setBusy(c);

@@ -6,11 +6,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPainter>
 #include <QProcess>
 #include <QRadioButton>
 #include <QTableWidget>
 
+#include "ChartTextCache.h"
 #include "LaneChart.h"
+#include "LanePicture.h"
 #include "LaneWorker.h"
 #include "LossScenario.h"
 #include "ProtocolRegistry.h"
@@ -59,6 +62,7 @@ private slots:
     void exportIsTheCommandsChart();
     void badScenarioFileIsNamedInRussian();
     void headLinesWrapAtEveryZoom();
+    void screenDrawsWhatAFileDraws();
 };
 
 void ProtocolsWindowTest::badFieldChangesNothingElse_data() {
@@ -388,6 +392,53 @@ void ProtocolsWindowTest::headLinesWrapAtEveryZoom() {
     QCOMPARE(chart->zoomPercent(), 250);
     // Some zoom does need more lines than the text has: the check above saw wrapping.
     QVERIFY(wrappedAt > 0);
+}
+
+// The screen draws its texts from a cache of laid-out texts and its level and upright lines
+// without smoothing; a file draws plain text. Both must show the same: every text in its place,
+// at every zoom, and still after the cache has served other sizes. Only the smoothing of the
+// straight lines may tell them apart (about a third of a percent of the pixels here); a text
+// placed a line too high or drawn in another zoom's font changes several percent.
+void ProtocolsWindowTest::screenDrawsWhatAFileDraws() {
+    LaneSetup setup = small("2:1, 5:1, 5:2, B3:1");
+    setup.N = 12;
+    const std::optional<ChartPicture> computed = LanePicture::compute(setup, 1, 20);
+    QVERIFY(computed.has_value());
+    ChartPicture picture = *computed;
+    picture.current = 7;
+    for (ChartLane& lane : picture.lanes)
+        lane.headLines = {QStringLiteral("шаг 20 · доставлено 9 · повторов 4"),
+                          QStringLiteral("приёмник ждёт 9 · в буфере: 10 11")};
+    const auto drawn = [&](const ChartPainter::Style& style, ChartTextCache* cache) {
+        QImage image(1400, 1000, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        ChartPainter::paint(painter, QRectF(image.rect()), picture, style, cache);
+        return image;
+    };
+    ChartTextCache cache;
+    for (const double zoom : {1.0, 2.5, 0.6, 1.0}) {
+        ChartPainter::Style style;
+        style.fontPoints *= zoom;
+        style.rowHeight *= zoom;
+        const QImage screen = drawn(style, &cache), file = drawn(style, nullptr);
+        qint64 differing = 0, inked = 0;
+        for (int y = 0; y < file.height(); ++y)
+            for (int x = 0; x < file.width(); ++x) {
+                const QRgb a = screen.pixel(x, y), b = file.pixel(x, y);
+                const int most =
+                    std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                              std::abs(qBlue(a) - qBlue(b))});
+                differing += most > 64;
+                inked += qGray(b) < 128;
+            }
+        const double pixels = static_cast<double>(file.width()) * file.height();
+        QVERIFY2(inked > pixels / 100, "the file's drawing shows the rows and their texts");
+        QVERIFY2(differing < pixels / 100,
+                 qPrintable(QStringLiteral("zoom %1: %2 of %3 pixels differ")
+                                .arg(zoom)
+                                .arg(differing)
+                                .arg(pixels)));
+    }
 }
 
 #include "ProtocolsWindowTest.moc"
