@@ -9,8 +9,7 @@
 namespace ulvamir {
 
 void ScratchFolderTest::SetUp() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "ulvamir-test-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "ulvamir-test-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
 }
