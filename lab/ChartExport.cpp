@@ -45,13 +45,7 @@ void draw(SeriesChart* chart, const FigureFormat& format, QPainter& painter, con
     else
         delete text;
 
-    chart->setGeometry(
-        QRectF(QPointF(0, 0), QSizeF(layout.width(), layout.height() - captionHeight)));
-    chart->layout()->activate();
-    // The legend laid out for the page's size (a resize lays it out too; the size may not
-    // have changed); then the plot, in the room the legend leaves.
-    chart->placeLegend();
-    chart->layout()->activate();
+    chart->layOut(QSizeF(layout.width(), layout.height() - captionHeight));
     const QRectF page(QPointF(0, 0), layout);
     scene.setSceneRect(page);
 

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "ChartTextCache.h"
@@ -29,6 +30,8 @@ const QColor kCurrent(0xff, 0xf2, 0xb3);
 // The geometry every part of a picture shares.
 struct Layout {
     QFont title, text, small, label;
+    QFont head;          // the head lines' (text's, unless the head had to shrink)
+    double headLine = 0; // their line's height
     // Their metrics, measured once a picture rather than once a row.
     std::optional<QFontMetricsF> labelMetrics, smallMetrics;
     double line = 0;       // a text line's height
@@ -42,8 +45,9 @@ struct Layout {
     // Room beside the two lines for the labels: block numbers and answers at the
     // transmitter's, the receiver's words (and a duplex lane's numbers) at the receiver's.
     double leftMargin = 0, rightMargin = 0;
-    // Each lane's title and head lines, wrapped to the lane's width.
+    // Each lane's title and head lines, wrapped to the lane's width; whether lines were cut.
     std::vector<QStringList> titles, heads;
+    std::vector<bool> cut;
 
     double laneLeft(const QRectF& area, std::size_t lane) const {
         return area.left() + gutter + static_cast<double>(lane) * (laneWidth + gap);
@@ -60,6 +64,12 @@ struct Layout {
     }
 };
 
+// A text's advance, from the screen's cache when there is one.
+double advanceOf(ChartTextCache* cache, const QFont& font, const QFontMetricsF& metrics,
+                 const QString& string) {
+    return cache ? cache->text(font, string).advance : metrics.horizontalAdvance(string);
+}
+
 // Where the drawing goes: the painter, and on screen the texts laid out before. Without a
 // cache every text is drawn as plain text, as files need it.
 struct Ink {
@@ -74,7 +84,7 @@ struct Ink {
             painter.drawText(baseline, string);
     }
     double advance(const QFont& font, const QFontMetricsF& metrics, const QString& string) const {
-        return cache ? cache->text(font, string).advance : metrics.horizontalAdvance(string);
+        return advanceOf(cache, font, metrics, string);
     }
     // A level or upright line. On screen it is drawn without antialiasing: it runs along the
     // pixels anyway, and smoothing the long lines of rows and stations cost much of a repaint.
@@ -180,21 +190,58 @@ Layout layoutOf(const QRectF& area, const ChartPicture& picture, const ChartPain
     l.laneWidth = (area.width() - l.gutter - l.gap * static_cast<double>(lanes - 1)) /
                   static_cast<double>(lanes);
     // Title and head lines, wrapped to the lane; the ends' names below them.
-    const QFontMetricsF titleMetrics(l.title), textMetrics(l.text);
-    std::size_t titleLines = 0, headLines = 0;
-    for (const ChartLane& lane : picture.lanes) {
-        l.titles.push_back(wrapped(lane.title, titleMetrics, l.laneWidth - 4));
-        QStringList head;
-        for (const QString& line : lane.headLines)
-            head << wrapped(line, textMetrics, l.laneWidth - 4);
-        l.heads.push_back(head);
-        titleLines =
-            std::max<std::size_t>(titleLines, static_cast<std::size_t>(l.titles.back().size()));
-        headLines = std::max<std::size_t>(headLines, static_cast<std::size_t>(head.size()));
+    l.head = l.text;
+    double titleBlock = 0; // the titles' height
+    const auto layHead = [&] {
+        const QFontMetricsF titleMetrics(l.title), headMetrics(l.head);
+        l.headLine = headMetrics.lineSpacing();
+        l.titles.clear();
+        l.heads.clear();
+        std::size_t titleLines = 1, headLines = 0;
+        for (const ChartLane& lane : picture.lanes) {
+            l.titles.push_back(wrapped(lane.title, titleMetrics, l.laneWidth - 4));
+            QStringList head;
+            for (const QString& line : lane.headLines)
+                head << wrapped(line, headMetrics, l.laneWidth - 4);
+            l.heads.push_back(head);
+            titleLines = std::max(titleLines, static_cast<std::size_t>(l.titles.back().size()));
+            headLines = std::max(headLines, static_cast<std::size_t>(head.size()));
+        }
+        titleBlock = titleMetrics.lineSpacing() * (static_cast<double>(titleLines) + 0.2);
+        l.headHeight = titleBlock + static_cast<double>(headLines) * l.headLine + l.line * 1.3;
+    };
+    layHead();
+    l.cut.assign(picture.lanes.size(), false);
+    // A head too tall to leave room for the rows shrinks, down to its size at the ordinary
+    // zoom; what still does not fit is cut, the last line kept ending in "…" (the whole head
+    // is the lane's tooltip on screen).
+    const double room = area.height() - l.captionHeight - style.minRows * l.rowHeight;
+    if (style.minRows > 0 && l.headHeight > room) {
+        const double floor = ChartPainter::Style().fontPoints * 0.82;
+        while (l.headHeight > room && l.head.pointSizeF() * 0.9 >= floor) {
+            l.head.setPointSizeF(l.head.pointSizeF() * 0.9);
+            l.title.setPointSizeF(l.title.pointSizeF() * 0.9);
+            layHead();
+        }
+        if (l.headHeight > room) {
+            const QFontMetricsF headMetrics(l.head);
+            const auto kept = static_cast<qsizetype>(
+                std::max(0.0, std::floor((room - titleBlock - l.line * 1.3) / l.headLine)));
+            qsizetype longest = 0;
+            for (std::size_t i = 0; i < l.heads.size(); ++i) {
+                QStringList& head = l.heads[i];
+                if (head.size() > kept) {
+                    head = head.mid(0, kept);
+                    if (!head.isEmpty())
+                        head.back() = headMetrics.elidedText(head.back() + QStringLiteral(" …"),
+                                                             Qt::ElideRight, l.laneWidth - 4);
+                    l.cut[i] = true;
+                }
+                longest = std::max(longest, head.size());
+            }
+            l.headHeight = titleBlock + static_cast<double>(longest) * l.headLine + l.line * 1.3;
+        }
     }
-    titleLines = std::max<std::size_t>(titleLines, 1);
-    l.headHeight = titleMetrics.lineSpacing() * (static_cast<double>(titleLines) + 0.2) +
-                   static_cast<double>(headLines) * l.line + l.line * 1.3;
     l.rowsTop = area.top() + l.headHeight;
     // The widest block number in sight decides the room for the labels, within limits that
     // keep the arrows long enough to read.
@@ -263,6 +310,44 @@ void arrow(QPainter& painter, QPointF from, QPointF to, const QColor& colour, do
     painter.fillPath(tip, colour);
 }
 
+// A lane's ends' names as drawn: each centred on its line and kept inside the lane; when the
+// two would touch, each keeps to its half of the lane, cut with "…" if it is wider.
+struct EndName {
+    QString text;
+    QPointF baseline;
+    double width = 0;
+};
+
+std::array<EndName, 2> endNames(const Layout& l, const QRectF& area, const ChartLane& lane,
+                                std::size_t i, ChartTextCache* cache) {
+    const QFontMetricsF metrics(l.text);
+    const double left = l.laneLeft(area, i), right = left + l.laneWidth;
+    const double y = l.rowsTop - l.line * 0.35;
+    std::array<EndName, 2> names{EndName{lane.leftName, {}, 0}, EndName{lane.rightName, {}, 0}};
+    const double lines[] = {l.leftLine(area, i), l.rightLine(area, i)};
+    const auto place = [&](double from, double to) {
+        for (std::size_t end = 0; end < 2; ++end) {
+            EndName& name = names[end];
+            const double lowest = end == 0 ? left + 2 : from;
+            const double highest = (end == 0 ? to : right - 2) - name.width;
+            const double x = lines[end] - name.width / 2;
+            name.baseline = QPointF(std::max(lowest, std::min(x, highest)), y);
+        }
+    };
+    for (EndName& name : names)
+        name.width = advanceOf(cache, l.text, metrics, name.text);
+    place(left + 2, right - 2);
+    if (names[0].baseline.x() + names[0].width + 6 <= names[1].baseline.x())
+        return names;
+    const double middle = (left + right) / 2, half = l.laneWidth / 2 - 5;
+    for (EndName& name : names) {
+        name.text = metrics.elidedText(name.text, Qt::ElideRight, half);
+        name.width = advanceOf(cache, l.text, metrics, name.text);
+    }
+    place(middle + 3, middle - 3);
+    return names;
+}
+
 // Where a row's parts sit, as parts of its height: the answers' labels at the top, the block's
 // arrow below them, from its number at the transmitter down to the receiver.
 constexpr double kArrowStart = 0.58, kArrowEnd = 0.92;
@@ -301,8 +386,18 @@ void drawDirection(const Ink& ink, const Layout& l, const ChartPicture& picture,
             painter.setFont(l.small);
             painter.setPen(sent.action == ReceiverAction::Accept ? kText : kFaint);
             const double w = ink.advance(l.small, smallMetrics, word);
-            const double ax = leftward ? toX - 4 - w : toX + 4;
-            ink.text(l.small, QPointF(ax, endY), word);
+            // Room up to the lane's edge; a word wider than that (a high zoom in a narrow
+            // lane) is drawn smaller so that it shows whole.
+            const double room = l.rightMargin - 6;
+            if (w > room) {
+                QFont smaller = l.small;
+                smaller.setPointSizeF(l.small.pointSizeF() * room / w);
+                painter.setFont(smaller);
+                ink.text(smaller, QPointF(leftward ? toX - 4 - room : toX + 4, endY), word);
+            } else {
+                const double ax = leftward ? toX - 4 - w : toX + 4;
+                ink.text(l.small, QPointF(ax, endY), word);
+            }
         }
     }
     // Answers in at this step: at the transmitter's line, at the top of the row.
@@ -365,6 +460,32 @@ std::vector<QStringList> ChartPainter::headsOf(const QRectF& area, const ChartPi
     return heads;
 }
 
+std::optional<std::size_t> ChartPainter::cutHeadAt(const QRectF& area, const ChartPicture& picture,
+                                                   const Style& style, QPointF point) {
+    const Layout l = layoutOf(area, picture, style);
+    if (point.y() >= l.rowsTop)
+        return std::nullopt;
+    for (std::size_t i = 0; i < l.cut.size(); ++i) {
+        const double left = l.laneLeft(area, i);
+        if (l.cut[i] && point.x() >= left && point.x() <= left + l.laneWidth)
+            return i;
+    }
+    return std::nullopt;
+}
+
+std::vector<ChartPainter::Label>
+ChartPainter::endNamesOf(const QRectF& area, const ChartPicture& picture, const Style& style) {
+    const Layout l = layoutOf(area, picture, style);
+    const QFontMetricsF metrics(l.text);
+    std::vector<Label> labels;
+    for (std::size_t i = 0; i < picture.lanes.size(); ++i)
+        for (const EndName& name : endNames(l, area, picture.lanes[i], i, nullptr))
+            labels.push_back(
+                {name.text, QRectF(name.baseline.x(), name.baseline.y() - metrics.ascent(),
+                                   name.width, metrics.height())});
+    return labels;
+}
+
 double ChartPainter::heightFor(const ChartPicture& picture, const Style& style) {
     const Layout l = layoutOf(QRectF(0, 0, 1000, 1000), picture, style);
     const auto rows =
@@ -420,18 +541,16 @@ void ChartPainter::paint(QPainter& painter, const QRectF& area, const ChartPictu
             ink.text(l.title, QPointF(left + 2, y), line);
         }
         y += titleMetrics.lineSpacing() * 0.2;
-        painter.setFont(l.text);
-        const QFontMetricsF text(l.text);
+        painter.setFont(l.head);
         for (const QString& line : l.heads[i]) {
-            y += l.line;
-            ink.text(l.text, QPointF(left + 2, y), line);
+            y += l.headLine;
+            ink.text(l.head, QPointF(left + 2, y), line);
         }
-        const double namesY = l.rowsTop - l.line * 0.35;
+        if (l.head != l.text)
+            painter.setFont(l.text);
         painter.setPen(kText);
-        ink.text(l.text, QPointF(x0 - ink.advance(l.text, text, lane.leftName) / 2, namesY),
-                 lane.leftName);
-        ink.text(l.text, QPointF(x1 - ink.advance(l.text, text, lane.rightName) / 2, namesY),
-                 lane.rightName);
+        for (const EndName& name : endNames(l, area, lane, i, cache))
+            ink.text(l.text, name.baseline, name.text);
         // The two lines, time running down.
         painter.setPen(QPen(kLine, 1.6));
         ink.straight(QPointF(x0, l.rowsTop), QPointF(x0, rowsBottom));

@@ -33,7 +33,7 @@ private:
 
     // A zoom makes new fonts and scrolling makes new numbers: past these bounds the oldest
     // fonts and a font's texts are dropped, so that memory stays small over a long run.
-    static constexpr std::size_t kFonts = 8;
+    static constexpr std::size_t kFonts = 16;
     static constexpr qsizetype kTextsPerFont = 4096;
     std::vector<FontTexts> fonts_;
 };

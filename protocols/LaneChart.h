@@ -15,6 +15,10 @@
 class LaneChart : public QWidget {
     Q_OBJECT
 public:
+    // The rows a lane's head leaves room for at any zoom: a taller head shrinks, then is cut
+    // (whole in its tooltip).
+    static constexpr int kMinRows = 4;
+
     explicit LaneChart(QWidget* parent = nullptr);
 
     void setPicture(ChartPicture picture);

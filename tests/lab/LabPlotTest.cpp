@@ -5,6 +5,7 @@
 #include <QCategoryAxis>
 #include <QChartView>
 #include <QComboBox>
+#include <QGraphicsLayout>
 #include <QLineSeries>
 #include <QScatterSeries>
 #include <QToolTip>
@@ -389,6 +390,7 @@ void LabPlotTest::whatALogAxisCannotShowIsMarkedAtItsEdge() {
     };
     QTRY_COMPARE(legend(),
                  (QStringList{QStringLiteral("h = 3"), QStringLiteral("на краю оси: 0")}));
+    QTRY_VERIFY(view.chart()->layout()->isActivated()); // the plot laid out beside the legend
     // The edge mark's row shows the hollow mark.
     const SeriesChart::LegendEntry edgeRow = view.chart()->legendEntries().back();
     QCOMPARE(edgeRow.fill, QColor(Qt::white));
@@ -787,7 +789,7 @@ void LabPlotTest::theLegendIsNeverCutNorOverThePlot() {
     const QSizeF at = size == QLatin1String("window")
                           ? QSizeF(900, 560)
                           : QSizeF(format.widthMm * perMm, format.heightMm * perMm);
-    chart->resize(at);
+    chart->layOut(at);
     const QRectF whole(QPointF(0, 0), at), plot = chart->plotArea(),
                                            legendBox = chart->legendRect();
     QVERIFY(!legendBox.isEmpty());

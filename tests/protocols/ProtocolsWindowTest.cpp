@@ -350,48 +350,85 @@ void ProtocolsWindowTest::badScenarioFileIsNamedInRussian() {
     }
 }
 
-// At every zoom the window offers, four lanes in a window of ordinary width keep every word of
-// their titles and head lines (counters, in flight, the receiver's state): a line too long for
-// its lane is wrapped, never cut, and the rows start below the taller head.
+// At every zoom the window offers, four lanes keep the chart usable. A head line too long for
+// its lane is wrapped, never cut short, while there is room; the head leaves room for the
+// rows at least (a tall head shrinks, then is cut, ending in "…", and shows whole as a tooltip
+// over it); the ends' names stay inside their lane without touching each other.
 void ProtocolsWindowTest::headLinesWrapAtEveryZoom() {
-    ProtocolsWindow window;
-    window.resize(1280, 800);
-    window.show();
-    LaneSetup setup = small("2:1, B3:1");
-    setup.N = 200;
-    setup.h = 12;
-    window.start(setup);
-    window.goToStep(9);
-    QVERIFY(atClock(window, 9));
     // A line broken at a " · " drops that separator, and a word wider than the lane goes on
     // in the next line; every letter stays, in its order.
-    const auto words = [](const QStringList& lines) {
+    const auto letters = [](const QStringList& lines) {
         QString all = lines.join(QString());
         all.remove(QStringLiteral("·"));
+        all.remove(QStringLiteral("…"));
         all.remove(QLatin1Char(' '));
         return all;
     };
-    LaneChart* chart = window.chart();
-    while (chart->zoomPercent() > 60)
-        chart->zoom(-1);
-    int wrappedAt = 0;
-    for (int last = -1; last != chart->zoomPercent(); chart->zoom(1)) {
-        last = chart->zoomPercent();
-        const ChartPicture& picture = chart->picture();
-        QCOMPARE(picture.lanes.size(), std::size_t(4));
-        const std::vector<QStringList> heads =
-            ChartPainter::headsOf(QRectF(chart->rect()), picture, chart->style());
-        QCOMPARE(heads.size(), picture.lanes.size());
-        for (std::size_t i = 0; i < heads.size(); ++i) {
-            const ChartLane& lane = picture.lanes[i];
-            QCOMPARE(words(heads[i]), words(QStringList{lane.title} + lane.headLines));
-            if (heads[i].size() > lane.headLines.size() + 1 && wrappedAt == 0)
-                wrappedAt = last;
+    int wrappedAt = 0, cutAt = 0;
+    for (const QSize size : {QSize(1280, 800), QSize(1000, 600)}) {
+        ProtocolsWindow window;
+        window.resize(size);
+        window.show();
+        LaneSetup setup = small("2:1, B3:1");
+        setup.N = 200;
+        setup.h = 12;
+        window.start(setup);
+        window.goToStep(9);
+        QVERIFY(atClock(window, 9));
+        LaneChart* chart = window.chart();
+        while (chart->zoomPercent() > 60)
+            chart->zoom(-1);
+        for (int last = -1; last != chart->zoomPercent(); chart->zoom(1)) {
+            last = chart->zoomPercent();
+            const QString at =
+                QStringLiteral("%1×%2 at %3%").arg(size.width()).arg(size.height()).arg(last);
+            const QRectF area(chart->rect());
+            QVERIFY2(chart->rowsFitting() >= LaneChart::kMinRows, qPrintable(at));
+            // The picture on screen is made for the rows that fit now.
+            QVERIFY(waitFor(window, [&](const LaneSnapshot&) {
+                const ChartPicture& p = chart->picture();
+                return p.last - p.first + 1 == chart->rowsFitting();
+            }));
+            const ChartPicture& picture = chart->picture();
+            QCOMPARE(picture.lanes.size(), std::size_t(4));
+            const std::vector<QStringList> heads =
+                ChartPainter::headsOf(area, picture, chart->style());
+            QCOMPARE(heads.size(), picture.lanes.size());
+            const std::vector<ChartPainter::Label> names =
+                ChartPainter::endNamesOf(area, picture, chart->style());
+            QCOMPARE(names.size(), 2 * picture.lanes.size());
+            for (std::size_t i = 0; i < heads.size(); ++i) {
+                const ChartLane& lane = picture.lanes[i];
+                const QString whole = letters(QStringList{lane.title} + lane.headLines);
+                const QString drawn = letters(heads[i]);
+                // The head's top left corner: a cut head answers there with its lane.
+                const QPointF corner =
+                    ChartPainter::pointOf(area, picture, chart->style(), i, picture.first, false);
+                const auto cut = ChartPainter::cutHeadAt(area, picture, chart->style(),
+                                                         QPointF(corner.x(), area.top() + 4));
+                if (drawn == whole) {
+                    QVERIFY2(!cut, qPrintable(at));
+                } else {
+                    QVERIFY2(whole.startsWith(drawn) && heads[i].last().endsWith(u'…'),
+                             qPrintable(at + QStringLiteral(": ") + heads[i].join(u'|')));
+                    QVERIFY2(cut && *cut == i, qPrintable(at));
+                    cutAt = last;
+                }
+                if (heads[i].size() > lane.headLines.size() + 1 && wrappedAt == 0)
+                    wrappedAt = last;
+                // The names: apart within the lane, and from the lane before.
+                const QRectF left = names[2 * i].box, right = names[2 * i + 1].box;
+                QVERIFY2(left.right() + 1 < right.left(), qPrintable(at));
+                if (i > 0)
+                    QVERIFY2(names[2 * i - 1].box.right() < left.left(), qPrintable(at));
+            }
         }
+        QCOMPARE(chart->zoomPercent(), 250);
     }
-    QCOMPARE(chart->zoomPercent(), 250);
-    // Some zoom does need more lines than the text has: the check above saw wrapping.
+    // Some zoom does need more lines than the text has, and the small window at a high zoom
+    // has to cut: the checks above saw both.
     QVERIFY(wrappedAt > 0);
+    QVERIFY(cutAt > 0);
 }
 
 // The screen draws its texts from a cache of laid-out texts and its level and upright lines
