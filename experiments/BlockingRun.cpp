@@ -67,11 +67,7 @@ public:
     bool done() const { return sent_ >= N_; }
     std::int64_t delivered() const { return sent_; }
     RunCounts counts() const {
-        RunCounts counts;
-        counts.Nres = episodes_;
-        counts.Nsent = static_cast<std::int32_t>(sent_);
-        counts.steps = steps_;
-        return counts;
+        return {.Nres = episodes_, .Nsent = static_cast<std::int32_t>(sent_), .steps = steps_};
     }
 
     void advance(NoTrace&) {

@@ -28,11 +28,9 @@ protected:
     // The counts so far: every transmission beyond the first sending of a block is a
     // retransmission.
     RunCounts countsOf(std::int64_t firstSendings, std::int64_t delivered) const {
-        RunCounts counts;
-        counts.Nres = transmissions_ - firstSendings;
-        counts.Nsent = static_cast<std::int32_t>(delivered);
-        counts.steps = step_;
-        return counts;
+        return {.Nres = transmissions_ - firstSendings,
+                .Nsent = static_cast<std::int32_t>(delivered),
+                .steps = step_};
     }
 
     // Sends one transmission over the channel; true when it is hit.
@@ -47,6 +45,19 @@ protected:
     void hitAgain() {
         if (channel_.drawn() && ++streak_ == run_->streakLimit())
             run_->endless(channel_.seed());
+    }
+    // The receiver takes the block it expects in order: not hit, it is accepted and answered
+    // positively; hit, thrown away and answered negatively. Returns the answer.
+    std::uint8_t takeExpected(bool hit, ReceiverAction& action) {
+        if (!hit) {
+            action = ReceiverAction::Accept;
+            ++expected_;
+            through();
+            return FlightRing::kAck;
+        }
+        action = ReceiverAction::Discard;
+        hitAgain();
+        return FlightRing::kNak;
     }
 
     // The report of this step: what went out, whether it was hit, what the receiver did, the

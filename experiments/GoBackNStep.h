@@ -56,20 +56,11 @@ public:
             }
             sent.attempt = ++tries;
             hit = send(sent);
-            if (sent.block != expected_) {
+            // Any other block than the expected one is thrown away unanswered.
+            if (sent.block != expected_)
                 action = ReceiverAction::Discard;
-            } else if (!hit) {
-                action = ReceiverAction::Accept;
-                reply = FlightRing::kAck;
-                ++expected_;
-                through();
-            } else {
-                action = ReceiverAction::Discard;
-                reply = FlightRing::kNak;
-                // The same block hit again: its retries may be caught in a cycle of the
-                // generator that always hits.
-                hitAgain();
-            }
+            else
+                reply = takeExpected(hit, action);
         }
         ring_.put(step_, sent, reply);
         if constexpr (Trace::kTracing)

@@ -98,11 +98,9 @@ public:
     bool done() const { return sentNew_ >= N_ && pending_ == 0; }
     std::int64_t delivered() const { return sentNew_ - pending_; }
     RunCounts counts() const {
-        RunCounts counts;
-        counts.Nres = transmissions_ - sentNew_;
-        counts.Nsent = static_cast<std::int32_t>(delivered());
-        counts.steps = lastDelivery_;
-        return counts;
+        return {.Nres = transmissions_ - sentNew_,
+                .Nsent = static_cast<std::int32_t>(delivered()),
+                .steps = lastDelivery_};
     }
 
     void advance(NoTrace&) {

@@ -44,11 +44,9 @@ public:
     bool done() const { return delivered_ >= N_; }
     std::int64_t delivered() const { return delivered_; }
     RunCounts counts() const {
-        RunCounts counts;
-        counts.Nres = transmissions_ - delivered_;
-        counts.Nsent = static_cast<std::int32_t>(delivered_);
-        counts.steps = transmissions_ == 0 ? 0 : (h_ + 1) * transmissions_ - h_;
-        return counts;
+        return {.Nres = transmissions_ - delivered_,
+                .Nsent = static_cast<std::int32_t>(delivered_),
+                .steps = transmissions_ == 0 ? 0 : (h_ + 1) * transmissions_ - h_};
     }
 
     void advance(NoTrace&) {

@@ -42,16 +42,7 @@ public:
             sent.block = static_cast<std::int32_t>(acknowledged_);
             sent.attempt = ++tries_;
             hit = send(sent);
-            if (!hit) {
-                action = ReceiverAction::Accept;
-                reply = FlightRing::kAck;
-                ++expected_;
-                through();
-            } else {
-                action = ReceiverAction::Discard;
-                reply = FlightRing::kNak;
-                hitAgain();
-            }
+            reply = takeExpected(hit, action);
         }
         ring_.put(step_, sent, reply);
         if constexpr (Trace::kTracing)

@@ -109,11 +109,9 @@ public:
     bool done() const { return delivered_ >= N_; }
     std::int64_t delivered() const { return delivered_; }
     RunCounts counts() const {
-        RunCounts counts;
-        counts.Nres = transmissions_ - delivered_;
-        counts.Nsent = static_cast<std::int32_t>(delivered_);
-        counts.steps = last_ + 1;
-        return counts;
+        return {.Nres = transmissions_ - delivered_,
+                .Nsent = static_cast<std::int32_t>(delivered_),
+                .steps = last_ + 1};
     }
 
     void advance(NoTrace&) {
