@@ -9,6 +9,8 @@
 #include <QGraphicsPathItem>
 #include <QGraphicsRectItem>
 #include <QGraphicsTextItem>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QRegularExpression>
 #include <QScatterSeries>
@@ -143,6 +145,8 @@ SeriesChart::SeriesChart(const PlotChoice& choice, QGraphicsItem* parent)
     : QChart(parent), choice_(choice) {
     pool_.setMaxThreadCount(1);
     ChartStyle::prepare(this, QString());
+    // The legend follows the plot: inside it, in its corner; outside, from its top.
+    connect(this, &QChart::plotAreaChanged, this, [this] { placeLegend(); });
     rebuild();
 }
 
@@ -389,9 +393,12 @@ void SeriesChart::setLegendInside(bool inside) {
     placeLegend();
 }
 
-void SeriesChart::resizeEvent(QGraphicsSceneResizeEvent* event) {
-    QChart::resizeEvent(event);
+void SeriesChart::layOut(const QSizeF& size) {
+    setGeometry(QRectF(QPointF(0, 0), size));
+    layout()->activate();
+    // The legend for this size; then the plot, in the room the legend leaves.
     placeLegend();
+    layout()->activate();
 }
 
 void SeriesChart::placeLegend() {
@@ -399,18 +406,20 @@ void SeriesChart::placeLegend() {
     legendBox_ = nullptr;
     legendItems_.clear();
     legendPoints_ = 0;
-    // The plot as Qt Charts lays it out for the chart's size; a chart never laid out (no
-    // size yet) has a plot of about the usual proportions.
+    // The plot as Qt Charts last laid it out; a chart never laid out (no size yet) has a
+    // plot of about the usual proportions. Outside, Qt Charts' own legend, empty, keeps the
+    // legend's room right of the plot, so the plot and the axes are laid out beside it and the
+    // title keeps the whole width.
     const bool sized = size().width() > 0 && size().height() > 0;
     const double width = sized ? size().width() : chartWidth();
     const double height = sized ? size().height() : chartHeight();
-    if (sized) {
-        setPlotArea(QRectF());
-        layout()->activate();
-    }
     const std::vector<PlotLayout::LegendRow> rows = layout_.legendRows();
-    if (rows.empty())
-        return;
+    QLegend* room = legend();
+    if (rows.empty() || legendInside_) {
+        room->setVisible(false);
+        if (rows.empty())
+            return;
+    }
     QRectF plot = plotArea();
     if (!sized || plot.isEmpty())
         plot = QRectF(70, 50, width * 0.55, height - 120);
@@ -479,14 +488,17 @@ void SeriesChart::placeLegend() {
     if (legendInside_) {
         at = QPointF(plot.right() - box.width() - 4, plot.top() + 4);
     } else {
-        // The plot gives up its right side to the legend; the titles keep the whole width.
         at = QPointF(width - margins().right() - box.width(), plot.top());
-        if (sized) {
-            QRectF narrower = plot;
-            narrower.setRight(std::min(plot.right(), at.x() - 16));
-            setPlotArea(narrower);
+        for (QLegendMarker* marker : room->markers())
+            marker->setVisible(false);
+        room->setAlignment(Qt::AlignRight);
+        room->setBackgroundVisible(false);
+        if (!room->isVisible() || room->minimumWidth() != box.width()) {
+            room->setMinimumWidth(box.width());
+            room->setMaximumWidth(box.width());
+            room->setVisible(true);
+            // Qt Charts places its legend itself: the chart's layout is told of the change.
             layout()->invalidate();
-            layout()->activate();
         }
     }
 

@@ -69,9 +69,13 @@ public:
     // The legend right of the plot (the default) or inside it, in its upper right corner.
     void setLegendInside(bool inside);
     bool legendInside() const { return legendInside_; }
-    // Lays the legend out for the chart's present size; done on every resize and drawing,
-    // and by an export once it has given the chart its size.
+    // Lays the legend out for the chart's present size; done on every drawing and whenever
+    // the plot's area changes (a resize: in a view, once its event loop has laid the chart
+    // out).
     void placeLegend();
+    // Gives the chart its size and lays it out at once, the plot beside the legend, with no
+    // event loop (an export).
+    void layOut(const QSizeF& size);
     // A row of the legend as drawn: its text (plain, exponents as superscript characters),
     // the sample line's pen (Qt::NoPen when there is none), the marker's shape
     // (QScatterSeries::MarkerShape, -1 when there is none), fill and outline, and where the
@@ -102,9 +106,6 @@ public:
 signals:
     // A requested layout was drawn, or a change made at once superseded it.
     void drawn();
-
-protected:
-    void resizeEvent(QGraphicsSceneResizeEvent* event) override;
 
 private:
     // The items of a legend's row, children of legendBox_.

@@ -3,6 +3,7 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include <QAbstractFileIconProvider>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
@@ -494,6 +495,9 @@ void LabFormTest::qtStandardTextsAreRussian() {
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Отмена"));
     QCOMPARE(QCoreApplication::translate("QFileDialog", "File &name:"),
              QStringLiteral("&Имя файла:"));
+    // What Qt's Russian catalogue lacks: the type of a folder in the file dialog's list.
+    QCOMPARE(QAbstractFileIconProvider().type(QFileInfo(QDir::tempPath())),
+             QStringLiteral("Папка"));
 }
 
 // The protocol list: the simulator's own ticked at first; the ticked ids go to the series in

@@ -5,6 +5,7 @@
 #include <QCategoryAxis>
 #include <QChartView>
 #include <QComboBox>
+#include <QGraphicsLayout>
 #include <QLineSeries>
 #include <QScatterSeries>
 #include <QToolTip>
@@ -13,6 +14,7 @@
 
 #include <sstream>
 
+#include "BlockingRun.h"
 #include "ChartExport.h"
 #include "ChartStyle.h"
 #include "FigureFormat.h"
@@ -277,7 +279,7 @@ void LabPlotTest::scalesFollowTheSpreadAndTheChoice() {
     for (const int p : ps)
         for (const int h : hs) {
             // About the theory's count, so the rates span what the formula gives.
-            const double expected = ulvamir::Theory::at(5, p, h, 30000).Nres;
+            const double expected = ulvamir::BlockingRun::theory(5, p, h, 30000).Nres;
             const auto n = static_cast<std::int32_t>(std::lround(expected));
             points.push_back(point(5, p, h, 30000, {n, n + 1, std::max(0, n - 1)}));
         }
@@ -388,6 +390,7 @@ void LabPlotTest::whatALogAxisCannotShowIsMarkedAtItsEdge() {
     };
     QTRY_COMPARE(legend(),
                  (QStringList{QStringLiteral("h = 3"), QStringLiteral("на краю оси: 0")}));
+    QTRY_VERIFY(view.chart()->layout()->isActivated()); // the plot laid out beside the legend
     // The edge mark's row shows the hollow mark.
     const SeriesChart::LegendEntry edgeRow = view.chart()->legendEntries().back();
     QCOMPARE(edgeRow.fill, QColor(Qt::white));
@@ -786,7 +789,7 @@ void LabPlotTest::theLegendIsNeverCutNorOverThePlot() {
     const QSizeF at = size == QLatin1String("window")
                           ? QSizeF(900, 560)
                           : QSizeF(format.widthMm * perMm, format.heightMm * perMm);
-    chart->resize(at);
+    chart->layOut(at);
     const QRectF whole(QPointF(0, 0), at), plot = chart->plotArea(),
                                            legendBox = chart->legendRect();
     QVERIFY(!legendBox.isEmpty());
