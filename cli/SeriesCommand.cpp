@@ -34,7 +34,6 @@ namespace {
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitSignal = 128; // + the signal's number, as the shell reports a signal
-const char* const kUsageHint = "Run with --help for more information.";
 
 // The signal that asked the command to end, 0 while none has.
 std::atomic<int> interrupted{0};
@@ -63,7 +62,7 @@ void catchSignals() {
 }
 
 int usageError(const std::string& message) {
-    std::cerr << message << '\n' << kUsageHint << '\n';
+    std::cerr << message << '\n' << ulvamir::SeriesOptions::kUsageHint << '\n';
     return kExitUsage;
 }
 
@@ -244,10 +243,7 @@ int SeriesCommand::run(int argc, char** argv,
     CLI::App app{kDescription, "ulvamir-series"};
     app.footer(footer());
     app.allow_extras();
-    app.set_help_flag("--help", "print this help and exit");
-    app.set_version_flag("--version", std::string("ulvamir-series ") + ULVAMIR_VERSION,
-                         "print \"ulvamir-series <version>\" and exit");
-    app.get_formatter()->column_width(24);
+    ulvamir::SeriesOptions::describeProgram(app, "ulvamir-series");
 
     ulvamir::SeriesOptions options;
     options.addTo(app);

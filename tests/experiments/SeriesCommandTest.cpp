@@ -26,29 +26,16 @@
 
 #include "FullEngine.h"
 #include "ProtocolRegistry.h"
+#include "ScratchFolderTest.h"
 
 namespace ulvamir {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // A scratch folder of its own for each test, removed afterwards.
-class SeriesCommandTest : public ::testing::Test {
+class SeriesCommandTest : public ScratchFolderTest {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "ulvamir-series-test-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     struct Outcome {
         int status = -1; // exit status, or 128 + signal
         std::string out, err;
@@ -125,8 +112,6 @@ protected:
         }
         return names;
     }
-
-    fs::path dir_;
 };
 
 // The note ulvamir-series prints before a series with these values of p.

@@ -14,6 +14,7 @@
 
 #include <sstream>
 
+#include "BlockingRun.h"
 #include "ChartExport.h"
 #include "ChartStyle.h"
 #include "FigureFormat.h"
@@ -278,7 +279,7 @@ void LabPlotTest::scalesFollowTheSpreadAndTheChoice() {
     for (const int p : ps)
         for (const int h : hs) {
             // About the theory's count, so the rates span what the formula gives.
-            const double expected = ulvamir::Theory::at(5, p, h, 30000).Nres;
+            const double expected = ulvamir::BlockingRun::theory(5, p, h, 30000).Nres;
             const auto n = static_cast<std::int32_t>(std::lround(expected));
             points.push_back(point(5, p, h, 30000, {n, n + 1, std::max(0, n - 1)}));
         }

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "FigureCheck.h"
+
 namespace {
 
 struct Result {
@@ -32,38 +34,6 @@ Result runProgram(const QStringList& arguments) {
     result.out = process.readAllStandardOutput();
     result.err = process.readAllStandardError();
     return result;
-}
-
-bool runTool(const QString& program, const QStringList& arguments, QByteArray* out = nullptr) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
-        qWarning() << program << arguments << process.readAllStandardError();
-        return false;
-    }
-    if (out)
-        *out = process.readAllStandardOutput();
-    return true;
-}
-
-// Pixels of a that no pixel of b at most one away matches (each channel within 48): what
-// differs beyond antialiasing.
-qint64 unmatched(const QImage& a, const QImage& b) {
-    const auto close = [](QRgb x, QRgb y) {
-        return std::abs(qRed(x) - qRed(y)) <= 48 && std::abs(qGreen(x) - qGreen(y)) <= 48 &&
-               std::abs(qBlue(x) - qBlue(y)) <= 48;
-    };
-    qint64 count = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb pixel = a.pixel(x, y);
-            bool matched = false;
-            for (int dy = -1; dy <= 1 && !matched; ++dy)
-                for (int dx = -1; dx <= 1 && !matched; ++dx)
-                    matched = b.valid(x + dx, y + dy) && close(pixel, b.pixel(x + dx, y + dy));
-            count += !matched;
-        }
-    return count;
 }
 
 const QStringList kScenario{QStringLiteral("--N"),      QStringLiteral("8"),
@@ -191,10 +161,10 @@ void ProtocolsProgramTest::svgRendersAsThePng() {
     QVERIFY(!text.contains("<text"));
     QVERIFY(text.contains("mm\""));
     // 8 pixels a millimetre: 203.2 dots an inch.
-    QVERIFY(runTool(QStringLiteral("rsvg-convert"),
-                    {QStringLiteral("--dpi-x=203.2"), QStringLiteral("--dpi-y=203.2"),
-                     QStringLiteral("--background-color=white"), QStringLiteral("--output"),
-                     rendered, svg}));
+    QVERIFY(FigureCheck::runTool(QStringLiteral("rsvg-convert"),
+                                 {QStringLiteral("--dpi-x=203.2"), QStringLiteral("--dpi-y=203.2"),
+                                  QStringLiteral("--background-color=white"),
+                                  QStringLiteral("--output"), rendered, svg}));
     const QImage a = QImage(png).convertToFormat(QImage::Format_RGB32);
     const QImage b = QImage(rendered).convertToFormat(QImage::Format_RGB32);
     QVERIFY(!a.isNull() && !b.isNull());
@@ -205,7 +175,7 @@ void ProtocolsProgramTest::svgRendersAsThePng() {
                             .arg(b.width())
                             .arg(b.height())));
     const qint64 pixels = qint64{a.width()} * a.height();
-    const qint64 ab = unmatched(a, b), ba = unmatched(b, a);
+    const qint64 ab = FigureCheck::unmatched(a, b), ba = FigureCheck::unmatched(b, a);
     QVERIFY2(
         ab * 1000 <= pixels && ba * 1000 <= pixels,
         qPrintable(QStringLiteral("%1 and %2 of %3 pixels differ").arg(ab).arg(ba).arg(pixels)));
@@ -246,8 +216,8 @@ void ProtocolsProgramTest::pdfKeepsItsText() {
     const Result result = runProgram(arguments);
     QVERIFY2(result.status == 0, result.err.constData());
     QByteArray text;
-    QVERIFY(runTool(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")},
-                    &text));
+    QVERIFY(FigureCheck::runTool(QStringLiteral("pdftotext"),
+                                 {QStringLiteral("-raw"), pdf, QStringLiteral("-")}, &text));
     const QString words = QString::fromUtf8(text);
     for (const QString& part : parts + QStringList{QStringLiteral("k = 5"), QStringLiteral("h = 3"),
                                                    QStringLiteral("N = 8"),
