@@ -128,7 +128,10 @@ const char* const kFooterRest =
     "(0-based) of every point uses seed S + i (mod 2^32), the same seeds at every point, so\n"
     "differences between points are not blurred by different random numbers. With --runs 1\n"
     "--seed S the counts are exactly those of the simulator's run with seed S. A series of\n"
-    "more than 1000000 runs is refused. Results are the same for every --jobs.\n"
+    "more than ";
+// ... SeriesPlan::kMaxTotalRuns, then:
+const char* const kFooterAfterRuns =
+    " runs is refused. Results are the same for every --jobs.\n"
     "\n"
     "--losses LIST runs every run under that loss scenario instead of the generator: the\n"
     "transmissions named (BLOCK:ATTEMPT, blocks from 0, attempts from 1; B in front for the\n"
@@ -177,7 +180,8 @@ std::string footer() {
            std::to_string(ulvamir::SeriesPlan::kOfferedP.size()) +
            " offered values of p, the default: " + offered +
            ".\n\nProtocols (--protocol, default " +
-           std::string(ulvamir::ProtocolRegistry::standard().id) + "):\n" + protocols + kFooterRest;
+           std::string(ulvamir::ProtocolRegistry::standard().id) + "):\n" + protocols +
+           kFooterRest + std::to_string(ulvamir::SeriesPlan::kMaxTotalRuns) + kFooterAfterRuns;
 }
 
 // Why --trace cannot trace this series, or nothing: it traces one run of one point.

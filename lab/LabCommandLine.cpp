@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "ChartExport.h"
+#include "ChartStyle.h"
 #include "FilePath.h"
 #include "PathText.h"
 #include "SeriesCsv.h"
@@ -97,9 +98,13 @@ bool LabCommandLine::parse(int argc, const char* const* argv) {
                    "as csv (the columns of ulvamir-series --format csv) to FILE")
         ->type_name("FILE")
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    const FigureFormat figure;
+    const QSize pixels = ChartExport::pixelSize(figure);
     app.add_option("--export-plot", exportPlot_,
-                   "write the first plot to FILE by its ending: .png (1600x1000 pixels), .svg "
-                   "(the same size) or .pdf (160x100 mm, text kept as text)")
+                   "write the first plot to FILE by its ending: .png (" +
+                       std::to_string(pixels.width()) + "x" + std::to_string(pixels.height()) +
+                       " pixels), .svg (the same size) or .pdf (" + figure.sizeName() +
+                       " mm, text kept as text)")
         ->type_name("FILE")
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app.add_option("--export-report", exportReport_,
@@ -110,12 +115,16 @@ bool LabCommandLine::parse(int argc, const char* const* argv) {
     std::string size, fontScale, legend;
     app.add_option("--size", size,
                    "the printed size of --export-plot's figure: WIDTHxHEIGHT in millimetres, or "
-                   "a4 (170x105, the text width of an A4 page) or a5 (128x80); default 160x100")
+                   "a4 (" +
+                       FigureFormat::a4().sizeName() + ", the text width of an A4 page) or a5 (" +
+                       FigureFormat::a5().sizeName() + "); default " + figure.sizeName())
         ->type_name("SIZE")
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app.add_option("--font-scale", fontScale,
-                   "every text of the figure times this, 0.8..3 (default 1: 9 pt labels, no text "
-                   "below 8 pt)")
+                   "every text of the figure times this, " + FigureFormat::fontScaleRange() +
+                       " (default " + FigureFormat::written(figure.fontScale) + ": " +
+                       FigureFormat::written(ChartStyle::kLabelPoints) +
+                       " pt labels, no text below 8 pt)")
         ->type_name("SCALE")
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app.add_option("--legend", legend,
