@@ -402,10 +402,6 @@ void SeriesChart::layOut(const QSizeF& size) {
 }
 
 void SeriesChart::placeLegend() {
-    delete legendBox_;
-    legendBox_ = nullptr;
-    legendItems_.clear();
-    legendPoints_ = 0;
     // The plot as Qt Charts last laid it out; a chart never laid out (no size yet) has a
     // plot of about the usual proportions. Outside, Qt Charts' own legend, empty, keeps the
     // legend's room right of the plot, so the plot and the axes are laid out beside it and the
@@ -414,15 +410,37 @@ void SeriesChart::placeLegend() {
     const double width = sized ? size().width() : chartWidth();
     const double height = sized ? size().height() : chartHeight();
     const std::vector<PlotLayout::LegendRow> rows = layout_.legendRows();
+    QRectF plot = plotArea();
+    if (!sized || plot.isEmpty())
+        plot = QRectF(70, 50, width * 0.55, height - 120);
+
+    // Nothing to do when what the legend depends on is as it was (a drawing of a growing
+    // series with the same curves, the plot laid out anew beside an unchanged legend).
+    QStringList key{QString::number(legendInside_), QString::number(fontScale_),
+                    QString::number(width), QString::number(height), QString::number(plot.top())};
+    if (legendInside_)
+        key << QString::number(plot.left()) << QString::number(plot.width())
+            << QString::number(plot.height());
+    for (const PlotLayout::LegendRow& row : rows) {
+        key << QString::number(int(row.kind));
+        if (row.kind == PlotLayout::LegendRow::Kind::Curve) {
+            const PlotLayout::Curve& curve = layout_.curves()[row.curve];
+            key << curve.name << QString::number(curve.colour) << QString::number(curve.style);
+        }
+    }
+    if (legendBox_ && key == legendKey_)
+        return;
+    legendKey_ = key;
+    delete legendBox_;
+    legendBox_ = nullptr;
+    legendItems_.clear();
+    legendPoints_ = 0;
     QLegend* room = legend();
     if (rows.empty() || legendInside_) {
         room->setVisible(false);
         if (rows.empty())
             return;
     }
-    QRectF plot = plotArea();
-    if (!sized || plot.isEmpty())
-        plot = QRectF(70, 50, width * 0.55, height - 120);
 
     // The rows' sizes: a sample (the line with the marker on it), a gap, the name.
     const double wanted = ChartStyle::kLegendPoints * fontScale_;
@@ -445,12 +463,21 @@ void SeriesChart::placeLegend() {
         }
         return tr("… и ещё %1").arg(row.more);
     };
+    // Measured once per text and size (a legend is fitted at several sizes, and laid out
+    // again on every resize).
     const auto textSize = [&](const QString& text, double points) {
+        const QString asked = QString::number(points) + QLatin1Char('|') + text;
+        if (const auto found = textSizes_.constFind(asked); found != textSizes_.cend())
+            return *found;
         QTextDocument document;
         document.setDocumentMargin(0);
         document.setDefaultFont(fontAt(points));
         document.setHtml(text);
-        return QSizeF(document.idealWidth(), document.size().height());
+        const QSizeF size(document.idealWidth(), document.size().height());
+        if (textSizes_.size() > 1000)
+            textSizes_.clear();
+        textSizes_.insert(asked, size);
+        return size;
     };
     PlotLayout::LegendSpace space;
     space.wantedPoints = wanted;

@@ -3,9 +3,12 @@
 
 #include <QChart>
 #include <QColor>
+#include <QHash>
 #include <QPen>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
+#include <QStringList>
 #include <QThreadPool>
 #include <atomic>
 #include <cstdint>
@@ -138,4 +141,6 @@ private:
     double legendPoints_ = 0;
     QGraphicsRectItem* legendBox_ = nullptr; // a child of the chart, holding every row's items
     std::vector<LegendItems> legendItems_;
+    QStringList legendKey_;            // what the legend drawn was laid out from
+    QHash<QString, QSizeF> textSizes_; // of the legend's texts, by size and text
 };
