@@ -473,7 +473,7 @@ bool ProtocolsWindow::apply() {
         showProblem(problem);
         return false;
     }
-    showNote({});
+    showNote(unusedLosses(*setup));
     setup_ = *setup;
     shown_.reset();
     summary_->hide();
@@ -708,6 +708,23 @@ void ProtocolsWindow::chooseExport() {
         else
             showProblem(error);
     });
+}
+
+QString ProtocolsWindow::unusedLosses(const LaneSetup& setup) {
+    if (setup.losses.empty() ||
+        std::any_of(setup.protocols.begin(), setup.protocols.end(),
+                    [](const ulvamir::Protocol* p) { return LaneSetup::duplex(*p); }))
+        return {};
+    const ulvamir::LossScenario scenario = ulvamir::LossScenario::parse(setup.losses);
+    QStringList unused;
+    for (const auto& item : scenario.items())
+        if (item.direction == ulvamir::TraceDirection::BtoA)
+            unused << QString::fromStdString(ulvamir::LossScenario::itemText(item));
+    if (unused.isEmpty())
+        return {};
+    return tr("Сценарий потерь: %1 — от B к A передаёт только блокирующий протокол, а его нет "
+              "среди дорожек, так что эти передачи ничего не меняют")
+        .arg(unused.join(QStringLiteral(", ")));
 }
 
 QString ProtocolsWindow::scenarioProblem(const ulvamir::LossProblem& problem) {

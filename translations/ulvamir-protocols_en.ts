@@ -532,5 +532,9 @@
         <source>(%1 на бит)</source>
         <translation>(%1 a bit)</translation>
     </message>
+    <message>
+        <source>Сценарий потерь: %1 — от B к A передаёт только блокирующий протокол, а его нет среди дорожек, так что эти передачи ничего не меняют</source>
+        <translation>Loss scenario: %1: only the blocking protocol sends from B to A, and no lane runs it, so these transmissions change nothing</translation>
+    </message>
 </context>
 </TS>

@@ -63,6 +63,7 @@ private slots:
     void badScenarioFileIsNamedInRussian();
     void headLinesWrapAtEveryZoom();
     void screenDrawsWhatAFileDraws();
+    void unusedWayIsNoted();
 };
 
 void ProtocolsWindowTest::badFieldChangesNothingElse_data() {
@@ -475,6 +476,35 @@ void ProtocolsWindowTest::screenDrawsWhatAFileDraws() {
                                 .arg(zoom)
                                 .arg(differing)
                                 .arg(pixels)));
+    }
+}
+
+// Items for B -> A hit nothing when no lane runs the blocking protocol (the only one sending
+// that way): the lanes run with the rest of the scenario and a note names those items; with a
+// blocking lane there is nothing to note.
+void ProtocolsWindowTest::unusedWayIsNoted() {
+    const struct {
+        const char* protocols;
+        const char* note; // empty: none
+    } cases[] = {
+        {"go-back-n,selective-repeat", "B3:1, B5:2 — от B к A передаёт только блокирующий"},
+        {"blocking,go-back-n", ""},
+    };
+    for (const auto& c : cases) {
+        ProtocolsWindow window;
+        window.show();
+        LaneSetup setup = small("2:1, B3:1, B5:2");
+        setup.protocols.clear();
+        for (const QString& id : QString::fromUtf8(c.protocols).split(u','))
+            setup.protocols.push_back(ulvamir::ProtocolRegistry::find(id.toStdString()));
+        window.start(setup);
+        QCOMPARE(window.setup().losses, std::string("2:1, B3:1, B5:2"));
+        QVERIFY2(atClock(window, 0), c.protocols);
+        const QString note = QString::fromUtf8(c.note);
+        if (note.isEmpty())
+            QCOMPARE(window.message(), QString());
+        else
+            QVERIFY2(window.message().contains(note), qPrintable(window.message()));
     }
 }
 
