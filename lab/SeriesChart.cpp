@@ -385,6 +385,9 @@ void SeriesChart::draw(const PlotLayout& layout, const std::vector<ShownSeries>&
                     "больше одной на блок; у блокировки — эпизоды переспроса, не больше одного "
                     "на блок.")
                : QString());
+    // Qt Charts' own legend only keeps the room of ours: none of its markers shows.
+    for (QLegendMarker* marker : legend()->markers())
+        marker->setVisible(false);
     placeLegend();
 }
 
@@ -516,8 +519,6 @@ void SeriesChart::placeLegend() {
         at = QPointF(plot.right() - box.width() - 4, plot.top() + 4);
     } else {
         at = QPointF(width - margins().right() - box.width(), plot.top());
-        for (QLegendMarker* marker : room->markers())
-            marker->setVisible(false);
         room->setAlignment(Qt::AlignRight);
         room->setBackgroundVisible(false);
         if (!room->isVisible() || room->minimumWidth() != box.width()) {

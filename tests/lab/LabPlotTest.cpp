@@ -6,6 +6,8 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QGraphicsLayout>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QScatterSeries>
 #include <QToolTip>
@@ -746,6 +748,12 @@ void LabPlotTest::everyCurveKeepsItsOwnMarkerAndDashInGrey() {
         QCOMPARE(entry->marker, int(scatter->markerShape()));
         QCOMPARE(entry->fill, scatter->color());
     }
+    // Drawn again (a growing series), Qt Charts' own legend, which only keeps the legend's
+    // room, still shows none of its markers.
+    chart.setPoints(points);
+    QCOMPARE(chart.legendEntries().size(), std::size_t(15));
+    for (const QLegendMarker* marker : chart.legend()->markers())
+        QVERIFY(!marker->isVisible());
     for (int a = 0; a < 5; ++a)
         for (int b = a + 1; b < 5; ++b)
             QVERIFY2(std::abs(qGray(ChartStyle::colour(a).rgb()) -
