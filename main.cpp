@@ -5,11 +5,13 @@
 
 #include "Language.h"
 #include "MainUnit.h"
+#include "ProgramStart.h"
 #include "SimulatorApplication.h"
 #include "StopUnit.h"
 #include "ViewSettings.h"
 
 int main(int argc, char* argv[]) {
+    const ProgramStart start(QStringLiteral("ulvamir"));
     // The options are read before the application starts, so that --help and a bad option
     // need no display.
     QStringList arguments;
@@ -33,7 +35,7 @@ int main(int argc, char* argv[]) {
         QStringLiteral("LANGUAGE"));
     parser.addOption(langOption);
     if (!parser.parse(arguments)) {
-        std::fprintf(stderr, "ulvamir: %s\n", qPrintable(parser.errorText()));
+        start.tell(parser.errorText());
         return 2;
     }
     if (parser.isSet(helpOption)) {
@@ -43,8 +45,8 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     if (!parser.positionalArguments().isEmpty()) {
-        std::fprintf(stderr, "ulvamir: unexpected argument '%s'\n",
-                     qPrintable(parser.positionalArguments().front().left(40)));
+        start.tell(QStringLiteral("unexpected argument '%1'")
+                       .arg(parser.positionalArguments().front().left(40)));
         return 2;
     }
     std::optional<int> zoom;
@@ -52,7 +54,7 @@ int main(int argc, char* argv[]) {
         QString error;
         zoom = ViewSettings::parseZoom(parser.value(zoomOption), &error);
         if (!zoom) {
-            std::fprintf(stderr, "ulvamir: %s\n", qPrintable(error));
+            start.tell(error);
             return 2;
         }
     }
@@ -61,17 +63,14 @@ int main(int argc, char* argv[]) {
     if (parser.isSet(langOption)) {
         const std::optional<Language::Code> given = Language::parse(parser.value(langOption));
         if (!given) {
-            std::fprintf(stderr, "ulvamir: %s\n",
-                         qPrintable(Language::refusal(parser.value(langOption))));
+            start.tell(Language::refusal(parser.value(langOption)));
             return 2;
         }
         language = *given;
     }
 
     SimulatorApplication application(argc, argv, language);
-    application.setDesktopFileName(QStringLiteral("ulvamir"));
-    QApplication::setOrganizationName(QStringLiteral("Ulvamir"));
-    QApplication::setApplicationName(QStringLiteral("ulvamir"));
+    start.identify();
 
     QSettings settings;
     ViewSettings view = ViewSettings::load(settings);

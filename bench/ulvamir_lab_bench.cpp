@@ -3,9 +3,9 @@
 //
 // The lab window is built as the program builds it, shown on the offscreen platform, and its
 // form filled from the options given (those of ulvamir-lab, such as --p 0:99999 --N 10 --runs
-// 1). A repeating 5 ms timer on the window's thread measures how late each of its ticks comes
-// from Start until the series has finished and its last points are drawn. Prints the points,
-// the seconds, the worst, median and mean lag, and the peak resident memory.
+// 1), and painted once. A repeating 5 ms timer on the window's thread measures how late each
+// of its ticks comes from Start until the series has finished and its last points are drawn. Prints
+// the points, the seconds, the worst, median and mean lag, and the peak resident memory.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -36,6 +36,10 @@ int main(int argc, char* argv[]) {
     LabWindow window(LabWindow::Memory::Untouched);
     window.form()->setFromOptions(commandLine.texts());
     window.show();
+    // Painted once before Start, as a window is by the time a person presses Start: the first
+    // paint (fonts, every widget) is not part of a series.
+    QCoreApplication::processEvents();
+    window.repaint();
 
     std::vector<double> lags;
     QElapsedTimer sinceTick, total;

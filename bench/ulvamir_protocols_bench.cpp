@@ -7,11 +7,14 @@
 // far (to steps 10^5, 10^6 and 3 * 10^6, each a move of every lane through hundreds of
 // thousands of traced steps), scrolls back to early steps (rows made again from checkpoints)
 // and follows the clock again, once a second in turn. A repeating 5 ms timer on the window's
-// thread measures how late each tick comes. Prints the steps reached, the seconds, the worst,
-// median and mean lag and the peak resident memory.
+// thread measures how late each tick comes, from the moment the window is on screen (shown and
+// painted once, as a user sees it before starting) to the end. Prints the steps reached, the
+// seconds, the worst, median and mean lag, the peak resident memory, and apart from the lag
+// how long the window took to come up (its first paint: fonts loaded, the form laid out).
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -36,9 +39,16 @@ int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    QElapsedTimer coming;
+    coming.start();
     ProtocolsWindow window;
     window.resize(1600, 1000);
     window.show();
+    // On screen: exposed, and the events of its first paint handled.
+    while (!window.windowHandle() || !window.windowHandle()->isExposed())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    QCoreApplication::processEvents();
+    const double upMs = coming.nsecsElapsed() / 1e6;
     LaneSetup setup;
     setup.N = 10000000;
     setup.h = 1000;
@@ -98,11 +108,11 @@ int main(int argc, char* argv[]) {
     for (const double lag : lags)
         sum += lag;
     std::printf("clock\t%lld\nseconds\t%.3f\nworst_lag_ms\t%.1f\nmedian_lag_ms\t%.1f\n"
-                "mean_lag_ms\t%.2f\npeak_rss_kb\t%ld\n",
+                "mean_lag_ms\t%.2f\npeak_rss_kb\t%ld\nwindow_up_ms\t%.1f\n",
                 static_cast<long long>(window.shown() ? window.shown()->clock : -1),
                 total.elapsed() / 1000.0, sorted.empty() ? 0.0 : sorted.back(),
                 sorted.empty() ? 0.0 : sorted[sorted.size() / 2],
                 lags.empty() ? 0.0 : sum / static_cast<double>(lags.size()),
-                ProcessStatus::kilobytes("VmHWM"));
+                ProcessStatus::kilobytes("VmHWM"), upMs);
     return 0;
 }

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "ProtocolRegistry.h"
+#include "RunParameters.h"
+#include "SeriesPlan.h"
 
 namespace {
 bool parse(const char* text, long long min, long long max, long long& value) {
@@ -18,8 +20,12 @@ bool parse(const char* text, long long min, long long max, long long& value) {
 
 int main(int argc, char** argv) {
     long long v[5];
-    const long long max[5] = {2147483647, 50, 2147483647, 10000000, 4294967295};
-    const long long min[5] = {0, 5, 0, 1, 0};
+    // N, k, p, h within the run's limits; the seed within the series'.
+    using ulvamir::RunParameters;
+    const long long min[5] = {RunParameters::kMinN, RunParameters::kMinK, RunParameters::kMinP,
+                              RunParameters::kMinH, 0};
+    const long long max[5] = {RunParameters::kMaxN, RunParameters::kMaxK, RunParameters::kMaxP,
+                              RunParameters::kMaxH, ulvamir::SeriesPlan::kMaxSeed};
     bool ok = argc == 6 || argc == 7;
     const ulvamir::Protocol* protocol = argc == 7 ? ulvamir::ProtocolRegistry::find(argv[6])
                                                   : &ulvamir::ProtocolRegistry::standard();
@@ -27,11 +33,12 @@ int main(int argc, char** argv) {
     for (int i = 0; ok && i < 5; ++i)
         ok = parse(argv[i + 1], min[i], max[i], v[i]);
     if (!ok) {
-        std::fprintf(stderr,
-                     "usage: ulvamir-series-bench N k p h seed [protocol] (N, p >= 0; k 5..50; h "
-                     "1..10000000; protocol one of %s, default %s)\n",
-                     ulvamir::ProtocolRegistry::idList().c_str(),
-                     std::string(ulvamir::ProtocolRegistry::standard().id).c_str());
+        std::fprintf(
+            stderr,
+            "usage: ulvamir-series-bench N k p h seed [protocol] (N, p >= 0; k %lld..%lld; "
+            "h %lld..%lld; protocol one of %s, default %s)\n",
+            min[1], max[1], min[3], max[3], ulvamir::ProtocolRegistry::idList().c_str(),
+            std::string(ulvamir::ProtocolRegistry::standard().id).c_str());
         return 2;
     }
     const ulvamir::RunParameters params = ulvamir::RunParameters::validate(

@@ -34,7 +34,6 @@ namespace {
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitSignal = 128; // + the signal's number, as the shell reports a signal
-const char* const kUsageHint = "Run with --help for more information.";
 
 // The signal that asked the command to end, 0 while none has.
 std::atomic<int> interrupted{0};
@@ -63,7 +62,7 @@ void catchSignals() {
 }
 
 int usageError(const std::string& message) {
-    std::cerr << message << '\n' << kUsageHint << '\n';
+    std::cerr << message << '\n' << ulvamir::SeriesOptions::kUsageHint << '\n';
     return kExitUsage;
 }
 
@@ -129,7 +128,10 @@ const char* const kFooterRest =
     "(0-based) of every point uses seed S + i (mod 2^32), the same seeds at every point, so\n"
     "differences between points are not blurred by different random numbers. With --runs 1\n"
     "--seed S the counts are exactly those of the simulator's run with seed S. A series of\n"
-    "more than 1000000 runs is refused. Results are the same for every --jobs.\n"
+    "more than ";
+// ... SeriesPlan::kMaxTotalRuns, then:
+const char* const kFooterAfterRuns =
+    " runs is refused. Results are the same for every --jobs.\n"
     "\n"
     "--losses LIST runs every run under that loss scenario instead of the generator: the\n"
     "transmissions named (BLOCK:ATTEMPT, blocks from 0, attempts from 1; B in front for the\n"
@@ -178,7 +180,8 @@ std::string footer() {
            std::to_string(ulvamir::SeriesPlan::kOfferedP.size()) +
            " offered values of p, the default: " + offered +
            ".\n\nProtocols (--protocol, default " +
-           std::string(ulvamir::ProtocolRegistry::standard().id) + "):\n" + protocols + kFooterRest;
+           std::string(ulvamir::ProtocolRegistry::standard().id) + "):\n" + protocols +
+           kFooterRest + std::to_string(ulvamir::SeriesPlan::kMaxTotalRuns) + kFooterAfterRuns;
 }
 
 // Why --trace cannot trace this series, or nothing: it traces one run of one point.
@@ -244,10 +247,7 @@ int SeriesCommand::run(int argc, char** argv,
     CLI::App app{kDescription, "ulvamir-series"};
     app.footer(footer());
     app.allow_extras();
-    app.set_help_flag("--help", "print this help and exit");
-    app.set_version_flag("--version", std::string("ulvamir-series ") + ULVAMIR_VERSION,
-                         "print \"ulvamir-series <version>\" and exit");
-    app.get_formatter()->column_width(24);
+    ulvamir::SeriesOptions::describeProgram(app, "ulvamir-series");
 
     ulvamir::SeriesOptions options;
     options.addTo(app);

@@ -14,6 +14,15 @@
 //  - Once Nsent >= N - h no draw is made any more and the remaining blocks are clean steps.
 // A traced run (BlockingStep) takes the engine's steps one by one instead, with the engine's
 // own error pass, and ends with the same counts and the same generator state.
+//
+// Theory (docs/theory.md). q = hits(p) / 32768 is the chance that one position is hit; a
+// clean normal step makes 2 (k + 5) tests, so it starts an episode with chance
+// P = 1 - (1 - q)^(2 (k + 5)). An episode takes h new blocks (the erroring one and h - 1
+// blocking steps) and h + 1 extra loop steps (h repetitions and the return). Only the first
+// N - h blocks can carry errors, and the blocks between episodes form a geometric run of mean
+// (1 - P) / P, so one renewal cycle takes h - 1 + 1 / P blocks on average:
+// Nres = (N - h) / (h - 1 + 1 / P), steps = N + Nres (h + 1). As N grows the throughput
+// N / steps tends to (1 + (h - 1) P) / (1 + 2 h P).
 #include "BlockingRun.h"
 
 #include <algorithm>
@@ -23,14 +32,12 @@
 #include "RandomSource.h"
 #include "RunDriver.h"
 #include "SteppedRun.h"
+#include "Theory.h"
 #include "TranslatableText.h"
 
 namespace ulvamir {
 
 namespace {
-std::unique_ptr<ProtocolRun> make(const RunParameters& params) {
-    return std::make_unique<BlockingRun>(params);
-}
 RunRefusal runsAlways(const RunParameters&) {
     return {}; // every episode delivers h blocks, so every run ends
 }
@@ -45,8 +52,8 @@ const Protocol BlockingRun::kProtocol{
     ULVAMIR_TRANSLATABLE(
         "Protocol", "эпизод: <i>h</i> новых блоков за 2<i>h</i> + 1 шагов; ошибка в любую сторону "
                     "останавливает обе"),
-    make,
-    Theory::at,
+    Protocol::make<BlockingRun>,
+    BlockingRun::theory,
     runsAlways};
 
 // The display-free run: one advance per clean step, or per episode (jumped over whole), or
@@ -60,11 +67,7 @@ public:
     bool done() const { return sent_ >= N_; }
     std::int64_t delivered() const { return sent_; }
     RunCounts counts() const {
-        RunCounts counts;
-        counts.Nres = episodes_;
-        counts.Nsent = static_cast<std::int32_t>(sent_);
-        counts.steps = steps_;
-        return counts;
+        return {.Nres = episodes_, .Nsent = static_cast<std::int32_t>(sent_), .steps = steps_};
     }
 
     void advance(NoTrace&) {
@@ -112,6 +115,19 @@ RunCounts BlockingRun::run(const RunChannel& channel, const std::atomic<bool>* c
 
 std::unique_ptr<TracedRun> BlockingRun::traced(const RunChannel& channel) const {
     return std::make_unique<SteppedRun<BlockingStep>>(channel, BlockingStep(params_, channel));
+}
+
+TheoryValues BlockingRun::theory(std::int32_t k, std::int32_t p, std::int32_t h, std::int32_t N) {
+    TheoryValues v;
+    v.q = Theory::hitChance(p);
+    v.P = Theory::chanceOfAnyHit(v.q, 2 * RunParameters::blockLength(k));
+    if (N > h && v.P > 0)
+        v.Nres = (static_cast<double>(N) - h) / (static_cast<double>(h) - 1.0 + 1.0 / v.P);
+    v.steps = static_cast<double>(N) + v.Nres * (static_cast<double>(h) + 1.0);
+    v.throughput = N == 0 ? 1.0 : static_cast<double>(N) / v.steps;
+    // N / steps with Nres = N / (h - 1 + 1 / P) as N grows.
+    v.limit = (1.0 + (h - 1.0) * v.P) / (1.0 + 2.0 * h * v.P);
+    return v;
 }
 
 } // namespace ulvamir

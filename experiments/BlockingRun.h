@@ -9,6 +9,7 @@
 #include "ProtocolRun.h"
 #include "RunCounts.h"
 #include "RunParameters.h"
+#include "Theory.h"
 
 namespace ulvamir {
 
@@ -32,6 +33,10 @@ public:
     std::unique_ptr<TracedRun> traced(const RunChannel& channel) const override;
 
     const RunParameters& parameters() const { return params_; }
+
+    // The expected values for one point (validated parameters: k 5..50, N >= 0, p >= 0,
+    // h >= 1).
+    static TheoryValues theory(std::int32_t k, std::int32_t p, std::int32_t h, std::int32_t N);
 
 private:
     class FastStep;

@@ -45,11 +45,7 @@ public:
     bool done() const { return sent_ >= N_; }
     std::int64_t delivered() const { return sent_; }
     RunCounts counts() const {
-        RunCounts counts;
-        counts.Nres = nres_;
-        counts.Nsent = static_cast<std::int32_t>(sent_);
-        counts.steps = steps_;
-        return counts;
+        return {.Nres = nres_, .Nsent = static_cast<std::int32_t>(sent_), .steps = steps_};
     }
 
     template <class Trace> void advance(Trace& trace) {

@@ -1,6 +1,7 @@
-// What the three classic ARQ runs share: the one-way channel, its draws and its limits.
+// What the classic ARQ runs share: the one-way channel, its draws and its limits.
 #include "ClassicRun.h"
 
+#include "ClassicTheory.h"
 #include "RunDriver.h"
 
 #include <algorithm>
@@ -15,16 +16,12 @@ ClassicRun::ClassicRun(const RunParameters& params, const Protocol& protocol)
     : params_(params), protocol_(protocol),
       pass_(params.p(), RunParameters::blockLength(params.k())),
       chunk_(RunDriver::chunkFor(pass_.draws())),
-      streakLimit_(streakLimit(blockHitChance(params.k(), params.p()))) {}
-
-double ClassicRun::blockHitChance(std::int32_t k, std::int32_t p) {
-    return Theory::chanceOfAnyHit(Theory::hitChance(p), RunParameters::blockLength(k));
-}
+      streakLimit_(streakLimit(ClassicTheory::blockHitChance(params.k(), params.p()))) {}
 
 RunRefusal ClassicRun::refusal(const RunParameters& params, TheoryOf theory) {
     if (params.N() == 0)
         return {}; // nothing to send: the run takes no step
-    const double clean = 1.0 - blockHitChance(params.k(), params.p());
+    const double clean = 1.0 - ClassicTheory::blockHitChance(params.k(), params.p());
     if (clean < kMinCleanChance)
         return {RunRefusal::Reason::BlocksNeverGetThrough, clean, kMinCleanChance};
     const double steps = theory(params.k(), params.p(), params.h(), params.N()).steps;
@@ -52,19 +49,8 @@ void ClassicRun::endless(std::uint32_t seed) const {
                   "in a cycle that always hits",
                   static_cast<int>(protocol_.id.size()), protocol_.id.data(), params_.k(),
                   params_.p(), params_.h(), params_.N(), seed, static_cast<long long>(streakLimit_),
-                  kStreakBits, blockHitChance(params_.k(), params_.p()));
+                  kStreakBits, ClassicTheory::blockHitChance(params_.k(), params_.p()));
     throw std::runtime_error(text);
-}
-
-TheoryValues ClassicRun::base(std::int32_t k, std::int32_t p, std::int32_t) {
-    TheoryValues v;
-    v.q = Theory::hitChance(p);
-    v.P = Theory::chanceOfAnyHit(v.q, RunParameters::blockLength(k));
-    return v;
-}
-
-void ClassicRun::finish(TheoryValues& v, std::int32_t N) {
-    v.throughput = N == 0 ? 1.0 : static_cast<double>(N) / v.steps;
 }
 
 } // namespace ulvamir

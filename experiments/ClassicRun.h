@@ -1,4 +1,4 @@
-// What the three classic ARQ runs share: the one-way channel, its draws and its limits.
+// What the classic ARQ runs share: the one-way channel, its draws and its limits.
 #pragma once
 
 #include <cstdint>
@@ -31,8 +31,6 @@ public:
     // generator that hits every time meets it soon.
     static constexpr int kStreakBits = 100;
 
-    // The chance that one block of k + 5 characters is hit.
-    static double blockHitChance(std::int32_t k, std::int32_t p);
     // The refusal of a classic protocol whose expected values are `theory`: a block that
     // almost never gets through, or more expected steps than kMaxExpectedSteps, each protocol
     // by its own expectation.
@@ -45,9 +43,6 @@ public:
     // The streak of hit transmissions that ends a run at this chance P1 of a hit: the smallest
     // L >= 1 with P1^L <= 2^-kStreakBits (1 when every transmission is hit).
     static std::int64_t streakLimit(double blockHit);
-    // Theory values common to the three: q, P (= P1), and the throughput from steps.
-    static TheoryValues base(std::int32_t k, std::int32_t p, std::int32_t N);
-    static void finish(TheoryValues& v, std::int32_t N);
 
     const RunParameters& parameters() const { return params_; }
     const PassDraws& pass() const { return pass_; }

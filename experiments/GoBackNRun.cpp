@@ -15,6 +15,7 @@
 
 #include <algorithm>
 
+#include "ClassicTheory.h"
 #include "GoBackNStep.h"
 #include "NoTrace.h"
 #include "RunDriver.h"
@@ -22,12 +23,6 @@
 #include "TranslatableText.h"
 
 namespace ulvamir {
-
-namespace {
-std::unique_ptr<ProtocolRun> make(const RunParameters& params) {
-    return std::make_unique<GoBackNRun>(params);
-}
-} // namespace
 
 const Protocol GoBackNRun::kProtocol{
     "go-back-n",
@@ -39,7 +34,7 @@ const Protocol GoBackNRun::kProtocol{
         "Protocol",
         "передача идёт без пауз; ошибка стоит <i>h</i> + 1 шагов: блок с ошибкой и <i>h</i> "
         "посланных за ним блоков повторяются"),
-    make,
+    Protocol::make<GoBackNRun>,
     GoBackNRun::theory,
     ClassicRun::refusal<GoBackNRun::theory>};
 
@@ -60,11 +55,9 @@ public:
     bool done() const { return delivered_ >= N_; }
     std::int64_t delivered() const { return delivered_; }
     RunCounts counts() const {
-        RunCounts counts;
-        counts.Nres = transmissions_ - delivered_;
-        counts.Nsent = static_cast<std::int32_t>(delivered_);
-        counts.steps = steps_;
-        return counts;
+        return {.Nres = transmissions_ - delivered_,
+                .Nsent = static_cast<std::int32_t>(delivered_),
+                .steps = steps_};
     }
 
     void advance(NoTrace&) {
@@ -109,16 +102,12 @@ std::unique_ptr<TracedRun> GoBackNRun::traced(const RunChannel& channel) const {
 }
 
 TheoryValues GoBackNRun::theory(std::int32_t k, std::int32_t p, std::int32_t h, std::int32_t N) {
-    TheoryValues v = base(k, p, N);
-    const double n = N, clean = 1.0 - v.P;
-    // sum_{m=0}^{N-1} min(h, m): the blocks that follow each block, up to h.
-    const double H = h, last = n - 1.0;
-    const double following =
-        N == 0 ? 0.0 : (last <= H ? last * n / 2.0 : H * (H + 1.0) / 2.0 + H * (last - H));
-    v.Nres = N == 0 ? 0.0 : v.P / clean * (n + following);
+    TheoryValues v = ClassicTheory::start(k, p);
+    const double n = N, clean = 1.0 - v.P, H = h;
+    v.Nres = ClassicTheory::retransmissionsResent(v.P, h, N);
     v.steps = N == 0 ? 0.0 : n * (1.0 + H * v.P) / clean;
     v.limit = clean / (1.0 + H * v.P);
-    finish(v, N);
+    ClassicTheory::finish(v, N);
     return v;
 }
 

@@ -5,11 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ClassicChannel.h"
-#include "ClassicRun.h"
-#include "FlightRing.h"
-#include "RunCounts.h"
-#include "TraceStep.h"
+#include "ClassicStep.h"
 
 namespace ulvamir {
 
@@ -22,22 +18,14 @@ namespace ulvamir {
 // ends at the step that delivers block N - 1. This is the rule the display-free runs of
 // GoBackNRun and WindowedGoBackNRun follow in closed steps, with the same draws in the same
 // order: one block pass per transmission.
-class GoBackNStep {
+class GoBackNStep : public ClassicStep {
 public:
     GoBackNStep(const ClassicRun& run, const RunChannel& channel, std::int64_t window)
-        : run_(&run), channel_(run.pass(), channel), N_(run.parameters().N()),
-          c_(std::int64_t{run.parameters().h()} + 1), w_(std::min(window, c_)), ring_(c_),
+        : ClassicStep(run, channel), w_(std::min(window, std::int64_t{run.parameters().h()} + 1)),
           attempts_(static_cast<std::size_t>(w_), 0) {}
 
-    bool done() const { return expected_ >= N_; }
     std::int64_t delivered() const { return expected_; }
-    RunCounts counts() const {
-        RunCounts counts;
-        counts.Nres = transmissions_ - expected_;
-        counts.Nsent = static_cast<std::int32_t>(expected_);
-        counts.steps = step_;
-        return counts;
-    }
+    RunCounts counts() const { return countsOf(expected_, expected_); }
 
     template <class Trace> void advance(Trace& trace) {
         ++step_;
@@ -67,49 +55,21 @@ public:
                 tries = 0;
             }
             sent.attempt = ++tries;
-            ++transmissions_;
-            hit = channel_.send(sent.block, sent.attempt);
-            if (sent.block != expected_) {
+            hit = send(sent);
+            // Any other block than the expected one is thrown away unanswered.
+            if (sent.block != expected_)
                 action = ReceiverAction::Discard;
-            } else if (!hit) {
-                action = ReceiverAction::Accept;
-                reply = FlightRing::kAck;
-                ++expected_;
-                streak_ = 0;
-            } else {
-                action = ReceiverAction::Discard;
-                reply = FlightRing::kNak;
-                // The same block hit again: its retries may be caught in a cycle of the
-                // generator that always hits.
-                if (channel_.drawn() && ++streak_ == run_->streakLimit())
-                    run_->endless(channel_.seed());
-            }
+            else
+                reply = takeExpected(hit, action);
         }
         ring_.put(step_, sent, reply);
-        if constexpr (Trace::kTracing) {
-            TraceStep event;
-            event.step = step_;
-            event.block = sent.block;
-            event.attempt = sent.attempt;
-            event.hit = hit;
-            event.action = action;
-            if (answered)
-                event.answers = std::span<const TraceAnswer>(&answer, 1);
-            event.acknowledged = acknowledged_;
-            event.inFlight = ring_.inFlight(step_);
-            event.next = highest_ + 1;
-            event.expected = expected_;
-            trace.step(event);
-        }
+        if constexpr (Trace::kTracing)
+            trace.step(report(sent, hit, action, answered ? &answer : nullptr, highest_ + 1));
     }
 
 private:
-    const ClassicRun* run_;
-    ClassicChannel channel_;
-    std::int64_t N_, c_, w_;
-    std::int64_t step_ = 0, next_ = 0, acknowledged_ = 0, expected_ = 0, highest_ = -1;
-    std::int64_t transmissions_ = 0, streak_ = 0;
-    FlightRing ring_;
+    std::int64_t w_;
+    std::int64_t next_ = 0, highest_ = -1;
     std::vector<std::int32_t> attempts_; // sendings so far of block b, at b mod w
 };
 

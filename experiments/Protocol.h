@@ -43,6 +43,11 @@ struct ProtocolValues {
 // A protocol is a constant of this type, defined in its own files and listed in
 // ProtocolRegistry; the runner, the outputs, the command and the lab use only these fields.
 struct Protocol {
+    // The makeRun of a protocol whose run class Run is made from the point's parameters alone.
+    template <class Run> static std::unique_ptr<ProtocolRun> make(const RunParameters& params) {
+        return std::make_unique<Run>(params);
+    }
+
     std::string_view id;     // the name on the command line and in the outputs: "go-back-n"
     std::string_view nameRu; // for the lab, UTF-8: "Возврат на N"
     std::string_view nameEn; // for the help text: "go-back-N"

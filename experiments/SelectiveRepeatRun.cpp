@@ -20,6 +20,7 @@
 //  - E steps = E S0 + E D. The textbook throughput 1 - P1 is its limit as N grows.
 #include "SelectiveRepeatRun.h"
 
+#include "ClassicTheory.h"
 #include "NoTrace.h"
 #include "RunDriver.h"
 #include "SelectiveRepeatStep.h"
@@ -32,9 +33,6 @@
 namespace ulvamir {
 
 namespace {
-std::unique_ptr<ProtocolRun> make(const RunParameters& params) {
-    return std::make_unique<SelectiveRepeatRun>(params);
-}
 
 // E D of the comment above. For each a the inner sum over b is summed in closed form:
 // the b <= i0 terms are (i0 + 1)(1 - y^m), and the others
@@ -79,7 +77,7 @@ const Protocol SelectiveRepeatRun::kProtocol{
     "1 − <i>P</i><sub>1</sub>",
     ULVAMIR_TRANSLATABLE("Protocol",
                          "повторяется только искажённый блок; приёмник хранит остальные"),
-    make,
+    Protocol::make<SelectiveRepeatRun>,
     SelectiveRepeatRun::theory,
     ClassicRun::refusal<SelectiveRepeatRun::theory>};
 
@@ -100,11 +98,9 @@ public:
     bool done() const { return sentNew_ >= N_ && pending_ == 0; }
     std::int64_t delivered() const { return sentNew_ - pending_; }
     RunCounts counts() const {
-        RunCounts counts;
-        counts.Nres = transmissions_ - sentNew_;
-        counts.Nsent = static_cast<std::int32_t>(delivered());
-        counts.steps = lastDelivery_;
-        return counts;
+        return {.Nres = transmissions_ - sentNew_,
+                .Nsent = static_cast<std::int32_t>(delivered()),
+                .steps = lastDelivery_};
     }
 
     void advance(NoTrace&) {
@@ -165,13 +161,13 @@ std::unique_ptr<TracedRun> SelectiveRepeatRun::traced(const RunChannel& channel)
 
 TheoryValues SelectiveRepeatRun::theory(std::int32_t k, std::int32_t p, std::int32_t h,
                                         std::int32_t N) {
-    TheoryValues v = base(k, p, N);
+    TheoryValues v = ClassicTheory::start(k, p);
     const double n = N, clean = 1.0 - v.P;
     const std::int64_t m = std::min<std::int64_t>(N, std::int64_t{h} + 1);
     v.Nres = N == 0 ? 0.0 : n * v.P / clean;
     v.steps = N == 0 ? 0.0 : n / clean - static_cast<double>(m) * v.P / clean + tailMean(v.P, h, m);
     v.limit = clean;
-    finish(v, N);
+    ClassicTheory::finish(v, N);
     return v;
 }
 

@@ -5,11 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ClassicChannel.h"
-#include "ClassicRun.h"
-#include "FlightRing.h"
-#include "RunCounts.h"
-#include "TraceStep.h"
+#include "ClassicStep.h"
 
 namespace ulvamir {
 
@@ -20,21 +16,13 @@ namespace ulvamir {
 // the blocks it keeps right behind it), or keeps in its buffer when an earlier block is still
 // missing. The run ends at the step where the receiver has every block. One block pass per
 // transmission, as SelectiveRepeatRun draws.
-class SelectiveRepeatStep {
+class SelectiveRepeatStep : public ClassicStep {
 public:
     SelectiveRepeatStep(const ClassicRun& run, const RunChannel& channel)
-        : run_(&run), channel_(run.pass(), channel), N_(run.parameters().N()),
-          ring_(std::int64_t{run.parameters().h()} + 1) {}
+        : ClassicStep(run, channel) {}
 
-    bool done() const { return expected_ >= N_; }
     std::int64_t delivered() const { return expected_ + static_cast<std::int64_t>(buffer_.size()); }
-    RunCounts counts() const {
-        RunCounts counts;
-        counts.Nres = transmissions_ - next_;
-        counts.Nsent = static_cast<std::int32_t>(delivered());
-        counts.steps = step_;
-        return counts;
-    }
+    RunCounts counts() const { return countsOf(next_, delivered()); }
 
     template <class Trace> void advance(Trace& trace) {
         ++step_;
@@ -59,17 +47,15 @@ public:
         ReceiverAction action = ReceiverAction::None;
         std::uint8_t reply = FlightRing::kNone;
         if (sent.block >= 0) {
-            ++transmissions_;
-            hit = channel_.send(sent.block, sent.attempt);
+            hit = send(sent);
             if (hit) {
                 action = ReceiverAction::Discard;
                 reply = FlightRing::kNak;
                 // A run that never ends delivers nothing from some step on.
-                if (channel_.drawn() && ++streak_ == run_->streakLimit())
-                    run_->endless(channel_.seed());
+                hitAgain();
             } else {
                 reply = FlightRing::kAck;
-                streak_ = 0;
+                through();
                 if (sent.block == expected_) {
                     action = ReceiverAction::Accept;
                     ++expected_;
@@ -89,30 +75,14 @@ public:
         }
         ring_.put(step_, sent, reply);
         if constexpr (Trace::kTracing) {
-            TraceStep event;
-            event.step = step_;
-            event.block = sent.block;
-            event.attempt = sent.attempt;
-            event.hit = hit;
-            event.action = action;
-            if (answered)
-                event.answers = std::span<const TraceAnswer>(&answer, 1);
-            event.acknowledged = acknowledged_;
-            event.inFlight = ring_.inFlight(step_);
-            event.next = next_;
-            event.expected = expected_;
+            TraceStep event = report(sent, hit, action, answered ? &answer : nullptr, next_);
             event.buffered = buffer_;
             trace.step(event);
         }
     }
 
 private:
-    const ClassicRun* run_;
-    ClassicChannel channel_;
-    std::int64_t N_;
-    std::int64_t step_ = 0, next_ = 0, acknowledged_ = 0, expected_ = 0;
-    std::int64_t transmissions_ = 0, streak_ = 0;
-    FlightRing ring_;
+    std::int64_t next_ = 0;
     std::vector<std::int64_t> buffer_; // good blocks behind a missing one, ascending
 };
 

@@ -13,24 +13,13 @@
 
 #include "ProtocolRegistry.h"
 #include "SeriesColumns.h"
+#include "TextFields.h"
 
 namespace ulvamir {
 
 namespace {
 
 using Kind = CsvProblem::Kind;
-
-std::vector<std::string> fields(const std::string& line, char separator = ',') {
-    std::vector<std::string> parts;
-    std::string::size_type from = 0;
-    while (true) {
-        const auto at = line.find(separator, from);
-        parts.push_back(line.substr(from, at == std::string::npos ? std::string::npos : at - from));
-        if (at == std::string::npos)
-            return parts;
-        from = at + 1;
-    }
-}
 
 [[noreturn]] void fail(CsvProblem problem) {
     throw SeriesCsvError(std::move(problem));
@@ -217,7 +206,7 @@ void SeriesCsv::read(std::istream& in, const std::function<void(std::size_t colu
     const bool spreadsheet =
         line.find(',') == std::string::npos && line.find(';') != std::string::npos;
     const char separator = spreadsheet ? ';' : ',';
-    const std::vector<std::string> header = fields(line, separator);
+    const std::vector<std::string> header = TextFields::split(line, separator);
     std::map<std::string, std::size_t> at;
     for (std::size_t i = 0; i < header.size(); ++i)
         if (!at.emplace(header[i], i).second)
@@ -238,7 +227,7 @@ void SeriesCsv::read(std::istream& in, const std::function<void(std::size_t colu
         chomp(line);
         if (line.empty() && in.peek() == std::char_traits<char>::eof())
             break; // the last line's end
-        std::vector<std::string> values = fields(line, separator);
+        std::vector<std::string> values = TextFields::split(line, separator);
         if (spreadsheet)
             for (std::string& value : values)
                 std::replace(value.begin(), value.end(), ',', '.');

@@ -3,6 +3,7 @@
 // A LIST is comma-separated items; an item is a whole number or an inclusive range a:b or
 // a:b:step. Every message names the option and the rule broken, in one line.
 #include "SeriesOptions.h"
+#include "TextFields.h"
 
 #include <CLI/CLI.hpp>
 
@@ -162,18 +163,6 @@ std::int64_t number(const std::string& option, const std::string& text, std::int
     return value;
 }
 
-std::vector<std::string> split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::string::size_type from = 0;
-    while (true) {
-        const auto at = text.find(separator, from);
-        parts.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
-        if (at == std::string::npos)
-            return parts;
-        from = at + 1;
-    }
-}
-
 void checkValues(const std::string& option, const std::vector<std::int32_t>& values,
                  std::int64_t min, std::int64_t max) {
     if (values.empty())
@@ -229,13 +218,16 @@ void checkProtocols(const SeriesPlan& plan) {
             }
 }
 
-// Every item of a scenario must name a block of every point's run: the smallest N stands
-// for all.
+// Every item of a scenario must name a block of every point's run (the smallest N stands
+// for all), and a direction one of the series' protocols sends.
 void checkLosses(const SeriesPlan& plan) {
     if (!plan.losses || plan.N.empty())
         return;
-    if (const auto problem =
-            plan.losses->problem(*std::min_element(plan.N.begin(), plan.N.end()))) {
+    std::optional<LossProblem> problem =
+        plan.losses->problem(*std::min_element(plan.N.begin(), plan.N.end()));
+    if (!problem)
+        problem = plan.losses->unusedProblem(plan.protocols);
+    if (problem) {
         OptionProblem refused;
         refused.option = "--losses";
         refused.kind = Kind::BadLosses;
@@ -317,11 +309,11 @@ std::vector<std::int32_t> SeriesOptions::parseList(const std::string& option,
                                                    const std::string& text, std::int64_t min,
                                                    std::int64_t max) {
     std::vector<std::int32_t> values;
-    for (const std::string& rawItem : split(text, ',')) {
+    for (const std::string& rawItem : TextFields::split(text, ',')) {
         const std::string item = trimmed(rawItem);
         if (item.empty())
             refuse(option, Kind::EmptyItem, text);
-        const std::vector<std::string> parts = split(item, ':');
+        const std::vector<std::string> parts = TextFields::split(item, ':');
         if (parts.size() > 3 || std::any_of(parts.begin(), parts.end(), [](const std::string& p) {
                 return trimmed(p).empty();
             }))
@@ -373,6 +365,13 @@ bool SeriesOptions::given(const std::string& option) const {
         return false;
     const CLI::Option* o = app_->get_option_no_throw(option);
     return o != nullptr && o->count() > 0;
+}
+
+void SeriesOptions::describeProgram(CLI::App& app, const std::string& program) {
+    app.set_help_flag("--help", "print this help and exit");
+    app.set_version_flag("--version", program + " " + ULVAMIR_VERSION,
+                         "print \"" + program + " <version>\" and exit");
+    app.get_formatter()->column_width(24);
 }
 
 void SeriesOptions::parseCommandLine(CLI::App& app, int argc, const char* const* argv) {
@@ -440,7 +439,7 @@ void SeriesOptions::parseCommandLine(CLI::App& app, int argc, const char* const*
 
 std::vector<const Protocol*> SeriesOptions::parseProtocols(const std::string& text) {
     std::vector<const Protocol*> protocols;
-    for (const std::string& rawItem : split(text, ',')) {
+    for (const std::string& rawItem : TextFields::split(text, ',')) {
         const std::string item = trimmed(rawItem);
         if (item.empty())
             refuse("--protocol", Kind::EmptyItem, text);

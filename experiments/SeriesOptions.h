@@ -158,6 +158,11 @@ public:
     // --help and --version come through as CLI11's CallForHelp and CallForVersion, to be
     // answered by the caller.
     static void parseCommandLine(CLI::App& app, int argc, const char* const* argv);
+    // What every program's command line has: --help, --version (printing "<program>
+    // <version>") and the help's layout.
+    static void describeProgram(CLI::App& app, const std::string& program);
+    // The line under every refusal of a command line.
+    static constexpr const char* kUsageHint = "Run with --help for more information.";
 
     // Checks a plan built elsewhere (the lab's form) by the same rules; throws SeriesOptionError.
     static void check(const SeriesPlan& plan);

@@ -32,6 +32,28 @@
 
 namespace ulvamir {
 
+namespace {
+
+// Whether every value of the plan's k, N, p and h lists is within the run limits, each list's
+// values checked alongside one value of each other list.
+bool everyValueValid(const SeriesPlan& plan) {
+    if (plan.k.empty() || plan.N.empty() || plan.p.empty() || plan.h.empty())
+        return true; // no points
+    const std::size_t most = std::max({plan.k.size(), plan.N.size(), plan.p.size(), plan.h.size()});
+    const auto at = [](const std::vector<std::int32_t>& list, std::size_t i) {
+        return list[std::min(i, list.size() - 1)];
+    };
+    try {
+        for (std::size_t i = 0; i < most; ++i)
+            RunParameters::validate(at(plan.N, i), at(plan.k, i), at(plan.p, i), at(plan.h, i));
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 struct SeriesRunner::Impl {
     struct Slot {
         PointResult result;
@@ -242,11 +264,26 @@ SeriesRunner::SeriesRunner(SeriesPlan plan, unsigned jobs) : impl_(std::make_uni
         d.plan.runs = 1;
     d.pointCount = d.plan.pointCount();
     d.jobs = jobs != 0 ? jobs : std::max(1u, std::thread::hardware_concurrency());
-    for (std::int64_t i = 0; i < d.pointCount; ++i) {
-        const SeriesPoint point = d.plan.point(i);
-        point.parameters(); // refuses a point outside the run limits here, not on a worker
-        d.blocksTotal += static_cast<std::int64_t>(point.N) * d.plan.runs;
-    }
+    // A point outside the run limits is refused here, not on a worker. k, N, p and h are
+    // each checked on their own, so checking every value of every list checks every point,
+    // without walking all the points on the caller's thread (the lab's window thread); only
+    // when a value fails are the points walked, so that the first point in the series' order
+    // is the one refused.
+    if (!everyValueValid(d.plan))
+        for (std::int64_t i = 0; i < d.pointCount; ++i)
+            d.plan.point(i).parameters();
+    // The blocks to send: a protocol's points take every value of N equally often.
+    std::int64_t sumN = 0;
+    for (const std::int32_t N : d.plan.N)
+        sumN += N;
+    if (!d.plan.N.empty())
+        for (const Protocol* protocol : d.plan.protocols) {
+            std::int64_t perN =
+                static_cast<std::int64_t>(d.plan.k.size() * d.plan.p.size() * d.plan.h.size());
+            for (const ProtocolParameter& parameter : protocol->parameters)
+                perN *= static_cast<std::int64_t>(d.plan.listOf(parameter).size());
+            d.blocksTotal += perN * sumN * d.plan.runs;
+        }
     d.window = std::max<std::int64_t>(1, std::min(kWindow, d.pointCount));
     d.ring = std::make_unique<Impl::Slot[]>(static_cast<std::size_t>(d.window));
     for (std::int64_t i = 0; i < std::min(d.window, d.pointCount); ++i)

@@ -8,6 +8,7 @@
 // steps = (h + 1) N / (1 - P1) - h, retransmissions = N P1 / (1 - P1).
 #include "StopAndWaitRun.h"
 
+#include "ClassicTheory.h"
 #include "NoTrace.h"
 #include "RunDriver.h"
 #include "SteppedRun.h"
@@ -15,12 +16,6 @@
 #include "TranslatableText.h"
 
 namespace ulvamir {
-
-namespace {
-std::unique_ptr<ProtocolRun> make(const RunParameters& params) {
-    return std::make_unique<StopAndWaitRun>(params);
-}
-} // namespace
 
 const Protocol StopAndWaitRun::kProtocol{
     "stop-and-wait",
@@ -30,7 +25,7 @@ const Protocol StopAndWaitRun::kProtocol{
     "(1 − <i>P</i><sub>1</sub>) / (<i>h</i> + 1)",
     ULVAMIR_TRANSLATABLE(
         "Protocol", "каждая передача ждёт ответа <i>h</i> шагов; при ошибке блок посылается снова"),
-    make,
+    Protocol::make<StopAndWaitRun>,
     StopAndWaitRun::theory,
     ClassicRun::refusal<StopAndWaitRun::theory>};
 
@@ -49,11 +44,9 @@ public:
     bool done() const { return delivered_ >= N_; }
     std::int64_t delivered() const { return delivered_; }
     RunCounts counts() const {
-        RunCounts counts;
-        counts.Nres = transmissions_ - delivered_;
-        counts.Nsent = static_cast<std::int32_t>(delivered_);
-        counts.steps = transmissions_ == 0 ? 0 : (h_ + 1) * transmissions_ - h_;
-        return counts;
+        return {.Nres = transmissions_ - delivered_,
+                .Nsent = static_cast<std::int32_t>(delivered_),
+                .steps = transmissions_ == 0 ? 0 : (h_ + 1) * transmissions_ - h_};
     }
 
     void advance(NoTrace&) {
@@ -91,12 +84,12 @@ std::unique_ptr<TracedRun> StopAndWaitRun::traced(const RunChannel& channel) con
 
 TheoryValues StopAndWaitRun::theory(std::int32_t k, std::int32_t p, std::int32_t h,
                                     std::int32_t N) {
-    TheoryValues v = base(k, p, N);
+    TheoryValues v = ClassicTheory::start(k, p);
     const double n = N, clean = 1.0 - v.P;
     v.Nres = N == 0 ? 0.0 : n * v.P / clean;
     v.steps = N == 0 ? 0.0 : (h + 1.0) * n / clean - h;
     v.limit = clean / (h + 1.0);
-    finish(v, N);
+    ClassicTheory::finish(v, N);
     return v;
 }
 

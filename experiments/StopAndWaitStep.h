@@ -3,11 +3,7 @@
 
 #include <cstdint>
 
-#include "ClassicChannel.h"
-#include "ClassicRun.h"
-#include "FlightRing.h"
-#include "RunCounts.h"
-#include "TraceStep.h"
+#include "ClassicStep.h"
 
 namespace ulvamir {
 
@@ -16,21 +12,12 @@ namespace ulvamir {
 // negative answer, else the next one. The receiver accepts a block that is not hit and
 // answers positively; a hit one it throws away and answers negatively. The run ends at the
 // step that delivers block N - 1. One block pass per transmission, as StopAndWaitRun draws.
-class StopAndWaitStep {
+class StopAndWaitStep : public ClassicStep {
 public:
-    StopAndWaitStep(const ClassicRun& run, const RunChannel& channel)
-        : run_(&run), channel_(run.pass(), channel), N_(run.parameters().N()),
-          ring_(std::int64_t{run.parameters().h()} + 1) {}
+    StopAndWaitStep(const ClassicRun& run, const RunChannel& channel) : ClassicStep(run, channel) {}
 
-    bool done() const { return expected_ >= N_; }
     std::int64_t delivered() const { return expected_; }
-    RunCounts counts() const {
-        RunCounts counts;
-        counts.Nres = transmissions_ - expected_;
-        counts.Nsent = static_cast<std::int32_t>(expected_);
-        counts.steps = step_;
-        return counts;
-    }
+    RunCounts counts() const { return countsOf(expected_, expected_); }
 
     template <class Trace> void advance(Trace& trace) {
         ++step_;
@@ -54,46 +41,18 @@ public:
             waiting_ = true;
             sent.block = static_cast<std::int32_t>(acknowledged_);
             sent.attempt = ++tries_;
-            ++transmissions_;
-            hit = channel_.send(sent.block, sent.attempt);
-            if (!hit) {
-                action = ReceiverAction::Accept;
-                reply = FlightRing::kAck;
-                ++expected_;
-                streak_ = 0;
-            } else {
-                action = ReceiverAction::Discard;
-                reply = FlightRing::kNak;
-                if (channel_.drawn() && ++streak_ == run_->streakLimit())
-                    run_->endless(channel_.seed());
-            }
+            hit = send(sent);
+            reply = takeExpected(hit, action);
         }
         ring_.put(step_, sent, reply);
-        if constexpr (Trace::kTracing) {
-            TraceStep event;
-            event.step = step_;
-            event.block = sent.block;
-            event.attempt = sent.attempt;
-            event.hit = hit;
-            event.action = action;
-            if (answered)
-                event.answers = std::span<const TraceAnswer>(&answer, 1);
-            event.acknowledged = acknowledged_;
-            event.inFlight = ring_.inFlight(step_);
-            event.next = acknowledged_ + (waiting_ ? 1 : 0);
-            event.expected = expected_;
-            trace.step(event);
-        }
+        if constexpr (Trace::kTracing)
+            trace.step(report(sent, hit, action, answered ? &answer : nullptr,
+                              acknowledged_ + (waiting_ ? 1 : 0)));
     }
 
 private:
-    const ClassicRun* run_;
-    ClassicChannel channel_;
-    std::int64_t N_;
-    std::int64_t step_ = 0, acknowledged_ = 0, expected_ = 0, transmissions_ = 0, streak_ = 0;
     std::int32_t tries_ = 0; // sendings so far of block `acknowledged_`
     bool waiting_ = false;   // a block is out and its answer not yet in
-    FlightRing ring_;
 };
 
 } // namespace ulvamir

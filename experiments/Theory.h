@@ -1,4 +1,4 @@
-// Expected values of the simulator's protocol at one series point (docs/theory.md).
+// The channel's figures every protocol's theory starts from: hits, chances, offered errors.
 #pragma once
 
 #include <array>
@@ -44,10 +44,6 @@ public:
     static double hitChance(std::int32_t p);
     // 1 - (1 - q)^n: the chance that any of n characters is hit, small values kept exact.
     static double chanceOfAnyHit(double q, std::int64_t n);
-
-    // The simulator's protocol: expected values for one point (validated parameters: k 5..50,
-    // N >= 0, p >= 0, h >= 1).
-    static TheoryValues at(std::int32_t k, std::int32_t p, std::int32_t h, std::int32_t N);
 };
 
 } // namespace ulvamir

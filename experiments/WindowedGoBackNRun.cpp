@@ -27,6 +27,7 @@
 // w - 1 in place of h. W = 1 is stop-and-wait, W >= h + 1 go-back-N, to the step.
 #include "WindowedGoBackNRun.h"
 
+#include "ClassicTheory.h"
 #include "GoBackNStep.h"
 #include "NoTrace.h"
 #include "RunDriver.h"
@@ -108,11 +109,9 @@ public:
     bool done() const { return delivered_ >= N_; }
     std::int64_t delivered() const { return delivered_; }
     RunCounts counts() const {
-        RunCounts counts;
-        counts.Nres = transmissions_ - delivered_;
-        counts.Nsent = static_cast<std::int32_t>(delivered_);
-        counts.steps = last_ + 1;
-        return counts;
+        return {.Nres = transmissions_ - delivered_,
+                .Nsent = static_cast<std::int32_t>(delivered_),
+                .steps = last_ + 1};
     }
 
     void advance(NoTrace&) {
@@ -203,19 +202,16 @@ double WindowedGoBackNRun::expectedSteps(double P, std::int64_t h, std::int64_t 
 
 TheoryValues WindowedGoBackNRun::theoryAt(std::int32_t k, std::int32_t p, std::int32_t h,
                                           std::int32_t N, std::int32_t window) {
-    TheoryValues v = base(k, p, N);
-    const double n = N, clean = 1.0 - v.P;
+    TheoryValues v = ClassicTheory::start(k, p);
+    const double clean = 1.0 - v.P;
     const std::int64_t w = std::min<std::int64_t>(window, std::int64_t{h} + 1);
-    // sum_{m=0}^{N-1} min(w - 1, m): the blocks thrown away after each failed try.
-    const double H = static_cast<double>(w - 1), last = n - 1.0;
-    const double following =
-        N == 0 ? 0.0 : (last <= H ? last * n / 2.0 : H * (H + 1.0) / 2.0 + H * (last - H));
-    v.Nres = N == 0 ? 0.0 : v.P / clean * (n + following); // nothing sent, whatever P
+    // The w - 1 blocks sent behind a hit one are thrown away with it.
+    v.Nres = ClassicTheory::retransmissionsResent(v.P, w - 1, N);
     v.steps = expectedSteps(v.P, h, w, N);
     const double W = static_cast<double>(w);
     const double blocks = v.P > 0 ? (1.0 - std::pow(clean, W)) / v.P : W;
     v.limit = blocks / ((h + 1.0) / clean + blocks - W * std::pow(clean, W - 1.0));
-    finish(v, N);
+    ClassicTheory::finish(v, N);
     return v;
 }
 

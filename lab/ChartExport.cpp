@@ -1,28 +1,20 @@
 // A plot as a PNG, SVG or PDF figure of a size fit for a handout, with its caption.
 #include "ChartExport.h"
 
-#include <QBuffer>
 #include <QChart>
 #include <QCoreApplication>
-#include <QFile>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
-#include <QImage>
-#include <QLegend>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPdfWriter>
-#include <QRegularExpression>
-#include <QSvgGenerator>
 #include <QTextDocument>
 #include <algorithm>
 #include <climits>
-#include <exception>
 
-#include "AtomicFile.h"
 #include "ChartStyle.h"
+#include "FigureFile.h"
 #include "OutlineTextDevice.h"
 
 namespace {
@@ -53,27 +45,7 @@ void draw(SeriesChart* chart, const FigureFormat& format, QPainter& painter, con
     else
         delete text;
 
-    chart->setGeometry(
-        QRectF(QPointF(0, 0), QSizeF(layout.width(), layout.height() - captionHeight)));
-    chart->layout()->activate();
-    if (format.legend == FigureFormat::Legend::Inside && chart->legend()->isVisible()) {
-        // In the plot's upper right corner, on a white ground, the plot using the whole width.
-        QLegend* legend = chart->legend();
-        legend->setAlignment(Qt::AlignTop);
-        chart->layout()->invalidate();
-        chart->layout()->activate();
-        legend->detachFromChart();
-        legend->setAlignment(Qt::AlignRight);
-        legend->setBackgroundVisible(true);
-        legend->setBrush(QColor(255, 255, 255, 230));
-        legend->setPen(QPen(QColor(0xbb, 0xbb, 0xbb)));
-        const QRectF plot = chart->plotArea();
-        const QSizeF wanted = legend->effectiveSizeHint(Qt::PreferredSize);
-        const QSizeF size(std::min(wanted.width(), plot.width() * 0.6),
-                          std::min(wanted.height(), plot.height() - 8));
-        legend->setGeometry(QRectF(QPointF(plot.right() - size.width() - 4, plot.top() + 4), size));
-        legend->update();
-    }
+    chart->layOut(QSizeF(layout.width(), layout.height() - captionHeight));
     const QRectF page(QPointF(0, 0), layout);
     scene.setSceneRect(page);
 
@@ -91,70 +63,23 @@ QSize ChartExport::pixelSize(const FigureFormat& format) {
 }
 
 QByteArray ChartExport::png(SeriesChart* chart, const FigureFormat& format) {
-    const QSize size = pixelSize(format);
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    {
-        // Text as outlines here too, so the PNG and the SVG are the same drawing.
-        QPainter imagePainter(&image);
-        OutlineTextDevice device(&imagePainter, size);
-        QPainter painter(&device);
-        draw(chart, format, painter, QRectF(QPointF(0, 0), size));
-    }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return FigureFile::png(pixelSize(format), [&](QPainter& painter, const QRectF& target) {
+        draw(chart, format, painter, target);
+    });
 }
 
 QByteArray ChartExport::svg(SeriesChart* chart, const FigureFormat& format, const QString& title) {
-    const QSize size = pixelSize(format);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QSvgGenerator generator;
-    generator.setOutputDevice(&buffer);
-    generator.setSize(size);
-    generator.setViewBox(QRect(QPoint(0, 0), size));
-    generator.setTitle(title);
-    generator.setDescription(QCoreApplication::translate("ChartExport", "Ульвамир — серии опытов"));
-    {
-        QPainter svgPainter(&generator);
-        OutlineTextDevice device(&svgPainter, size);
-        QPainter painter(&device);
-        draw(chart, format, painter, QRectF(QPointF(0, 0), size));
-    }
-    // The size in millimetres, so that a word processor pastes the figure at its printed
-    // size; the view box keeps the pixels.
-    static const QRegularExpression sized(QStringLiteral("<svg([^>]*) width=\"[^\"]*\" "
-                                                         "height=\"[^\"]*\""));
-    QString text = QString::fromUtf8(bytes);
-    text.replace(sized, QStringLiteral("<svg\\1 width=\"%1mm\" height=\"%2mm\"")
-                            .arg(QString::number(format.widthMm))
-                            .arg(QString::number(format.heightMm)));
-    return text.toUtf8();
+    return FigureFile::svg(
+        pixelSize(format), QSizeF(format.widthMm, format.heightMm), title,
+        QCoreApplication::translate("ChartExport", "Ульвамир — серии опытов"),
+        [&](QPainter& painter, const QRectF& target) { draw(chart, format, painter, target); });
 }
 
 QByteArray ChartExport::pdf(SeriesChart* chart, const FigureFormat& format, const QString& title) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setTitle(title);
-    writer.setCreator(QCoreApplication::translate("ChartExport", "Ульвамир — серии опытов"));
-    writer.setPageLayout(
-        QPageLayout(QPageSize(QSizeF(format.widthMm, format.heightMm), QPageSize::Millimeter),
-                    QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-    // The resolution the chart's fonts were laid out at, so that text keeps its size in
-    // points; the page is vector output all the same.
-    writer.setResolution(qRound(OutlineTextDevice::layoutDpi()));
-    {
-        QPainter painter(&writer);
-        draw(chart, format, painter, QRectF(painter.viewport()));
-    }
-    buffer.close();
-    return bytes;
+    return FigureFile::pdf(
+        QSizeF(format.widthMm, format.heightMm), title,
+        QCoreApplication::translate("ChartExport", "Ульвамир — серии опытов"),
+        [&](QPainter& painter, const QRectF& target) { draw(chart, format, painter, target); });
 }
 
 void ChartExport::paint(SeriesChart* chart, const FigureFormat& format, QPainter& painter,
@@ -172,34 +97,20 @@ std::unique_ptr<SeriesChart> ChartExport::chartOf(const PlotChoice& choice,
     chart->setLayoutSize(format.widthMm * OutlineTextDevice::layoutDpi() / 25.4,
                          format.heightMm * OutlineTextDevice::layoutDpi() / 25.4);
     chart->setFontScale(format.fontScale);
+    chart->setLegendInside(format.legend == FigureFormat::Legend::Inside);
     chart->setSeries(series);
     return chart;
 }
 
-std::optional<ChartExport::Format> ChartExport::formatOf(const FilePath& path) {
-    if (path.endsWith(".png"))
-        return Format::Png;
-    if (path.endsWith(".svg"))
-        return Format::Svg;
-    if (path.endsWith(".pdf"))
-        return Format::Pdf;
-    return std::nullopt;
-}
-
 QString ChartExport::save(const PlotChoice& choice, const std::vector<ShownSeries>& series,
                           const FilePath& path, const FigureFormat& format) {
-    const auto type = formatOf(path);
+    const auto type = FigureFile::formatOf(path);
     if (!type)
         return QObject::tr("%1: рисунок сохраняется в файл .png, .svg или .pdf").arg(path.shown());
     const auto chart = chartOf(choice, series, format);
     const QString title = PlotChoice::title(choice.measure);
-    const QByteArray bytes = *type == Format::Png   ? png(chart.get(), format)
-                             : *type == Format::Svg ? svg(chart.get(), format, title)
-                                                    : pdf(chart.get(), format, title);
-    try {
-        ulvamir::AtomicFile::write(path.bytes(), bytes.toStdString());
-    } catch (const std::exception& error) {
-        return QString::fromLocal8Bit(error.what());
-    }
-    return {};
+    return FigureFile::write(path, *type == FigureFile::Format::Png ? png(chart.get(), format)
+                                   : *type == FigureFile::Format::Svg
+                                       ? svg(chart.get(), format, title)
+                                       : pdf(chart.get(), format, title));
 }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "FigureFile.h"
 #include "FigureFormat.h"
 #include "FilePath.h"
 #include "PlotChoice.h"
@@ -25,7 +26,7 @@ class QPainter;
 // scene (a chart made for the export, not the one on screen).
 class ChartExport {
 public:
-    enum class Format { Png, Svg, Pdf };
+    using Format = FigureFile::Format;
 
     static constexpr double kPixelsPerMm = 10;
     // The pixel size of a PNG or SVG of the format.
@@ -40,7 +41,9 @@ public:
     static void paint(SeriesChart* chart, const FigureFormat& format, QPainter& painter, int dpi);
 
     // By the file name's ending, in any case: ".png", ".svg", ".pdf"; nothing for another.
-    static std::optional<Format> formatOf(const FilePath& path);
+    static std::optional<Format> formatOf(const FilePath& path) {
+        return FigureFile::formatOf(path);
+    }
 
     // The chosen plot of the series as a figure of the format, in a chart of its own.
     static std::unique_ptr<SeriesChart> chartOf(const PlotChoice& choice,

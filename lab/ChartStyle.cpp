@@ -5,7 +5,6 @@
 #include <QChart>
 #include <QCursor>
 #include <QLegend>
-#include <QLegendMarker>
 #include <QLineSeries>
 #include <QLocale>
 #include <QObject>
@@ -30,7 +29,7 @@ QColor ChartStyle::colour(int index) {
 
 namespace {
 
-QScatterSeries::MarkerShape shape(int style) {
+QScatterSeries::MarkerShape shapeOf(int style) {
     static const QScatterSeries::MarkerShape shapes[] = {
         QScatterSeries::MarkerShapeCircle,   QScatterSeries::MarkerShapeRectangle,
         QScatterSeries::MarkerShapeTriangle, QScatterSeries::MarkerShapeRotatedRectangle,
@@ -61,11 +60,7 @@ void ChartStyle::prepare(QChart* chart, const QString& title, double scale) {
     titleFont.setBold(true);
     chart->setTitleFont(titleFont);
     chart->setTitle(title);
-    chart->legend()->setAlignment(Qt::AlignRight);
-    chart->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
-    QFont legendFont = chart->legend()->font();
-    legendFont.setPointSizeF(kLegendPoints * scale);
-    chart->legend()->setFont(legendFont);
+    chart->legend()->hide();
 }
 
 void ChartStyle::prepareAxis(QAbstractAxis* axis, const QString& title, double scale) {
@@ -86,8 +81,8 @@ QScatterSeries* ChartStyle::measured(const QString& name, const QColor& colour, 
     auto* series = new QScatterSeries;
     series->setName(name);
     series->setProperty("role", QStringLiteral("measured"));
-    series->setMarkerShape(shape(style));
-    series->setMarkerSize(9);
+    series->setMarkerShape(shapeOf(style));
+    series->setMarkerSize(kMarkerSize);
     series->setColor(colour);
     series->setBorderColor(colour.darker(140));
     return series;
@@ -97,19 +92,65 @@ QLineSeries* ChartStyle::theory(const QString& name, const QColor& colour, int s
     auto* series = new QLineSeries;
     series->setName(name);
     series->setProperty("role", QStringLiteral("theory"));
+    series->setPen(theoryPen(colour, style));
+    return series;
+}
+
+QPen ChartStyle::theoryPen(const QColor& colour, int style) {
     QPen pen(colour);
     pen.setWidthF(1.8);
     pen.setStyle(lineStyle(style));
-    series->setPen(pen);
-    return series;
+    return pen;
+}
+
+int ChartStyle::markerShape(int style) {
+    return static_cast<int>(shapeOf(style));
+}
+
+QPainterPath ChartStyle::markerPath(int style, double size) {
+    // The shapes Qt Charts draws for a scatter series' markers, of the same size.
+    const double r = size / 2;
+    const auto polygon = [r](int corners, double turn, double inner) {
+        QPolygonF points;
+        const int count = inner > 0 ? corners * 2 : corners;
+        for (int i = 0; i < count; ++i) {
+            const double radius = inner > 0 && i % 2 ? r * inner : r;
+            const double angle = turn + 2 * M_PI * i / count;
+            points << QPointF(radius * std::sin(angle), -radius * std::cos(angle));
+        }
+        QPainterPath path;
+        path.addPolygon(points);
+        path.closeSubpath();
+        return path;
+    };
+    QPainterPath path;
+    switch (shapeOf(style)) {
+    case QScatterSeries::MarkerShapeCircle:
+        path.addEllipse(QPointF(0, 0), r, r);
+        return path;
+    case QScatterSeries::MarkerShapeRectangle:
+        path.addRect(QRectF(-r, -r, size, size));
+        return path;
+    case QScatterSeries::MarkerShapeTriangle:
+        return polygon(3, 0, 0);
+    case QScatterSeries::MarkerShapeRotatedRectangle:
+        return polygon(4, 0, 0);
+    case QScatterSeries::MarkerShapeStar:
+        return polygon(5, 0, 0.45);
+    case QScatterSeries::MarkerShapePentagon:
+        return polygon(5, 0, 0);
+    default:
+        path.addEllipse(QPointF(0, 0), r, r);
+        return path;
+    }
 }
 
 QScatterSeries* ChartStyle::edgeMark(const QString& name, const QColor& colour, int style) {
     auto* series = new QScatterSeries;
     series->setName(name);
     series->setProperty("role", QStringLiteral("edge"));
-    series->setMarkerShape(shape(style));
-    series->setMarkerSize(11);
+    series->setMarkerShape(shapeOf(style));
+    series->setMarkerSize(kEdgeMarkerSize);
     series->setColor(Qt::white);
     QPen border(colour);
     border.setWidthF(2.2);
@@ -168,14 +209,10 @@ void ChartStyle::showTip(const QString& text) {
     QToolTip::showText(QCursor::pos(), text, nullptr, QRect(), kForAnHour);
 }
 
-void ChartStyle::add(QChart* chart, QAbstractSeries* series, QAbstractAxis* x, QAbstractAxis* y,
-                     bool inLegend) {
+void ChartStyle::add(QChart* chart, QAbstractSeries* series, QAbstractAxis* x, QAbstractAxis* y) {
     chart->addSeries(series);
     series->attachAxis(x);
     series->attachAxis(y);
-    if (!inLegend)
-        for (QLegendMarker* marker : chart->legend()->markers(series))
-            marker->setVisible(false);
 }
 
 void ChartStyle::clear(QChart* chart) {

@@ -3,6 +3,8 @@
 
 #include <QColor>
 #include <QLocale>
+#include <QPainterPath>
+#include <QPen>
 #include <QString>
 #include <QStringList>
 #include <cstddef>
@@ -31,7 +33,8 @@ public:
     static constexpr double kTitlePoints = 11, kAxisTitlePoints = 10, kLabelPoints = 9,
                             kLegendPoints = 9, kCaptionPoints = 9;
     static constexpr double kExponentShare = 8.0 / 9.0;
-    // Title, fonts (times scale), margins and legend of a plot.
+    // Title, fonts (times scale) and margins of a plot; Qt Charts' own legend is hidden, as
+    // SeriesChart draws its own (which shows each curve's dash as well as its marker).
     static void prepare(QChart* chart, const QString& title, double scale = 1);
     static void prepareAxis(QAbstractAxis* axis, const QString& title, double scale = 1);
     // Rich text whose exponents (<sup>) are drawn at kExponentShare of pointSize: Qt draws a
@@ -44,6 +47,13 @@ public:
     static QLineSeries* theory(const QString& name, const QColor& colour, int style = 0);
     // A value drawn at an axis' edge, where the axis cannot show it: a hollow marker.
     static QScatterSeries* edgeMark(const QString& name, const QColor& colour, int style = 0);
+    // What measured(), theory() and edgeMark() draw, for a legend's sample of a curve: the
+    // theory line's pen, the marker's shape and size, and the marker's outline as a path of
+    // that size centred on (0, 0).
+    static QPen theoryPen(const QColor& colour, int style);
+    static int markerShape(int style); // a QScatterSeries::MarkerShape
+    static constexpr double kMarkerSize = 9, kEdgeMarkerSize = 11;
+    static QPainterPath markerPath(int style, double size);
     // A vertical bar from low to high at x with caps halfWidth wide each side, drawn as one
     // line: left cap, stem, right cap.
     static QLineSeries* errorBar(const QColor& colour, double x, double low, double high,
@@ -55,10 +65,8 @@ public:
     static void attachTooltips(QScatterSeries* series, const QStringList& texts);
     // Shows a point's tooltip at the mouse, to stay until the mouse leaves the point.
     static void showTip(const QString& text);
-    // Adds the series to the chart on both of its axes; leaves it out of the legend unless
-    // inLegend.
-    static void add(QChart* chart, QAbstractSeries* series, QAbstractAxis* x, QAbstractAxis* y,
-                    bool inLegend);
+    // Adds the series to the chart on both of its axes.
+    static void add(QChart* chart, QAbstractSeries* series, QAbstractAxis* x, QAbstractAxis* y);
     // Removes every series and axis.
     static void clear(QChart* chart);
 

@@ -20,12 +20,6 @@ std::optional<double> number(std::string text) {
     return value;
 }
 
-std::string written(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", value);
-    return text;
-}
-
 } // namespace
 
 FigureFormat FigureFormat::a4() {
@@ -53,7 +47,8 @@ std::optional<std::string> FigureFormat::setSize(const std::string& text) {
     const auto width = x == std::string::npos ? std::nullopt : number(text.substr(0, x));
     const auto height = x == std::string::npos ? std::nullopt : number(text.substr(x + 1));
     if (!width || !height)
-        return "\"" + text + "\" is not WIDTHxHEIGHT in millimetres (such as 160x100), a4 or a5";
+        return "\"" + text + "\" is not WIDTHxHEIGHT in millimetres (such as " +
+               FigureFormat().sizeName() + "), a4 or a5";
     if (*width < kMinWidthMm || *width > kMaxWidthMm)
         return "the width " + written(*width) + " mm is outside " + written(kMinWidthMm) + ".." +
                written(kMaxWidthMm);
@@ -70,8 +65,7 @@ std::optional<std::string> FigureFormat::setFontScale(const std::string& text) {
     if (!value)
         return "\"" + text + "\" is not a number";
     if (*value < kMinFontScale || *value > kMaxFontScale)
-        return written(*value) + " is outside " + written(kMinFontScale) + ".." +
-               written(kMaxFontScale);
+        return written(*value) + " is outside " + fontScaleRange();
     fontScale = *value;
     return std::nullopt;
 }
@@ -84,6 +78,16 @@ std::optional<std::string> FigureFormat::setLegend(const std::string& text) {
     else
         return "\"" + text + "\" is not inside or outside";
     return std::nullopt;
+}
+
+std::string FigureFormat::written(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+std::string FigureFormat::fontScaleRange() {
+    return written(kMinFontScale) + ".." + written(kMaxFontScale);
 }
 
 std::string FigureFormat::sizeName() const {

@@ -35,6 +35,10 @@ struct FigureFormat {
 
     // "160x100" and the like, as setSize takes it.
     std::string sizeName() const;
+    // "0.8..3": the font scale's limits, as the help and the refusals write them.
+    static std::string fontScaleRange();
+    // "1.2" for 1.2: a value as the help and the refusals write it.
+    static std::string written(double value);
     static const char* legendName(Legend legend);
 
     friend bool operator==(const FigureFormat&, const FigureFormat&) = default;

@@ -7,14 +7,12 @@
 #include <system_error>
 
 #include "ChartExport.h"
+#include "ChartStyle.h"
 #include "FilePath.h"
-#include "Language.h"
 #include "PathText.h"
 #include "SeriesCsv.h"
 
 namespace {
-
-const char* const kHint = "Run with --help for more information.";
 
 // Whether two paths name the same file (as written, or once made absolute and normal).
 bool samePath(const std::string& a, const std::string& b) {
@@ -53,10 +51,7 @@ bool LabCommandLine::parse(int argc, const char* const* argv) {
                  "series options fill its form; --run starts the series at once.",
                  "ulvamir-lab");
     app.allow_extras();
-    app.set_help_flag("--help", "print this help and exit");
-    app.set_version_flag("--version", std::string("ulvamir-lab ") + ULVAMIR_VERSION,
-                         "print \"ulvamir-lab <version>\" and exit");
-    app.get_formatter()->column_width(24);
+    ulvamir::SeriesOptions::describeProgram(app, "ulvamir-lab");
     options_ = ulvamir::SeriesOptions();
     options_.addTo(app);
     app.add_flag("--run", run_, "start the series at once");
@@ -103,9 +98,13 @@ bool LabCommandLine::parse(int argc, const char* const* argv) {
                    "as csv (the columns of ulvamir-series --format csv) to FILE")
         ->type_name("FILE")
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    const FigureFormat figure;
+    const QSize pixels = ChartExport::pixelSize(figure);
     app.add_option("--export-plot", exportPlot_,
-                   "write the first plot to FILE by its ending: .png (1600x1000 pixels), .svg "
-                   "(the same size) or .pdf (160x100 mm, text kept as text)")
+                   "write the first plot to FILE by its ending: .png (" +
+                       std::to_string(pixels.width()) + "x" + std::to_string(pixels.height()) +
+                       " pixels), .svg (the same size) or .pdf (" + figure.sizeName() +
+                       " mm, text kept as text)")
         ->type_name("FILE")
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app.add_option("--export-report", exportReport_,
@@ -116,45 +115,30 @@ bool LabCommandLine::parse(int argc, const char* const* argv) {
     std::string size, fontScale, legend;
     app.add_option("--size", size,
                    "the printed size of --export-plot's figure: WIDTHxHEIGHT in millimetres, or "
-                   "a4 (170x105, the text width of an A4 page) or a5 (128x80); default 160x100")
+                   "a4 (" +
+                       FigureFormat::a4().sizeName() + ", the text width of an A4 page) or a5 (" +
+                       FigureFormat::a5().sizeName() + "); default " + figure.sizeName())
         ->type_name("SIZE")
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app.add_option("--font-scale", fontScale,
-                   "every text of the figure times this, 0.8..3 (default 1: 9 pt labels, no text "
-                   "below 8 pt)")
+                   "every text of the figure times this, " + FigureFormat::fontScaleRange() +
+                       " (default " + FigureFormat::written(figure.fontScale) + ": " +
+                       FigureFormat::written(ChartStyle::kLabelPoints) +
+                       " pt labels, no text below 8 pt)")
         ->type_name("SCALE")
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app.add_option("--legend", legend,
                    "the figure's legend outside the plot, on its right (default), or inside it")
         ->type_name("PLACE")
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    std::string language;
-    app.add_option("--lang", language, Language::kOptionHelp)
-        ->type_name("LANGUAGE")
-        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    addLanguage(app)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app.add_flag("--quit", quit_,
                  "exit once the files are written, after the series when --run is given; no "
                  "window is shown (status 1 when a write failed)");
 
-    const auto refuse = [this](const std::string& message) {
-        error_ = message + "\n" + kHint + "\n";
-        status_ = 2;
-        return false;
-    };
     // The same refusals, in the same words, as ulvamir-series.
-    try {
-        ulvamir::SeriesOptions::parseCommandLine(app, argc, argv);
-    } catch (const CLI::CallForVersion& e) {
-        output_ = std::string(e.what()) + "\n";
-        status_ = 0;
+    if (!parseWords(app, argc, argv))
         return false;
-    } catch (const CLI::Success&) { // --help
-        output_ = app.help();
-        status_ = 0;
-        return false;
-    } catch (const ulvamir::SeriesOptionError& e) {
-        return refuse(e.what());
-    }
     try {
         options_.finish();
     } catch (const ulvamir::SeriesOptionError& e) {
@@ -200,14 +184,8 @@ bool LabCommandLine::parse(int argc, const char* const* argv) {
                 return refuse(std::string(exported[j].first) + ": " +
                               ulvamir::PathText::shown(*exported[j].second) + " is the " +
                               exported[i].first + " file too; give each export a file of its own");
-    language_ = Language::fromSystem();
-    if (app.get_option("--lang")->count() > 0) {
-        const std::optional<Language::Code> given =
-            Language::parse(QString::fromStdString(language));
-        if (!given)
-            return refuse(Language::refusal(QString::fromStdString(language)).toStdString());
-        language_ = *given;
-    }
+    if (!takeLanguage(app))
+        return false;
     if (app.get_option("--name")->count() > 0 && seriesName_.empty())
         return refuse("--name: the name is empty");
     if (!seriesName_.empty() && !run_)
@@ -290,6 +268,5 @@ bool LabCommandLine::parse(int argc, const char* const* argv) {
         seriesGiven_ = true;
         texts_[std::string(series.name)] = option->results().back();
     }
-    status_ = 0;
-    return true;
+    return accept();
 }

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "FigureFormat.h"
-#include "Language.h"
 #include "PlotChoice.h"
 #include "PointStore.h"
+#include "ProgramCommandLine.h"
 #include "SeriesOptions.h"
 #include "SeriesResult.h"
 
@@ -21,16 +21,12 @@
 // --name, --lang and --quit. Everything is
 // checked here, before anything runs: the files to open are read whole, and a refusal names
 // the option.
-class LabCommandLine {
+class LabCommandLine : public ProgramCommandLine {
 public:
     // Parses the arguments (argv[0] is the program). Returns true when the program should go
     // on; false when it should exit with status() after printing output() on standard
     // output and error() on standard error (help, version, or a refused option).
     bool parse(int argc, const char* const* argv);
-
-    int status() const { return status_; }
-    const std::string& output() const { return output_; }
-    const std::string& error() const { return error_; }
 
     // The series: every option's text as the form should show it, the defaults of
     // ulvamir-series for options not given ("--jobs" empty: one thread per core).
@@ -51,8 +47,6 @@ public:
 
     // The exported figures' size, font scale and legend (--size, --font-scale, --legend).
     const FigureFormat& figure() const { return figure_; }
-    // The windows' language: --lang, else the system's choice (Language::fromSystem()).
-    Language::Code language() const { return language_; }
     // The name of the series run (--name), empty for the automatic one.
     const std::string& seriesName() const { return seriesName_; }
 
@@ -68,8 +62,6 @@ public:
     const std::optional<PlotChoice>& plot() const { return plot_; }
 
 private:
-    int status_ = 0;
-    std::string output_, error_;
     std::map<std::string, std::string> texts_;
     bool seriesGiven_ = false;
     ulvamir::SeriesOptions options_;
@@ -78,5 +70,4 @@ private:
     std::vector<Opened> opened_;
     std::optional<PlotChoice> plot_;
     FigureFormat figure_;
-    Language::Code language_ = Language::Code::Russian;
 };

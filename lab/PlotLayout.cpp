@@ -790,3 +790,87 @@ PlotLayout::PlotLayout(const PlotChoice& choice, const std::vector<ShownSeries>&
                 fixed_.emplace_back(parameter, text);
         }
 }
+
+std::vector<PlotLayout::LegendRow> PlotLayout::legendRows() const {
+    std::vector<LegendRow> rows;
+    for (std::size_t i = 0; i < curves_.size(); ++i)
+        rows.push_back({LegendRow::Kind::Curve, i, 0});
+    if (edgeMarks_)
+        rows.push_back({LegendRow::Kind::Edge, 0, 0});
+    return rows;
+}
+
+PlotLayout::LegendFit PlotLayout::fitLegend(const std::vector<LegendRow>& rows,
+                                            const LegendSpace& space) {
+    // The rows put column by column, at most perColumn in each, at a font size; true when
+    // they fit the room's width at their own widths, else each column is cut to the room.
+    const auto arrange = [&space](const std::vector<LegendRow>& list, double points,
+                                  std::size_t perColumn, LegendFit& fit) {
+        fit = LegendFit{};
+        fit.points = points;
+        const double gap =
+            space.wantedPoints > 0 ? space.columnGap * points / space.wantedPoints : 0;
+        double natural = 0;
+        std::size_t tallest = 0;
+        for (std::size_t i = 0; i < list.size(); i += perColumn) {
+            const auto end =
+                list.begin() + static_cast<std::ptrdiff_t>(std::min(i + perColumn, list.size()));
+            std::vector<LegendRow> column(list.begin() + static_cast<std::ptrdiff_t>(i), end);
+            double width = 0;
+            for (const LegendRow& row : column)
+                width = std::max(width, space.rowWidth(row, points));
+            const double between = fit.columns.empty() ? 0 : gap;
+            natural += width + between;
+            fit.columnWidths.push_back(std::min(width, space.width));
+            fit.width += fit.columnWidths.back() + between;
+            tallest = std::max(tallest, column.size());
+            fit.columns.push_back(std::move(column));
+        }
+        fit.height = static_cast<double>(tallest) * space.rowHeight(points);
+        return natural <= space.width;
+    };
+    const auto ceilDiv = [](std::size_t a, std::size_t b) { return (a + b - 1) / b; };
+    const auto rowsPerColumn = [&](double points) {
+        const double height = space.rowHeight(points);
+        return height > 0 ? std::max<std::size_t>(
+                                1, static_cast<std::size_t>(std::floor(space.height / height)))
+                          : rows.size();
+    };
+
+    LegendFit fit;
+    if (rows.empty())
+        return fit;
+    // Every row, at the largest size from the wanted one down to the least, by half points,
+    // in as few columns as the height allows, balanced.
+    const double least = std::min(space.minPoints, space.wantedPoints);
+    std::vector<double> sizes;
+    for (double points = space.wantedPoints; points > least + 1e-9; points -= 0.5)
+        sizes.push_back(points);
+    sizes.push_back(least);
+    for (const double points : sizes) {
+        const std::size_t most = rowsPerColumn(points);
+        const std::size_t columns = ceilDiv(rows.size(), most);
+        if (arrange(rows, points, ceilDiv(rows.size(), columns), fit))
+            return fit;
+    }
+
+    // Too many at the least size: the curves that fit, the edge mark's row, and a row telling
+    // how many curves are left out; in as many full columns as the width takes, at least one.
+    std::vector<LegendRow> curves, tail;
+    for (const LegendRow& row : rows)
+        (row.kind == LegendRow::Kind::Curve ? curves : tail).push_back(row);
+    const std::size_t most = rowsPerColumn(least);
+    for (std::size_t columns = ceilDiv(rows.size(), most); columns >= 1; --columns) {
+        const std::size_t room = columns * most;
+        const std::size_t shown = std::min(
+            curves.size(), room > tail.size() + 1 ? room - tail.size() - 1 : std::size_t(0));
+        std::vector<LegendRow> list(curves.begin(),
+                                    curves.begin() + static_cast<std::ptrdiff_t>(shown));
+        list.insert(list.end(), tail.begin(), tail.end());
+        if (shown < curves.size())
+            list.push_back({LegendRow::Kind::More, 0, curves.size() - shown});
+        if (arrange(list, least, most, fit) || columns == 1)
+            break;
+    }
+    return fit;
+}

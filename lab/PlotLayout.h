@@ -99,6 +99,37 @@ public:
         std::vector<Bar> bars;            // 95% intervals (empty past kMaxBars)
     };
 
+    // A row of the legend: a curve (its line's dash and its marker, as drawn, and its name), the
+    // hollow mark of values drawn at an axis' edge, or the line that tells how many rows did
+    // not fit. Whoever draws the legend writes the last two's words.
+    struct LegendRow {
+        enum class Kind { Curve, Edge, More };
+        Kind kind = Kind::Curve;
+        std::size_t curve = 0; // of a Curve row: its place in curves()
+        std::size_t more = 0;  // of a More row: how many rows it stands for
+    };
+    // The room a legend has and how its rows measure, in the drawing's pixels.
+    struct LegendSpace {
+        double width = 0, height = 0;
+        double wantedPoints = 9, minPoints = 8; // its font: the size asked, the least allowed
+        double columnGap = 0;                   // between two columns, at wantedPoints
+        // A row's height and width (sample, gap and text) at a font size.
+        std::function<double(double points)> rowHeight;
+        std::function<double(const LegendRow& row, double points)> rowWidth;
+    };
+    // Where the rows go: column by column, top to bottom, at one font size. Every row fits
+    // when it can at some size from the wanted one down to the least; else, at the least size,
+    // as many rows as fit and a More row for the rest.
+    struct LegendFit {
+        double points = 0;
+        std::vector<std::vector<LegendRow>> columns;
+        std::vector<double> columnWidths; // none wider than the room
+        double width = 0, height = 0;     // of all the rows, gaps included
+    };
+    // The rows of this layout's legend: its curves in drawing order, then the edge mark's.
+    std::vector<LegendRow> legendRows() const;
+    static LegendFit fitLegend(const std::vector<LegendRow>& rows, const LegendSpace& space);
+
     // Asked now and then while a layout is made: true gives up (a newer one is wanted).
     using Stop = std::function<bool()>;
 

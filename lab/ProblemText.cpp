@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "ExperimentTexts.h"
+#include "LossProblemText.h"
 #include "ProtocolRegistry.h"
 #include "SeriesOptions.h"
 
@@ -147,45 +148,13 @@ QString ProblemText::russian(const ulvamir::OptionProblem& problem) {
                    .arg(p.limit, 0, 'g', 2);
         break;
     case Kind::BadLosses:
-        rule = russian(p.losses);
+        rule = LossProblemText::of(p.losses);
         break;
     case Kind::Other:
         rule = ProblemText::tr("неверное значение");
         break;
     }
     return fieldName(p.option) + QStringLiteral(": ") + rule;
-}
-
-QString ProblemText::russian(const ulvamir::LossProblem& problem) {
-    using L = ulvamir::LossProblem::Kind;
-    const QString item = QStringLiteral("«%1»").arg(QString::fromStdString(problem.item));
-    QString where = QString::fromStdString(problem.path);
-    if (!where.isEmpty())
-        where += QStringLiteral(", ");
-    if (problem.line > 0)
-        where += tr("строка %1: ").arg(problem.line);
-    switch (problem.kind) {
-    case L::NotAnItem:
-        return where + tr("%1 — не потеря; пишите БЛОК:ПОПЫТКА, например 3:1 (A или B впереди — "
-                          "направление)")
-                           .arg(item);
-    case L::BadBlock:
-        return where +
-               tr("%1: блок — целое число 0..%2").arg(item).arg(ulvamir::LossProblem::kMaxBlock);
-    case L::BadAttempt:
-        return where + tr("%1: попытка — целое число 1..%2")
-                           .arg(item)
-                           .arg(ulvamir::LossProblem::kMaxAttempt);
-    case L::AttemptZero:
-        return where + tr("%1: попытки считаются с 1 (1 — первая передача)").arg(item);
-    case L::BeyondRun:
-        return where + (problem.N == 0
-                            ? tr("%1: в прогоне нет блоков").arg(item)
-                            : tr("%1: в прогоне только блоки 0..%2").arg(item).arg(problem.N - 1));
-    case L::Unreadable:
-        return tr("%1 не читается").arg(QString::fromStdString(problem.path));
-    }
-    return where + item;
 }
 
 QString ProblemText::russian(const QString& path, const ulvamir::CsvProblem& problem) {

@@ -19,8 +19,6 @@ public:
     static QString fieldName(const std::string& option);
     // The whole message, beginning with the field's name.
     static QString russian(const ulvamir::OptionProblem& problem);
-    // A refused loss scenario, naming the item: «9:1»: в прогоне только блоки 0..7».
-    static QString russian(const ulvamir::LossProblem& problem);
     // «Файл a.csv не открыт как серия: строка 3: k «4» вне пределов 5..50».
     static QString russian(const QString& path, const ulvamir::CsvProblem& problem);
     // A failed write in Russian: «Файл out.csv не записан: нет прав на запись». The reason is

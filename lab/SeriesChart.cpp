@@ -4,9 +4,18 @@
 
 #include <QCategoryAxis>
 #include <QFontMetricsF>
+#include <QGraphicsLayout>
+#include <QGraphicsLineItem>
+#include <QGraphicsPathItem>
+#include <QGraphicsRectItem>
+#include <QGraphicsTextItem>
 #include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
+#include <QRegularExpression>
 #include <QScatterSeries>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <algorithm>
 #include <cmath>
 
@@ -91,12 +100,53 @@ QString pointTip(const QString& name, const PointResult& r, Parameter x) {
            SeriesChart::tr("<br>N = %1, прогонов %2").arg(r.point.N).arg(r.runs) + note;
 }
 
+// Rich text with its exponents as superscript characters ("10<sup>−3</sup>" is "10⁻³"), so
+// that its plain text still reads right.
+QString superscriptText(const QString& html) {
+    static const QRegularExpression exponent(QStringLiteral("<sup>(.*?)</sup>"));
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    static const QString digits = QStringLiteral("⁰¹²³⁴⁵⁶⁷⁸⁹");
+    QString result;
+    qsizetype from = 0;
+    for (auto match = exponent.globalMatch(html); match.hasNext();) {
+        const QRegularExpressionMatch m = match.next();
+        result += html.mid(from, m.capturedStart() - from);
+        QString inner = m.captured(1);
+        inner.remove(tag);
+        for (const QChar c : inner)
+            result += c.isDigit()                                   ? digits[c.digitValue()]
+                      : c == QChar(0x2212) || c == QLatin1Char('-') ? QChar(0x207b)
+                                                                    : c;
+        from = m.capturedEnd();
+    }
+    return result + html.mid(from);
+}
+
+// A document's text, its superscript runs as superscript characters.
+QString plainText(const QTextDocument& document) {
+    QString result;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block != document.begin())
+            result += QLatin1Char('\n');
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            const QTextFragment part = fragment.fragment();
+            const QString text = part.text();
+            result += part.charFormat().verticalAlignment() == QTextCharFormat::AlignSuperScript
+                          ? superscriptText(QStringLiteral("<sup>%1</sup>").arg(text))
+                          : text;
+        }
+    }
+    return result;
+}
+
 } // namespace
 
 SeriesChart::SeriesChart(const PlotChoice& choice, QGraphicsItem* parent)
     : QChart(parent), choice_(choice) {
     pool_.setMaxThreadCount(1);
     ChartStyle::prepare(this, QString());
+    // The legend follows the plot: inside it, in its corner; outside, from its top.
+    connect(this, &QChart::plotAreaChanged, this, [this] { placeLegend(); });
     rebuild();
 }
 
@@ -151,9 +201,6 @@ void SeriesChart::setFontScale(double scale) {
     QFont title = titleFont();
     title.setPointSizeF(ChartStyle::kTitlePoints * scale);
     setTitleFont(title);
-    QFont legendFont = legend()->font();
-    legendFont.setPointSizeF(ChartStyle::kLegendPoints * scale);
-    legend()->setFont(legendFont);
     rebuild();
 }
 
@@ -261,9 +308,9 @@ void SeriesChart::draw(const PlotLayout& layout, const std::vector<ShownSeries>&
         for (const PlotLayout::Bar& bar : curve.bars)
             ChartStyle::add(this,
                             ChartStyle::errorBar(colour, bar.x, bar.low, bar.high, layout.barCap()),
-                            x, y, false);
-        ChartStyle::add(this, theory, x, y, false);
-        ChartStyle::add(this, measured, x, y, true);
+                            x, y);
+        ChartStyle::add(this, theory, x, y);
+        ChartStyle::add(this, measured, x, y);
         ChartStyle::attachTooltips(measured, tips);
         QList<QAbstractSeries*> parts{theory, measured};
         if (!curve.edge.empty()) {
@@ -285,7 +332,7 @@ void SeriesChart::draw(const PlotLayout& layout, const std::vector<ShownSeries>&
                                     .arg(why.join(QStringLiteral(", "))) +
                                 QStringLiteral("</i>");
             }
-            ChartStyle::add(this, edge, x, y, false);
+            ChartStyle::add(this, edge, x, y);
             ChartStyle::attachTooltips(edge, edgeTips);
             parts << edge;
         }
@@ -297,10 +344,6 @@ void SeriesChart::draw(const PlotLayout& layout, const std::vector<ShownSeries>&
                                         curve.key[i]);
         }
     }
-    if (layout.edgeMarks())
-        ChartStyle::add(this,
-                        ChartStyle::edgeMark(tr("на краю оси: 0"), QColor(0x55, 0x55, 0x55), 0), x,
-                        y, true);
 
     // The title and the caption promise intervals only where they are drawn.
     const QString points = layout.barsDrawn()        ? tr("опыт (95% ДИ)")
@@ -342,4 +385,241 @@ void SeriesChart::draw(const PlotLayout& layout, const std::vector<ShownSeries>&
                     "больше одной на блок; у блокировки — эпизоды переспроса, не больше одного "
                     "на блок.")
                : QString());
+    // Qt Charts' own legend only keeps the room of ours: none of its markers shows.
+    for (QLegendMarker* marker : legend()->markers())
+        marker->setVisible(false);
+    placeLegend();
+}
+
+void SeriesChart::setLegendInside(bool inside) {
+    legendInside_ = inside;
+    placeLegend();
+}
+
+void SeriesChart::layOut(const QSizeF& size) {
+    setGeometry(QRectF(QPointF(0, 0), size));
+    layout()->activate();
+    // The legend for this size; then the plot, in the room the legend leaves.
+    placeLegend();
+    layout()->activate();
+}
+
+void SeriesChart::placeLegend() {
+    // The plot as Qt Charts last laid it out; a chart never laid out (no size yet) has a
+    // plot of about the usual proportions. Outside, Qt Charts' own legend, empty, keeps the
+    // legend's room right of the plot, so the plot and the axes are laid out beside it and the
+    // title keeps the whole width.
+    const bool sized = size().width() > 0 && size().height() > 0;
+    const double width = sized ? size().width() : chartWidth();
+    const double height = sized ? size().height() : chartHeight();
+    const std::vector<PlotLayout::LegendRow> rows = layout_.legendRows();
+    QRectF plot = plotArea();
+    if (!sized || plot.isEmpty())
+        plot = QRectF(70, 50, width * 0.55, height - 120);
+
+    // Nothing to do when what the legend depends on is as it was (a drawing of a growing
+    // series with the same curves, the plot laid out anew beside an unchanged legend).
+    QStringList key{QString::number(legendInside_), QString::number(fontScale_),
+                    QString::number(width), QString::number(height), QString::number(plot.top())};
+    if (legendInside_)
+        key << QString::number(plot.left()) << QString::number(plot.width())
+            << QString::number(plot.height());
+    for (const PlotLayout::LegendRow& row : rows) {
+        key << QString::number(int(row.kind));
+        if (row.kind == PlotLayout::LegendRow::Kind::Curve) {
+            const PlotLayout::Curve& curve = layout_.curves()[row.curve];
+            key << curve.name << QString::number(curve.colour) << QString::number(curve.style);
+        }
+    }
+    if (legendBox_ && key == legendKey_)
+        return;
+    legendKey_ = key;
+    delete legendBox_;
+    legendBox_ = nullptr;
+    legendItems_.clear();
+    legendPoints_ = 0;
+    QLegend* room = legend();
+    if (rows.empty() || legendInside_) {
+        room->setVisible(false);
+        if (rows.empty())
+            return;
+    }
+
+    // The rows' sizes: a sample (the line with the marker on it), a gap, the name.
+    const double wanted = ChartStyle::kLegendPoints * fontScale_;
+    const auto fontAt = [this](double points) {
+        QFont font = titleFont();
+        font.setBold(false);
+        font.setPointSizeF(points);
+        return font;
+    };
+    const auto sampleWidth = [](double points) { return 30 * points / ChartStyle::kLegendPoints; };
+    const auto gapWidth = [](double points) { return 6 * points / ChartStyle::kLegendPoints; };
+    const auto html = [&](const PlotLayout::LegendRow& row, double points) {
+        switch (row.kind) {
+        case PlotLayout::LegendRow::Kind::Curve:
+            return ChartStyle::withExponents(layout_.curves()[row.curve].name, points);
+        case PlotLayout::LegendRow::Kind::Edge:
+            return tr("на краю оси: 0");
+        case PlotLayout::LegendRow::Kind::More:
+            break;
+        }
+        return tr("… и ещё %1").arg(row.more);
+    };
+    // Measured once per text and size (a legend is fitted at several sizes, and laid out
+    // again on every resize).
+    const auto textSize = [&](const QString& text, double points) {
+        const QString asked = QString::number(points) + QLatin1Char('|') + text;
+        if (const auto found = textSizes_.constFind(asked); found != textSizes_.cend())
+            return *found;
+        QTextDocument document;
+        document.setDocumentMargin(0);
+        document.setDefaultFont(fontAt(points));
+        document.setHtml(text);
+        const QSizeF size(document.idealWidth(), document.size().height());
+        if (textSizes_.size() > 1000)
+            textSizes_.clear();
+        textSizes_.insert(asked, size);
+        return size;
+    };
+    PlotLayout::LegendSpace space;
+    space.wantedPoints = wanted;
+    space.minPoints = 8;
+    space.columnGap = 12 * fontScale_;
+    space.rowHeight = [&](double points) {
+        // A line of text with an exponent, or a marker, whichever is taller, and a little air.
+        return std::max(
+                   textSize(ChartStyle::withExponents(QStringLiteral("Xg10<sup>−3</sup>"), points),
+                            points)
+                       .height(),
+                   ChartStyle::kEdgeMarkerSize) +
+               2;
+    };
+    space.rowWidth = [&](const PlotLayout::LegendRow& row, double points) {
+        return sampleWidth(points) + gapWidth(points) + textSize(html(row, points), points).width();
+    };
+    constexpr double kPad = 4;
+    if (legendInside_) {
+        // In the plot's upper right corner, leaving most of the plot in sight.
+        space.width = plot.width() * 0.6 - 2 * kPad;
+        space.height = plot.height() * 0.6 - 2 * kPad;
+    } else {
+        // Right of the plot, from its top to the chart's foot, taking at most three eighths
+        // of the chart's width.
+        space.width = width * 0.375 - 2 * kPad;
+        space.height = height - plot.top() - margins().bottom() - 2 * kPad;
+    }
+    const PlotLayout::LegendFit fit = PlotLayout::fitLegend(rows, space);
+    if (fit.columns.empty())
+        return;
+    legendPoints_ = fit.points;
+    const QSizeF box(fit.width + 2 * kPad, fit.height + 2 * kPad);
+    QPointF at;
+    if (legendInside_) {
+        at = QPointF(plot.right() - box.width() - 4, plot.top() + 4);
+    } else {
+        at = QPointF(width - margins().right() - box.width(), plot.top());
+        room->setAlignment(Qt::AlignRight);
+        room->setBackgroundVisible(false);
+        if (!room->isVisible() || room->minimumWidth() != box.width()) {
+            room->setMinimumWidth(box.width());
+            room->setMaximumWidth(box.width());
+            room->setVisible(true);
+            // Qt Charts places its legend itself: the chart's layout is told of the change.
+            layout()->invalidate();
+        }
+    }
+
+    legendBox_ = new QGraphicsRectItem(QRectF(QPointF(0, 0), box), this);
+    legendBox_->setPos(at);
+    legendBox_->setZValue(10); // above the plot's curves
+    if (legendInside_) {
+        legendBox_->setBrush(QColor(255, 255, 255, 230));
+        legendBox_->setPen(QPen(QColor(0xbb, 0xbb, 0xbb)));
+    } else {
+        legendBox_->setBrush(Qt::NoBrush);
+        legendBox_->setPen(Qt::NoPen);
+    }
+    const QFont font = fontAt(fit.points);
+    const double rowHeight = space.rowHeight(fit.points);
+    const double sample = sampleWidth(fit.points), gap = gapWidth(fit.points);
+    const double columnGap = space.columnGap * fit.points / space.wantedPoints;
+    double left = kPad;
+    for (std::size_t c = 0; c < fit.columns.size(); ++c) {
+        double top = kPad;
+        for (const PlotLayout::LegendRow& row : fit.columns[c]) {
+            LegendItems items;
+            const double middle = top + rowHeight / 2;
+            if (row.kind == PlotLayout::LegendRow::Kind::Curve) {
+                const PlotLayout::Curve& curve = layout_.curves()[row.curve];
+                const QColor colour = ChartStyle::colour(curve.colour);
+                items.line = new QGraphicsLineItem(left, middle, left + sample, middle, legendBox_);
+                items.line->setPen(ChartStyle::theoryPen(colour, curve.style));
+                items.marker = new QGraphicsPathItem(
+                    ChartStyle::markerPath(curve.style, ChartStyle::kMarkerSize), legendBox_);
+                items.marker->setBrush(colour);
+                items.marker->setPen(QPen(colour.darker(140)));
+                items.marker->setData(0, ChartStyle::markerShape(curve.style));
+            } else if (row.kind == PlotLayout::LegendRow::Kind::Edge) {
+                items.marker = new QGraphicsPathItem(
+                    ChartStyle::markerPath(0, ChartStyle::kEdgeMarkerSize), legendBox_);
+                items.marker->setBrush(Qt::white);
+                QPen border(QColor(0x55, 0x55, 0x55));
+                border.setWidthF(2.2);
+                items.marker->setPen(border);
+                items.marker->setData(0, ChartStyle::markerShape(0));
+            }
+            if (items.marker)
+                items.marker->setPos(left + sample / 2, middle);
+
+            items.text = new QGraphicsTextItem(legendBox_);
+            items.text->document()->setDocumentMargin(0);
+            items.text->setFont(font);
+            items.text->setDefaultTextColor(Qt::black);
+            const QString text = html(row, fit.points);
+            const double room = fit.columnWidths[c] - sample - gap;
+            if (textSize(text, fit.points).width() <= room + 0.5) {
+                items.text->setHtml(text);
+            } else {
+                // Wider than the room at the least size: cut in the middle, so that the
+                // parameters at its end that tell the curves apart stay; whole in its tooltip.
+                QTextDocument whole;
+                whole.setHtml(superscriptText(text));
+                const QString plain = whole.toPlainText();
+                items.text->setPlainText(
+                    QFontMetricsF(font).elidedText(plain, Qt::ElideMiddle, std::max(room, 0.0)));
+                items.text->setToolTip(plain);
+            }
+            items.text->setPos(left + sample + gap,
+                               middle - items.text->boundingRect().height() / 2);
+            legendItems_.push_back(items);
+            top += rowHeight;
+        }
+        left += fit.columnWidths[c] + columnGap;
+    }
+}
+
+std::vector<SeriesChart::LegendEntry> SeriesChart::legendEntries() const {
+    std::vector<LegendEntry> entries;
+    for (const LegendItems& items : legendItems_) {
+        LegendEntry entry;
+        entry.text = plainText(*items.text->document());
+        entry.box = mapRectFromItem(items.text, items.text->boundingRect());
+        if (items.line) {
+            entry.line = items.line->pen();
+            entry.box |= mapRectFromItem(items.line, items.line->boundingRect());
+        }
+        if (items.marker) {
+            entry.marker = items.marker->data(0).toInt();
+            entry.fill = items.marker->brush().color();
+            entry.outline = items.marker->pen().color();
+            entry.box |= mapRectFromItem(items.marker, items.marker->boundingRect());
+        }
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+QRectF SeriesChart::legendRect() const {
+    return legendBox_ ? mapRectFromItem(legendBox_, legendBox_->rect()) : QRectF();
 }

@@ -2,7 +2,13 @@
 #pragma once
 
 #include <QChart>
+#include <QColor>
+#include <QHash>
+#include <QPen>
+#include <QRectF>
+#include <QSizeF>
 #include <QString>
+#include <QStringList>
 #include <QThreadPool>
 #include <atomic>
 #include <cstdint>
@@ -13,10 +19,21 @@
 #include "PlotLayout.h"
 #include "SeriesResult.h"
 
+class QGraphicsLineItem;
+class QGraphicsPathItem;
+class QGraphicsRectItem;
+class QGraphicsTextItem;
+
 // Draws a PlotLayout with Qt Charts and writes the plot's words: its title, the axes' titles,
 // the caption and the points' tooltips. Measured means are points with their 95% interval as
 // bars, theory a line of the same colour and style; a value drawn at an axis' edge is a hollow
 // mark, explained in the legend and the point's tooltip.
+//
+// The legend is the chart's own, drawn as graphics items (lines, paths and text), so that it
+// shows each curve's dash and marker and stays vector in every export. PlotLayout lays its
+// rows out: right of the plot or inside it, in columns, at a smaller font down to 8 pt, and
+// past that a line telling how many curves it leaves out; it is never cut and never covers
+// the plot (outside) or more of it than its upper right corner (inside).
 class SeriesChart : public QChart {
     Q_OBJECT
 public:
@@ -52,6 +69,33 @@ public:
     // `across`).
     double labelsAcross() const;
 
+    // The legend right of the plot (the default) or inside it, in its upper right corner.
+    void setLegendInside(bool inside);
+    bool legendInside() const { return legendInside_; }
+    // Lays the legend out for the chart's present size; done on every drawing and whenever
+    // the plot's area changes (a resize: in a view, once its event loop has laid the chart
+    // out).
+    void placeLegend();
+    // Gives the chart its size and lays it out at once, the plot beside the legend, with no
+    // event loop (an export).
+    void layOut(const QSizeF& size);
+    // A row of the legend as drawn: its text (plain, exponents as superscript characters),
+    // the sample line's pen (Qt::NoPen when there is none), the marker's shape
+    // (QScatterSeries::MarkerShape, -1 when there is none), fill and outline, and where the
+    // row is, in the chart's coordinates.
+    struct LegendEntry {
+        QString text;
+        QPen line{Qt::NoPen};
+        int marker = -1;
+        QColor fill, outline;
+        QRectF box;
+    };
+    std::vector<LegendEntry> legendEntries() const;
+    // The legend's frame in the chart's coordinates (empty when there is no legend) and its
+    // font size.
+    QRectF legendRect() const;
+    double legendPoints() const { return legendPoints_; }
+
     // The scales in effect: the choice's, or for Auto whether the values span more than a
     // decade.
     bool logX() const { return logX_; }
@@ -67,6 +111,12 @@ signals:
     void drawn();
 
 private:
+    // The items of a legend's row, children of legendBox_.
+    struct LegendItems {
+        QGraphicsLineItem* line = nullptr;
+        QGraphicsPathItem* marker = nullptr;
+        QGraphicsTextItem* text = nullptr;
+    };
     void rebuild();
     // Gives up a requested layout still being made; true when there was one.
     bool supersede();
@@ -87,4 +137,10 @@ private:
     double fontScale_ = 1;
     double layoutWidth_ = 0, layoutHeight_ = 0;
     QString caption_;
+    bool legendInside_ = false;
+    double legendPoints_ = 0;
+    QGraphicsRectItem* legendBox_ = nullptr; // a child of the chart, holding every row's items
+    std::vector<LegendItems> legendItems_;
+    QStringList legendKey_;            // what the legend drawn was laid out from
+    QHash<QString, QSizeF> textSizes_; // of the legend's texts, by size and text
 };

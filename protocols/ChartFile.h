@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "ChartPainter.h"
+#include "FigureFile.h"
 #include "FilePath.h"
 
 // The picture is laid out at its printed size: kLaneMm millimetres a lane (and a column for
@@ -20,7 +21,7 @@ class ChartFile {
     Q_DECLARE_TR_FUNCTIONS(ChartFile)
 
 public:
-    enum class Format { Png, Svg, Pdf };
+    using Format = FigureFile::Format;
     static constexpr double kPixelsPerMm = 8;
     static constexpr double kLaneMm = 62;
     static constexpr double kRowMm = 6.5;
@@ -29,7 +30,9 @@ public:
     static constexpr std::int64_t kMaxSteps = 200;
 
     // By the file name's ending, in any case: ".png", ".svg", ".pdf"; nothing for another.
-    static std::optional<Format> formatOf(const FilePath& path);
+    static std::optional<Format> formatOf(const FilePath& path) {
+        return FigureFile::formatOf(path);
+    }
 
     // The printed size of a picture, in millimetres.
     static QSizeF sizeMm(const ChartPicture& picture);

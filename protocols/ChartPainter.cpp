@@ -5,7 +5,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <array>
 #include <cmath>
+
+#include "ChartTextCache.h"
 
 using ulvamir::AnswerKind;
 using ulvamir::ReceiverAction;
@@ -27,6 +30,8 @@ const QColor kCurrent(0xff, 0xf2, 0xb3);
 // The geometry every part of a picture shares.
 struct Layout {
     QFont title, text, small, label;
+    QFont head;          // the head lines' (text's, unless the head had to shrink)
+    double headLine = 0; // their line's height
     // Their metrics, measured once a picture rather than once a row.
     std::optional<QFontMetricsF> labelMetrics, smallMetrics;
     double line = 0;       // a text line's height
@@ -40,8 +45,9 @@ struct Layout {
     // Room beside the two lines for the labels: block numbers and answers at the
     // transmitter's, the receiver's words (and a duplex lane's numbers) at the receiver's.
     double leftMargin = 0, rightMargin = 0;
-    // Each lane's title and head lines, wrapped to the lane's width.
+    // Each lane's title and head lines, wrapped to the lane's width; whether lines were cut.
     std::vector<QStringList> titles, heads;
+    std::vector<bool> cut;
 
     double laneLeft(const QRectF& area, std::size_t lane) const {
         return area.left() + gutter + static_cast<double>(lane) * (laneWidth + gap);
@@ -55,6 +61,41 @@ struct Layout {
     }
     double rowTop(const ChartPicture& picture, std::int64_t step) const {
         return rowsTop + static_cast<double>(step - picture.first) * rowHeight;
+    }
+};
+
+// A text's advance, from the screen's cache when there is one.
+double advanceOf(ChartTextCache* cache, const QFont& font, const QFontMetricsF& metrics,
+                 const QString& string) {
+    return cache ? cache->text(font, string).advance : metrics.horizontalAdvance(string);
+}
+
+// Where the drawing goes: the painter, and on screen the texts laid out before. Without a
+// cache every text is drawn as plain text, as files need it.
+struct Ink {
+    QPainter& painter;
+    ChartTextCache* cache = nullptr;
+
+    void text(const QFont& font, QPointF baseline, const QString& string) const {
+        if (cache)
+            painter.drawStaticText(QPointF(baseline.x(), baseline.y() - cache->ascent(font)),
+                                   cache->text(font, string).laidOut);
+        else
+            painter.drawText(baseline, string);
+    }
+    double advance(const QFont& font, const QFontMetricsF& metrics, const QString& string) const {
+        return advanceOf(cache, font, metrics, string);
+    }
+    // A level or upright line. On screen it is drawn without antialiasing: it runs along the
+    // pixels anyway, and smoothing the long lines of rows and stations cost much of a repaint.
+    void straight(QPointF from, QPointF to) const {
+        if (!cache) {
+            painter.drawLine(from, to);
+            return;
+        }
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.drawLine(from, to);
+        painter.setRenderHint(QPainter::Antialiasing, true);
     }
 };
 
@@ -80,6 +121,8 @@ QString actionWord(ReceiverAction action) {
 QStringList wrapped(const QString& line, const QFontMetricsF& metrics, double width) {
     const QString joint = QStringLiteral(" · ");
     const auto fits = [&](const QString& text) { return metrics.horizontalAdvance(text) <= width; };
+    if (fits(line))
+        return {line};
     QStringList lines;
     QString current;
     const auto add = [&](const QString& piece, const QString& before) {
@@ -147,21 +190,58 @@ Layout layoutOf(const QRectF& area, const ChartPicture& picture, const ChartPain
     l.laneWidth = (area.width() - l.gutter - l.gap * static_cast<double>(lanes - 1)) /
                   static_cast<double>(lanes);
     // Title and head lines, wrapped to the lane; the ends' names below them.
-    const QFontMetricsF titleMetrics(l.title), textMetrics(l.text);
-    std::size_t titleLines = 0, headLines = 0;
-    for (const ChartLane& lane : picture.lanes) {
-        l.titles.push_back(wrapped(lane.title, titleMetrics, l.laneWidth - 4));
-        QStringList head;
-        for (const QString& line : lane.headLines)
-            head << wrapped(line, textMetrics, l.laneWidth - 4);
-        l.heads.push_back(head);
-        titleLines =
-            std::max<std::size_t>(titleLines, static_cast<std::size_t>(l.titles.back().size()));
-        headLines = std::max<std::size_t>(headLines, static_cast<std::size_t>(head.size()));
+    l.head = l.text;
+    double titleBlock = 0; // the titles' height
+    const auto layHead = [&] {
+        const QFontMetricsF titleMetrics(l.title), headMetrics(l.head);
+        l.headLine = headMetrics.lineSpacing();
+        l.titles.clear();
+        l.heads.clear();
+        std::size_t titleLines = 1, headLines = 0;
+        for (const ChartLane& lane : picture.lanes) {
+            l.titles.push_back(wrapped(lane.title, titleMetrics, l.laneWidth - 4));
+            QStringList head;
+            for (const QString& line : lane.headLines)
+                head << wrapped(line, headMetrics, l.laneWidth - 4);
+            l.heads.push_back(head);
+            titleLines = std::max(titleLines, static_cast<std::size_t>(l.titles.back().size()));
+            headLines = std::max(headLines, static_cast<std::size_t>(head.size()));
+        }
+        titleBlock = titleMetrics.lineSpacing() * (static_cast<double>(titleLines) + 0.2);
+        l.headHeight = titleBlock + static_cast<double>(headLines) * l.headLine + l.line * 1.3;
+    };
+    layHead();
+    l.cut.assign(picture.lanes.size(), false);
+    // A head too tall to leave room for the rows shrinks, down to its size at the ordinary
+    // zoom; what still does not fit is cut, the last line kept ending in "…" (the whole head
+    // is the lane's tooltip on screen).
+    const double room = area.height() - l.captionHeight - style.minRows * l.rowHeight;
+    if (style.minRows > 0 && l.headHeight > room) {
+        const double floor = ChartPainter::Style().fontPoints * 0.82;
+        while (l.headHeight > room && l.head.pointSizeF() * 0.9 >= floor) {
+            l.head.setPointSizeF(l.head.pointSizeF() * 0.9);
+            l.title.setPointSizeF(l.title.pointSizeF() * 0.9);
+            layHead();
+        }
+        if (l.headHeight > room) {
+            const QFontMetricsF headMetrics(l.head);
+            const auto kept = static_cast<qsizetype>(
+                std::max(0.0, std::floor((room - titleBlock - l.line * 1.3) / l.headLine)));
+            qsizetype longest = 0;
+            for (std::size_t i = 0; i < l.heads.size(); ++i) {
+                QStringList& head = l.heads[i];
+                if (head.size() > kept) {
+                    head = head.mid(0, kept);
+                    if (!head.isEmpty())
+                        head.back() = headMetrics.elidedText(head.back() + QStringLiteral(" …"),
+                                                             Qt::ElideRight, l.laneWidth - 4);
+                    l.cut[i] = true;
+                }
+                longest = std::max(longest, head.size());
+            }
+            l.headHeight = titleBlock + static_cast<double>(longest) * l.headLine + l.line * 1.3;
+        }
     }
-    titleLines = std::max<std::size_t>(titleLines, 1);
-    l.headHeight = titleMetrics.lineSpacing() * (static_cast<double>(titleLines) + 0.2) +
-                   static_cast<double>(headLines) * l.line + l.line * 1.3;
     l.rowsTop = area.top() + l.headHeight;
     // The widest block number in sight decides the room for the labels, within limits that
     // keep the arrows long enough to read.
@@ -230,6 +310,44 @@ void arrow(QPainter& painter, QPointF from, QPointF to, const QColor& colour, do
     painter.fillPath(tip, colour);
 }
 
+// A lane's ends' names as drawn: each centred on its line and kept inside the lane; when the
+// two would touch, each keeps to its half of the lane, cut with "…" if it is wider.
+struct EndName {
+    QString text;
+    QPointF baseline;
+    double width = 0;
+};
+
+std::array<EndName, 2> endNames(const Layout& l, const QRectF& area, const ChartLane& lane,
+                                std::size_t i, ChartTextCache* cache) {
+    const QFontMetricsF metrics(l.text);
+    const double left = l.laneLeft(area, i), right = left + l.laneWidth;
+    const double y = l.rowsTop - l.line * 0.35;
+    std::array<EndName, 2> names{EndName{lane.leftName, {}, 0}, EndName{lane.rightName, {}, 0}};
+    const double lines[] = {l.leftLine(area, i), l.rightLine(area, i)};
+    const auto place = [&](double from, double to) {
+        for (std::size_t end = 0; end < 2; ++end) {
+            EndName& name = names[end];
+            const double lowest = end == 0 ? left + 2 : from;
+            const double highest = (end == 0 ? to : right - 2) - name.width;
+            const double x = lines[end] - name.width / 2;
+            name.baseline = QPointF(std::max(lowest, std::min(x, highest)), y);
+        }
+    };
+    for (EndName& name : names)
+        name.width = advanceOf(cache, l.text, metrics, name.text);
+    place(left + 2, right - 2);
+    if (names[0].baseline.x() + names[0].width + 6 <= names[1].baseline.x())
+        return names;
+    const double middle = (left + right) / 2, half = l.laneWidth / 2 - 5;
+    for (EndName& name : names) {
+        name.text = metrics.elidedText(name.text, Qt::ElideRight, half);
+        name.width = advanceOf(cache, l.text, metrics, name.text);
+    }
+    place(middle + 3, middle - 3);
+    return names;
+}
+
 // Where a row's parts sit, as parts of its height: the answers' labels at the top, the block's
 // arrow below them, from its number at the transmitter down to the receiver.
 constexpr double kArrowStart = 0.58, kArrowEnd = 0.92;
@@ -237,9 +355,9 @@ constexpr double kArrowStart = 0.58, kArrowEnd = 0.92;
 // One direction of one row: the block's arrow with its number, the receiver's word (words: in
 // a lane of one direction), the answers in at the transmitter with theirs above the number.
 // fromX is the transmitter's line, toX the receiver's.
-void drawDirection(QPainter& painter, const Layout& l, const ChartPicture& picture,
-                   std::int64_t step, const RowDirection& sent, double fromX, double toX,
-                   double clipTop, bool words) {
+void drawDirection(const Ink& ink, const Layout& l, const ChartPicture& picture, std::int64_t step,
+                   const RowDirection& sent, double fromX, double toX, double clipTop, bool words) {
+    QPainter& painter = ink.painter;
     const double top = l.rowTop(picture, step);
     const double startY = top + l.rowHeight * kArrowStart;
     const double endY = top + l.rowHeight * kArrowEnd;
@@ -259,16 +377,27 @@ void drawDirection(QPainter& painter, const Layout& l, const ChartPicture& pictu
             QString::number(sent.block) + (sent.hit ? QStringLiteral("*") : QString());
         painter.setFont(l.label);
         painter.setPen(colour);
-        painter.drawText(QPointF(beside(labelMetrics.horizontalAdvance(label), 0),
-                                 startY + labelMetrics.capHeight() / 2),
-                         label);
+        ink.text(l.label,
+                 QPointF(beside(ink.advance(l.label, labelMetrics, label), 0),
+                         startY + labelMetrics.capHeight() / 2),
+                 label);
         const QString word = words ? actionWord(sent.action) : QString();
         if (!word.isEmpty()) {
             painter.setFont(l.small);
             painter.setPen(sent.action == ReceiverAction::Accept ? kText : kFaint);
-            const double w = smallMetrics.horizontalAdvance(word);
-            const double ax = leftward ? toX - 4 - w : toX + 4;
-            painter.drawText(QPointF(ax, endY), word);
+            const double w = ink.advance(l.small, smallMetrics, word);
+            // Room up to the lane's edge; a word wider than that (a high zoom in a narrow
+            // lane) is drawn smaller so that it shows whole.
+            const double room = l.rightMargin - 6;
+            if (w > room) {
+                QFont smaller = l.small;
+                smaller.setPointSizeF(l.small.pointSizeF() * room / w);
+                painter.setFont(smaller);
+                ink.text(smaller, QPointF(leftward ? toX - 4 - room : toX + 4, endY), word);
+            } else {
+                const double ax = leftward ? toX - 4 - w : toX + 4;
+                ink.text(l.small, QPointF(ax, endY), word);
+            }
         }
     }
     // Answers in at this step: at the transmitter's line, at the top of the row.
@@ -300,8 +429,8 @@ void drawDirection(QPainter& painter, const Layout& l, const ChartPicture& pictu
         const QString text = answerText(answer);
         painter.setFont(l.small);
         painter.setPen(colour);
-        const double width = smallMetrics.horizontalAdvance(text);
-        painter.drawText(QPointF(beside(width, offset), textY), text);
+        const double width = ink.advance(l.small, smallMetrics, text);
+        ink.text(l.small, QPointF(beside(width, offset), textY), text);
         offset += width + 4;
     }
 }
@@ -331,6 +460,32 @@ std::vector<QStringList> ChartPainter::headsOf(const QRectF& area, const ChartPi
     return heads;
 }
 
+std::optional<std::size_t> ChartPainter::cutHeadAt(const QRectF& area, const ChartPicture& picture,
+                                                   const Style& style, QPointF point) {
+    const Layout l = layoutOf(area, picture, style);
+    if (point.y() >= l.rowsTop)
+        return std::nullopt;
+    for (std::size_t i = 0; i < l.cut.size(); ++i) {
+        const double left = l.laneLeft(area, i);
+        if (l.cut[i] && point.x() >= left && point.x() <= left + l.laneWidth)
+            return i;
+    }
+    return std::nullopt;
+}
+
+std::vector<ChartPainter::Label>
+ChartPainter::endNamesOf(const QRectF& area, const ChartPicture& picture, const Style& style) {
+    const Layout l = layoutOf(area, picture, style);
+    const QFontMetricsF metrics(l.text);
+    std::vector<Label> labels;
+    for (std::size_t i = 0; i < picture.lanes.size(); ++i)
+        for (const EndName& name : endNames(l, area, picture.lanes[i], i, nullptr))
+            labels.push_back(
+                {name.text, QRectF(name.baseline.x(), name.baseline.y() - metrics.ascent(),
+                                   name.width, metrics.height())});
+    return labels;
+}
+
 double ChartPainter::heightFor(const ChartPicture& picture, const Style& style) {
     const Layout l = layoutOf(QRectF(0, 0, 1000, 1000), picture, style);
     const auto rows =
@@ -339,8 +494,9 @@ double ChartPainter::heightFor(const ChartPicture& picture, const Style& style) 
 }
 
 void ChartPainter::paint(QPainter& painter, const QRectF& area, const ChartPicture& picture,
-                         const Style& style) {
+                         const Style& style, ChartTextCache* cache) {
     const Layout l = layoutOf(area, picture, style);
+    const Ink ink{painter, cache};
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
@@ -362,12 +518,13 @@ void ChartPainter::paint(QPainter& painter, const QRectF& area, const ChartPictu
         if (top + l.rowHeight > rowsBottom + 0.5)
             break;
         painter.setPen(QPen(QColor(0xe4, 0xe4, 0xe4), 1));
-        painter.drawLine(QPointF(area.left(), top), QPointF(area.right(), top));
+        ink.straight(QPointF(area.left(), top), QPointF(area.right(), top));
         painter.setPen(kFaint);
         const QString number = QString::number(step);
-        painter.drawText(QPointF(area.left() + l.gutter - 6 - small.horizontalAdvance(number),
-                                 top + l.rowHeight * 0.32 + small.ascent() * 0.4),
-                         number);
+        ink.text(l.small,
+                 QPointF(area.left() + l.gutter - 6 - ink.advance(l.small, small, number),
+                         top + l.rowHeight * 0.32 + small.ascent() * 0.4),
+                 number);
     }
 
     for (std::size_t i = 0; i < picture.lanes.size(); ++i) {
@@ -381,29 +538,27 @@ void ChartPainter::paint(QPainter& painter, const QRectF& area, const ChartPictu
         painter.setPen(kText);
         for (const QString& line : l.titles[i]) {
             y += titleMetrics.lineSpacing();
-            painter.drawText(QPointF(left + 2, y), line);
+            ink.text(l.title, QPointF(left + 2, y), line);
         }
         y += titleMetrics.lineSpacing() * 0.2;
-        painter.setFont(l.text);
-        const QFontMetricsF text(l.text);
+        painter.setFont(l.head);
         for (const QString& line : l.heads[i]) {
-            y += l.line;
-            painter.drawText(QPointF(left + 2, y), line);
+            y += l.headLine;
+            ink.text(l.head, QPointF(left + 2, y), line);
         }
-        const double namesY = l.rowsTop - l.line * 0.35;
+        if (l.head != l.text)
+            painter.setFont(l.text);
         painter.setPen(kText);
-        painter.drawText(QPointF(x0 - text.horizontalAdvance(lane.leftName) / 2, namesY),
-                         lane.leftName);
-        painter.drawText(QPointF(x1 - text.horizontalAdvance(lane.rightName) / 2, namesY),
-                         lane.rightName);
+        for (const EndName& name : endNames(l, area, lane, i, cache))
+            ink.text(l.text, name.baseline, name.text);
         // The two lines, time running down.
         painter.setPen(QPen(kLine, 1.6));
-        painter.drawLine(QPointF(x0, l.rowsTop), QPointF(x0, rowsBottom));
-        painter.drawLine(QPointF(x1, l.rowsTop), QPointF(x1, rowsBottom));
+        ink.straight(QPointF(x0, l.rowsTop), QPointF(x0, rowsBottom));
+        ink.straight(QPointF(x1, l.rowsTop), QPointF(x1, rowsBottom));
         if (i > 0) {
             painter.setPen(QPen(QColor(0xcc, 0xcc, 0xcc), 1));
-            painter.drawLine(QPointF(left - l.gap / 2, area.top()),
-                             QPointF(left - l.gap / 2, rowsBottom));
+            ink.straight(QPointF(left - l.gap / 2, area.top()),
+                         QPointF(left - l.gap / 2, rowsBottom));
         }
         painter.save();
         painter.setClipRect(QRectF(left - 2, l.rowsTop, l.laneWidth + 4, rowsBottom - l.rowsTop));
@@ -412,11 +567,9 @@ void ChartPainter::paint(QPainter& painter, const QRectF& area, const ChartPictu
                 continue;
             if (l.rowTop(picture, row.step) + l.rowHeight > rowsBottom + 0.5)
                 break;
-            drawDirection(painter, l, picture, row.step, row.forward, x0, x1, l.rowsTop,
-                          !lane.duplex);
+            drawDirection(ink, l, picture, row.step, row.forward, x0, x1, l.rowsTop, !lane.duplex);
             if (lane.duplex)
-                drawDirection(painter, l, picture, row.step, row.backward, x1, x0, l.rowsTop,
-                              false);
+                drawDirection(ink, l, picture, row.step, row.backward, x1, x0, l.rowsTop, false);
         }
         painter.restore();
     }

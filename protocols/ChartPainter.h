@@ -13,6 +13,7 @@
 
 #include "LaneRows.h"
 
+class ChartTextCache;
 class QPainter;
 
 // One lane as it is drawn: its title, the lines above its chart and its rows.
@@ -52,15 +53,31 @@ public:
     struct Style {
         double fontPoints = 11;
         double rowHeight = 34;
+        // The rows the head leaves room for at least: a taller head shrinks, then is cut (0:
+        // the head takes what it needs, as in a file sized to its picture).
+        int minRows = 0;
     };
 
+    // Draws the picture; on screen with a text cache (texts laid out once), for a file
+    // without one (plain text, so that a file keeps its text as text).
     static void paint(QPainter& painter, const QRectF& area, const ChartPicture& picture,
-                      const Style& style);
+                      const Style& style, ChartTextCache* cache = nullptr);
     // The rows a rectangle of that height shows below the lanes' heads.
     static int rowsFitting(const QRectF& area, const ChartPicture& picture, const Style& style);
-    // Each lane's title and head lines as drawn: wrapped to the lane's width.
+    // Each lane's title and head lines as drawn: wrapped to the lane's width, cut to leave
+    // the rows their room.
     static std::vector<QStringList> headsOf(const QRectF& area, const ChartPicture& picture,
                                             const Style& style);
+    // The lane whose head is drawn cut, when the point is on that head.
+    static std::optional<std::size_t> cutHeadAt(const QRectF& area, const ChartPicture& picture,
+                                                const Style& style, QPointF point);
+    // Each lane's two ends' names as drawn, in their boxes.
+    struct Label {
+        QString text;
+        QRectF box;
+    };
+    static std::vector<Label> endNamesOf(const QRectF& area, const ChartPicture& picture,
+                                         const Style& style);
     // The height a picture of its rows needs in full.
     static double heightFor(const ChartPicture& picture, const Style& style);
 

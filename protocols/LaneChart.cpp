@@ -13,6 +13,7 @@ ChartPainter::Style styleAt(int percent) {
     ChartPainter::Style style;
     style.fontPoints = 11.0 * percent / 100.0;
     style.rowHeight = 34.0 * percent / 100.0;
+    style.minRows = LaneChart::kMinRows;
     return style;
 }
 
@@ -47,7 +48,7 @@ void LaneChart::zoom(int direction) {
 
 void LaneChart::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    ChartPainter::paint(painter, QRectF(rect()), picture_, style_);
+    ChartPainter::paint(painter, QRectF(rect()), picture_, style_, &texts_);
     if (hasFocus()) {
         painter.setPen(QPen(palette().highlight().color(), 2));
         painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
@@ -84,6 +85,15 @@ void LaneChart::mousePressEvent(QMouseEvent* event) {
 }
 
 void LaneChart::mouseMoveEvent(QMouseEvent* event) {
+    // A head cut for want of room shows whole as a tooltip.
+    if (const auto lane =
+            ChartPainter::cutHeadAt(QRectF(rect()), picture_, style_, event->position())) {
+        const ChartLane& cut = picture_.lanes[*lane];
+        setCursor(Qt::ArrowCursor);
+        QToolTip::showText(event->globalPosition().toPoint(),
+                           (QStringList{cut.title} + cut.headLines).join(QLatin1Char('\n')), this);
+        return;
+    }
     const auto target = ChartPainter::blockAt(QRectF(rect()), picture_, style_, event->position());
     setCursor(target ? Qt::PointingHandCursor : Qt::ArrowCursor);
     if (target)

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "ChartPainter.h"
+#include "ChartTextCache.h"
 #include "LaneRows.h"
 #include "LaneSetup.h"
 
@@ -14,6 +15,10 @@
 class LaneChart : public QWidget {
     Q_OBJECT
 public:
+    // The rows a lane's head leaves room for at any zoom: a taller head shrinks, then is cut
+    // (whole in its tooltip).
+    static constexpr int kMinRows = 4;
+
     explicit LaneChart(QWidget* parent = nullptr);
 
     void setPicture(ChartPicture picture);
@@ -40,6 +45,7 @@ protected:
 private:
     ChartPicture picture_;
     ChartPainter::Style style_;
+    ChartTextCache texts_;
     int zoomPercent_ = 100;
     int wheelRemainder_ = 0;
 };

@@ -13,8 +13,6 @@
 
 namespace {
 
-const char* const kHint = "Run with --help for more information.";
-
 std::string limitsText(const LaneParameter& parameter) {
     return " (" + std::to_string(parameter.min) + ".." + std::to_string(parameter.max) +
            ", default " + std::to_string(parameter.standard) + ")";
@@ -53,10 +51,7 @@ bool ProtocolsCommandLine::parse(int argc, const char* const* argv) {
                  "with the same draws, or the same losses.",
                  "ulvamir-protocols");
     app.allow_extras();
-    app.set_help_flag("--help", "print this help and exit");
-    app.set_version_flag("--version", std::string("ulvamir-protocols ") + ULVAMIR_VERSION,
-                         "print \"ulvamir-protocols <version>\" and exit");
-    app.get_formatter()->column_width(24);
+    ulvamir::SeriesOptions::describeProgram(app, "ulvamir-protocols");
 
     std::string protocols;
     app.add_option("--protocol", protocols,
@@ -90,39 +85,13 @@ bool ProtocolsCommandLine::parse(int argc, const char* const* argv) {
                    "write the chart of the steps, every lane, with a caption line, to FILE by "
                    "its ending: .png, .svg or .pdf (text kept as text)")
         ->type_name("FILE");
-    std::string language;
-    app.add_option("--lang", language, Language::kOptionHelp)->type_name("LANGUAGE");
+    addLanguage(app);
     app.add_flag("--quit", quit_,
                  "exit once the chart is written; no window is shown (status 1 when the write "
                  "failed)");
 
-    const auto refuse = [this](const std::string& message) {
-        error_ = message + "\n" + kHint + "\n";
-        status_ = 2;
+    if (!parseWords(app, argc, argv) || !takeLanguage(app))
         return false;
-    };
-    try {
-        ulvamir::SeriesOptions::parseCommandLine(app, argc, argv);
-    } catch (const CLI::CallForVersion& e) {
-        output_ = std::string(e.what()) + "\n";
-        status_ = 0;
-        return false;
-    } catch (const CLI::Success&) { // --help
-        output_ = app.help();
-        status_ = 0;
-        return false;
-    } catch (const ulvamir::SeriesOptionError& e) {
-        return refuse(e.what());
-    }
-
-    language_ = Language::fromSystem();
-    if (app.get_option("--lang")->count() > 0) {
-        const std::optional<Language::Code> given =
-            Language::parse(QString::fromStdString(language));
-        if (!given)
-            return refuse(Language::refusal(QString::fromStdString(language)).toStdString());
-        language_ = *given;
-    }
 
     setup_ = LaneSetup();
     setupGiven_ = false;
@@ -159,6 +128,8 @@ bool ProtocolsCommandLine::parse(int argc, const char* const* argv) {
             const std::string refusal = scenario.refusal(setup_.N);
             if (!refusal.empty())
                 return refuse(option + refusal);
+            if (const auto unused = scenario.unusedProblem(setup_.protocols))
+                return refuse(option + unused->english());
             setup_.losses = scenario.text();
             setupGiven_ = true;
         } catch (const ulvamir::LossScenarioError& e) {
@@ -183,6 +154,5 @@ bool ProtocolsCommandLine::parse(int argc, const char* const* argv) {
             return refuse("--export-chart: " + ulvamir::PathText::shown(exportChart_) +
                           " does not end in .png, .svg or .pdf");
     }
-    status_ = 0;
-    return true;
+    return accept();
 }

@@ -5,13 +5,13 @@
 #include <string>
 
 #include "LaneSetup.h"
-#include "Language.h"
+#include "ProgramCommandLine.h"
 
 // --protocol LIST (up to four lanes), --k, --N, --h, --p, --seed, --window (each one whole
 // number), --losses LIST or --losses-file FILE (a scenario instead of the channel's draws),
 // --steps A:B, --export-chart FILE (.png, .svg or .pdf), --lang and --quit. Everything is checked
 // here, before anything runs; a refusal names the option.
-class ProtocolsCommandLine {
+class ProtocolsCommandLine : public ProgramCommandLine {
 public:
     // The steps a chart exported without --steps shows: 1 up to this.
     static constexpr std::int64_t kDefaultLastStep = 24;
@@ -21,10 +21,6 @@ public:
     // and error() on standard error (help, version, or a refused option).
     bool parse(int argc, const char* const* argv);
 
-    int status() const { return status_; }
-    const std::string& output() const { return output_; }
-    const std::string& error() const { return error_; }
-
     const LaneSetup& setup() const { return setup_; }
     // Whether any option of the setup was given (the window otherwise shows what it remembers).
     bool setupGiven() const { return setupGiven_; }
@@ -33,19 +29,14 @@ public:
     std::int64_t lastStep() const { return lastStep_; }
     const std::string& exportChart() const { return exportChart_; }
     bool quit() const { return quit_; }
-    // The windows' language: --lang, else the system's.
-    Language::Code language() const { return language_; }
 
     // "A:B" with 1 <= A <= B and at most ChartFile::kMaxSteps steps; the problem in words
     // otherwise.
     static std::string parseSteps(const std::string& text, std::int64_t& first, std::int64_t& last);
 
 private:
-    int status_ = 0;
-    std::string output_, error_;
     LaneSetup setup_;
     bool setupGiven_ = false, stepsGiven_ = false, quit_ = false;
     std::int64_t firstStep_ = 1, lastStep_ = kDefaultLastStep;
     std::string exportChart_;
-    Language::Code language_ = Language::Code::Russian;
 };

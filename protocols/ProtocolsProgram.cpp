@@ -2,38 +2,14 @@
 #include "ProtocolsProgram.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QTimer>
-#include <cstdio>
 
-#include "AtomicFile.h"
 #include "ChartFile.h"
 #include "LanePicture.h"
-#include "Language.h"
+#include "ProgramStart.h"
 #include "ProtocolsCommandLine.h"
 #include "ProtocolsWindow.h"
 #include "QtArguments.h"
-
-namespace {
-
-int printAndExit(const ProtocolsCommandLine& commandLine) {
-    std::fputs(commandLine.output().c_str(), stdout);
-    std::fputs(commandLine.error().c_str(), stderr);
-    std::fflush(stdout);
-    return commandLine.status();
-}
-
-// A batch run writes nothing to standard error but its own messages: Qt's note that
-// XDG_RUNTIME_DIR is not set (usual in a batch job) is left out, everything else passed on.
-QtMessageHandler previousHandler = nullptr;
-void batchMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")) ||
-        message.startsWith(QLatin1String("QStandardPaths: runtime directory")))
-        return;
-    previousHandler(type, context, message);
-}
-
-} // namespace
 
 int ProtocolsProgram::run(int argc, char** argv,
                           const std::function<void(ProtocolsWindow&)>& started) {
@@ -43,59 +19,45 @@ int ProtocolsProgram::run(int argc, char** argv,
     const std::vector<const char*> ours = QtArguments::withoutQtOptions(argc, argv, platformGiven);
     ProtocolsCommandLine commandLine;
     if (!commandLine.parse(static_cast<int>(ours.size()), ours.data()))
-        return printAndExit(commandLine);
-
-    ulvamir::AtomicFile::removeTemporariesOnSignals();
-    // The file is tried before anything runs: a path that cannot be written ends the program
-    // at once, with nothing written.
-    if (!commandLine.exportChart().empty()) {
-        try {
-            ulvamir::AtomicFile::probe(commandLine.exportChart());
-        } catch (const std::exception& error) {
-            std::fprintf(stderr, "ulvamir-protocols: %s\n", error.what());
-            return 1;
-        }
-    }
-    const bool noPlatform = !platformGiven && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
-    if (commandLine.quit()) {
-        if (noPlatform)
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        previousHandler = qInstallMessageHandler(batchMessages);
-    } else if (noPlatform && qEnvironmentVariableIsEmpty("DISPLAY") &&
-               qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-        std::fputs("ulvamir-protocols: no display to show the window on (DISPLAY is not set); "
-                   "with --export-chart FILE --quit the program runs without one\n",
-                   stderr);
+        return ProgramStart::answer(commandLine.output(), commandLine.error(),
+                                    commandLine.status());
+    const ProgramStart start(QStringLiteral("ulvamir-protocols"));
+    // With --quit the chart is written without a window.
+    if (!start.prepareFiles({commandLine.exportChart()}) ||
+        !start.choosePlatform(commandLine.quit(), platformGiven,
+                              "with --export-chart FILE --quit the program runs without one"))
         return 1;
-    }
 
     QApplication application(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Ulvamir"));
-    QApplication::setApplicationName(QStringLiteral("ulvamir-protocols"));
-    QApplication::setApplicationVersion(QStringLiteral(ULVAMIR_VERSION));
-    QApplication::setDesktopFileName(QStringLiteral("ulvamir-protocols"));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("ulvamir-protocols")));
-    // The window's language, with Qt's own dialogs and the numbers shown to match.
-    QString languageProblem;
-    if (!Language::install(application, commandLine.language(), QStringLiteral("ulvamir-protocols"),
-                           &languageProblem))
-        std::fprintf(stderr, "ulvamir-protocols: %s\n", languageProblem.toLocal8Bit().constData());
+    start.identify();
+    start.installLanguage(application, commandLine.language());
 
     if (commandLine.quit()) {
         // No window: the chart is made here, on this thread, and written.
         if (commandLine.exportChart().empty())
             return 0;
         try {
+            std::int64_t runEnd = 0;
             const auto picture = LanePicture::compute(commandLine.setup(), commandLine.firstStep(),
-                                                      commandLine.lastStep());
+                                                      commandLine.lastStep(), nullptr, &runEnd);
+            // Steps that start after every lane's end would be a chart of empty rows: a usage
+            // error, told as the command line tells one, and nothing is written.
+            if (runEnd > 0 && commandLine.firstStep() > runEnd) {
+                start.tell(QStringLiteral("--steps: %1:%2 starts after the run's last step %3 "
+                                          "(the slowest lane ends there)")
+                               .arg(commandLine.firstStep())
+                               .arg(commandLine.lastStep())
+                               .arg(runEnd));
+                return 2;
+            }
             const QString error = ChartFile::save(*picture, FilePath(commandLine.exportChart()),
                                                   LanePicture::caption(commandLine.setup()));
             if (!error.isEmpty()) {
-                std::fprintf(stderr, "ulvamir-protocols: %s\n", error.toLocal8Bit().constData());
+                start.tell(error);
                 return 1;
             }
         } catch (const std::exception& error) {
-            std::fprintf(stderr, "ulvamir-protocols: %s\n", error.what());
+            start.tell(error.what());
             return 1;
         }
         return 0;
@@ -109,11 +71,9 @@ int ProtocolsProgram::run(int argc, char** argv,
     }
     if (!commandLine.exportChart().empty())
         window.exportChart(commandLine.firstStep(), commandLine.lastStep(),
-                           FilePath(commandLine.exportChart()), [&window](const QString& error) {
+                           FilePath(commandLine.exportChart()), [&start](const QString& error) {
                                if (!error.isEmpty())
-                                   std::fprintf(stderr, "ulvamir-protocols: %s\n",
-                                                error.toLocal8Bit().constData());
-                               (void)window;
+                                   start.tell(error);
                            });
     window.show();
     if (started)

@@ -25,6 +25,7 @@
 #include "LaneChart.h"
 #include "LanePicture.h"
 #include "LaneWorker.h"
+#include "LossProblemText.h"
 #include "LossScenario.h"
 #include "OfferedErrors.h"
 #include "ProtocolRegistry.h"
@@ -472,7 +473,7 @@ bool ProtocolsWindow::apply() {
         showProblem(problem);
         return false;
     }
-    showNote({});
+    showNote(unusedLosses(*setup));
     setup_ = *setup;
     shown_.reset();
     summary_->hide();
@@ -709,44 +710,21 @@ void ProtocolsWindow::chooseExport() {
     });
 }
 
+QString ProtocolsWindow::unusedLosses(const LaneSetup& setup) {
+    if (setup.losses.empty())
+        return {};
+    QStringList unused;
+    for (const auto& item : ulvamir::LossScenario::parse(setup.losses).unusedBy(setup.protocols))
+        unused << QString::fromStdString(ulvamir::LossScenario::itemText(item));
+    if (unused.isEmpty())
+        return {};
+    return tr("Сценарий потерь: %1 — от B к A передаёт только блокирующий протокол, а его нет "
+              "среди дорожек, так что эти передачи ничего не меняют")
+        .arg(unused.join(QStringLiteral(", ")));
+}
+
 QString ProtocolsWindow::scenarioProblem(const ulvamir::LossProblem& problem) {
-    using Kind = ulvamir::LossProblem::Kind;
-    const QString item = QString::fromStdString(problem.item);
-    QString what;
-    switch (problem.kind) {
-    case Kind::NotAnItem:
-        what = tr("«%1» — не пункт сценария: пишите БЛОК:ПОПЫТКА, например 3:1 (буква A или B "
-                  "впереди — направление)")
-                   .arg(item);
-        break;
-    case Kind::BadBlock:
-        what = tr("«%1» — блок должен быть целым числом от 0 до %2")
-                   .arg(item)
-                   .arg(ulvamir::LossProblem::kMaxBlock);
-        break;
-    case Kind::BadAttempt:
-        what = tr("«%1» — попытка должна быть целым числом от 1 до %2")
-                   .arg(item)
-                   .arg(ulvamir::LossProblem::kMaxAttempt);
-        break;
-    case Kind::AttemptZero:
-        what = tr("«%1» — попытки считаются с 1 (1 — первая отправка)").arg(item);
-        break;
-    case Kind::BeyondRun:
-        what =
-            problem.N == 0
-                ? tr("«%1» — блока нет: прогон не отправляет ни одного блока").arg(item)
-                : tr("«%1» — блока нет: в прогоне блоки от 0 до %2").arg(item).arg(problem.N - 1);
-        break;
-    case Kind::Unreadable:
-        return tr("Сценарий потерь: не удаётся прочитать %1")
-            .arg(QString::fromStdString(problem.path));
-    }
-    if (problem.line > 0)
-        what = tr("строка %1: %2").arg(problem.line).arg(what);
-    if (!problem.path.empty())
-        what = QStringLiteral("%1, %2").arg(QString::fromStdString(problem.path), what);
-    return tr("Сценарий потерь: %1").arg(what);
+    return tr("Сценарий потерь: %1").arg(LossProblemText::of(problem));
 }
 
 QString ProtocolsWindow::loadScenario(const FilePath& path) {

@@ -65,6 +65,9 @@ public:
     // A refused scenario in the window's language: the item, what is wrong, the limit, and
     // the file and line it stands on when it was read from a file.
     static QString scenarioProblem(const ulvamir::LossProblem& problem);
+    // A note on the scenario's B -> A items when no lane sends that way (none runs the
+    // blocking protocol): they are taken but hit nothing. Empty when there are none.
+    static QString unusedLosses(const LaneSetup& setup);
     QString saveScenario(const FilePath& path);
 
     // For tests and the benchmark: the latest snapshot shown, the message line.

@@ -25,7 +25,8 @@ catalogues=(ulvamir ulvamir-lab)
 declare -A folders=([ulvamir]="window" [ulvamir-lab]="lab experiments")
 if [ -d protocols ]; then
   catalogues+=(ulvamir-protocols)
-  folders[ulvamir-protocols]="protocols"
+  # The wording of a refused loss scenario is the lab's and this program's both.
+  folders[ulvamir-protocols]="protocols lab/LossProblemText.cpp"
 fi
 options=(-silent -locations none -no-obsolete -source-language ru
          -extensions cpp,h,ui -tr-function-alias QT_TRANSLATE_NOOP+=ULVAMIR_TRANSLATABLE)

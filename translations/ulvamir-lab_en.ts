@@ -382,6 +382,45 @@ The data in the window are kept.</translation>
     </message>
 </context>
 <context>
+    <name>LossProblemText</name>
+    <message>
+        <source>«%1» — не пункт сценария: пишите БЛОК:ПОПЫТКА, например 3:1 (буква A или B впереди — направление)</source>
+        <translation>«%1»: not a loss item; write BLOCK:ATTEMPT, for example 3:1 (A or B in front names the direction)</translation>
+    </message>
+    <message>
+        <source>«%1» — блок должен быть целым числом от 0 до %2</source>
+        <translation>«%1»: the block must be a whole number 0..%2</translation>
+    </message>
+    <message>
+        <source>«%1» — попытка должна быть целым числом от 1 до %2</source>
+        <translation>«%1»: the attempt must be a whole number 1..%2</translation>
+    </message>
+    <message>
+        <source>«%1» — попытки считаются с 1 (1 — первая отправка)</source>
+        <translation>«%1»: attempts are counted from 1 (1 is the first sending)</translation>
+    </message>
+    <message>
+        <source>«%1» — блока нет: прогон не отправляет ни одного блока</source>
+        <translation>«%1»: no such block; the run sends no block</translation>
+    </message>
+    <message>
+        <source>«%1» — блока нет: в прогоне блоки от 0 до %2</source>
+        <translation>«%1»: no such block; the run&apos;s blocks are 0..%2</translation>
+    </message>
+    <message>
+        <source>не удаётся прочитать %1</source>
+        <translation>cannot read %1</translation>
+    </message>
+    <message>
+        <source>строка %1: %2</source>
+        <translation>line %1: %2</translation>
+    </message>
+    <message>
+        <source>«%1» — от B к A передаёт только блокирующий протокол: выберите его или уберите пункт</source>
+        <translation>«%1»: only the blocking protocol sends from B to A: choose it or drop the item</translation>
+    </message>
+</context>
+<context>
     <name>PlotChoice</name>
     <message>
         <source>Частота переспросов Nres/N</source>
@@ -736,38 +775,6 @@ The data in the window are kept.</translation>
     <message>
         <source>Файл %1 не записан: %2</source>
         <translation>File %1 not written: %2</translation>
-    </message>
-    <message>
-        <source>строка %1: </source>
-        <translation>line %1: </translation>
-    </message>
-    <message>
-        <source>%1 — не потеря; пишите БЛОК:ПОПЫТКА, например 3:1 (A или B впереди — направление)</source>
-        <translation>%1 is not a loss item; write BLOCK:ATTEMPT, for example 3:1 (A or B in front names the direction)</translation>
-    </message>
-    <message>
-        <source>%1: блок — целое число 0..%2</source>
-        <translation>%1: the block must be a whole number 0..%2</translation>
-    </message>
-    <message>
-        <source>%1: попытка — целое число 1..%2</source>
-        <translation>%1: the attempt must be a whole number 1..%2</translation>
-    </message>
-    <message>
-        <source>%1: попытки считаются с 1 (1 — первая передача)</source>
-        <translation>%1: attempts are counted from 1 (1 is the first sending)</translation>
-    </message>
-    <message>
-        <source>%1: в прогоне нет блоков</source>
-        <translation>%1: the run has no blocks</translation>
-    </message>
-    <message>
-        <source>%1: в прогоне только блоки 0..%2</source>
-        <translation>%1: the run has only blocks 0..%2</translation>
-    </message>
-    <message>
-        <source>%1 не читается</source>
-        <translation>%1 cannot be read</translation>
     </message>
 </context>
 <context>
@@ -1156,6 +1163,10 @@ mean steps %10; q = %11, P = %12</translation>
     <message>
         <source> * Nres классических протоколов — повторные передачи блоков, их бывает больше одной на блок; у блокировки — эпизоды переспроса, не больше одного на блок.</source>
         <translation> * For the classic protocols Nres counts retransmissions, which can be more than one per block; for blocking it counts re-request episodes, at most one per block.</translation>
+    </message>
+    <message>
+        <source>… и ещё %1</source>
+        <translation>… and %1 more</translation>
     </message>
 </context>
 <context>

@@ -146,6 +146,45 @@
     </message>
 </context>
 <context>
+    <name>LossProblemText</name>
+    <message>
+        <source>«%1» — не пункт сценария: пишите БЛОК:ПОПЫТКА, например 3:1 (буква A или B впереди — направление)</source>
+        <translation>«%1»: not a loss item; write BLOCK:ATTEMPT, for example 3:1 (A or B in front names the direction)</translation>
+    </message>
+    <message>
+        <source>«%1» — блок должен быть целым числом от 0 до %2</source>
+        <translation>«%1»: the block must be a whole number 0..%2</translation>
+    </message>
+    <message>
+        <source>«%1» — попытка должна быть целым числом от 1 до %2</source>
+        <translation>«%1»: the attempt must be a whole number 1..%2</translation>
+    </message>
+    <message>
+        <source>«%1» — попытки считаются с 1 (1 — первая отправка)</source>
+        <translation>«%1»: attempts are counted from 1 (1 is the first sending)</translation>
+    </message>
+    <message>
+        <source>«%1» — блока нет: прогон не отправляет ни одного блока</source>
+        <translation>«%1»: no such block; the run sends no block</translation>
+    </message>
+    <message>
+        <source>«%1» — блока нет: в прогоне блоки от 0 до %2</source>
+        <translation>«%1»: no such block; the run&apos;s blocks are 0..%2</translation>
+    </message>
+    <message>
+        <source>не удаётся прочитать %1</source>
+        <translation>cannot read %1</translation>
+    </message>
+    <message>
+        <source>строка %1: %2</source>
+        <translation>line %1: %2</translation>
+    </message>
+    <message>
+        <source>«%1» — от B к A передаёт только блокирующий протокол: выберите его или уберите пункт</source>
+        <translation>«%1»: only the blocking protocol sends from B to A: choose it or drop the item</translation>
+    </message>
+</context>
+<context>
     <name>ProtocolsWindow</name>
     <message>
         <source>Зерно</source>
@@ -498,36 +537,8 @@
         <translation>(%1 a bit)</translation>
     </message>
     <message>
-        <source>«%1» — не пункт сценария: пишите БЛОК:ПОПЫТКА, например 3:1 (буква A или B впереди — направление)</source>
-        <translation>«%1»: not a loss item; write BLOCK:ATTEMPT, for example 3:1 (A or B in front names the direction)</translation>
-    </message>
-    <message>
-        <source>«%1» — блок должен быть целым числом от 0 до %2</source>
-        <translation>«%1»: the block must be a whole number 0..%2</translation>
-    </message>
-    <message>
-        <source>«%1» — попытка должна быть целым числом от 1 до %2</source>
-        <translation>«%1»: the attempt must be a whole number 1..%2</translation>
-    </message>
-    <message>
-        <source>«%1» — попытки считаются с 1 (1 — первая отправка)</source>
-        <translation>«%1»: attempts are counted from 1 (1 is the first sending)</translation>
-    </message>
-    <message>
-        <source>«%1» — блока нет: прогон не отправляет ни одного блока</source>
-        <translation>«%1»: no such block; the run sends no block</translation>
-    </message>
-    <message>
-        <source>«%1» — блока нет: в прогоне блоки от 0 до %2</source>
-        <translation>«%1»: no such block; the run&apos;s blocks are 0..%2</translation>
-    </message>
-    <message>
-        <source>Сценарий потерь: не удаётся прочитать %1</source>
-        <translation>Loss scenario: cannot read %1</translation>
-    </message>
-    <message>
-        <source>строка %1: %2</source>
-        <translation>line %1: %2</translation>
+        <source>Сценарий потерь: %1 — от B к A передаёт только блокирующий протокол, а его нет среди дорожек, так что эти передачи ничего не меняют</source>
+        <translation>Loss scenario: %1: only the blocking protocol sends from B to A, and no lane runs it, so these transmissions change nothing</translation>
     </message>
 </context>
 </TS>

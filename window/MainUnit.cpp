@@ -29,6 +29,7 @@
 #include "HitRule.h"
 #include "MarkColours.h"
 #include "OfferedErrors.h"
+#include "RunParameters.h"
 #include "SaverView.h"
 #include "StopUnit.h"
 #include "TimelineDelegate.h"
@@ -71,6 +72,13 @@ TMainForm::TMainForm(QWidget* parent, ulvamir::PacerClock* clock)
     setupUi(this);
     for (const std::int32_t p : ulvamir::OfferedErrors::values())
         pComboBox->addItem(QString::number(p));
+    // The fields start at the values a run takes when the operator changes nothing, from the
+    // one table of them (RunDefaults), not from texts of the form's own.
+    const ulvamir::RunInputs defaults;
+    kEdit->setText(QString::fromStdU16String(defaults.k));
+    NEdit->setText(QString::fromStdU16String(defaults.N));
+    hEdit->setText(QString::fromStdU16String(defaults.h));
+    pComboBox->setEditText(QString::fromStdU16String(defaults.p));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);

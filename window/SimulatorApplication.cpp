@@ -1,19 +1,17 @@
 // The application object: the event loop, with errors escaping event handlers shown.
 #include "SimulatorApplication.h"
 
-#include <cstdio>
 #include <exception>
 
 #include "ErrorDisplay.h"
 #include "ErrorMessage.h"
 #include "FormFonts.h"
+#include "ProgramStart.h"
 
 SimulatorApplication::SimulatorApplication(int& argc, char** argv, Language::Code language)
     : QApplication(argc, argv) {
     FormFonts::install();
-    QString error;
-    if (!Language::install(*this, language, QStringLiteral("ulvamir"), &error))
-        std::fprintf(stderr, "ulvamir: %s\n", qPrintable(error));
+    ProgramStart(QStringLiteral("ulvamir")).installLanguage(*this, language);
 }
 
 bool SimulatorApplication::notify(QObject* receiver, QEvent* event) {

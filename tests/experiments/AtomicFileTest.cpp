@@ -19,18 +19,12 @@
 #include <vector>
 
 #include "AtomicFile.h"
+#include "ScratchFolderTest.h"
 
 namespace ulvamir {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // A FIFO's reading end, opened without waiting, so that a writer's open does not wait either
 // and a build that replaced the FIFO fails the test instead of hanging it.
@@ -48,23 +42,14 @@ std::string drain(int fd) {
     return text;
 }
 
-class AtomicFileTest : public ::testing::Test {
+class AtomicFileTest : public ScratchFolderTest {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "ulvamir-file-test-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     std::set<std::string> names() const {
         std::set<std::string> result;
         for (const auto& entry : fs::directory_iterator(dir_))
             result.insert(entry.path().filename().string());
         return result;
     }
-
-    fs::path dir_;
 };
 
 TEST_F(AtomicFileTest, ANewOrExistingFileIsWrittenWholeAndKeepsItsPermissions) {

@@ -26,29 +26,16 @@
 
 #include "FullEngine.h"
 #include "ProtocolRegistry.h"
+#include "ScratchFolderTest.h"
 
 namespace ulvamir {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // A scratch folder of its own for each test, removed afterwards.
-class SeriesCommandTest : public ::testing::Test {
+class SeriesCommandTest : public ScratchFolderTest {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "ulvamir-series-test-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     struct Outcome {
         int status = -1; // exit status, or 128 + signal
         std::string out, err;
@@ -125,8 +112,6 @@ protected:
         }
         return names;
     }
-
-    fs::path dir_;
 };
 
 // The note ulvamir-series prints before a series with these values of p.
@@ -230,6 +215,9 @@ TEST_F(SeriesCommandTest, BadInputNamesTheOptionAndTheRule) {
          "names the direction)"},
         {{"--losses", "3:1, B9:1", "--N", "100,8"},
          "--losses: «B9:1»: block 9 is beyond the run's blocks 0..7"},
+        {{"--losses", "3:1, B5:1, B7:2", "--protocol", "stop-and-wait,go-back-n"},
+         "--losses: «B5:1»: names the direction B→A, which only the blocking protocol sends; "
+         "choose it with --protocol or drop the item"},
         {{"--losses", "1:1", "--losses", "2:1"}, "--losses: given more than once"},
         {{"--trace"},
          "--trace: traces one point, and the series has 10 points; give one value each to "

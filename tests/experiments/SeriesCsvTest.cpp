@@ -14,6 +14,7 @@
 #include "SeriesCsv.h"
 #include "SeriesOutput.h"
 #include "SeriesRunner.h"
+#include "TextFields.h"
 
 namespace ulvamir {
 namespace {
@@ -29,29 +30,17 @@ std::vector<PointResult> readText(const std::string& text) {
     return SeriesCsv::read(in);
 }
 
-std::vector<std::string> split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::string::size_type from = 0;
-    while (true) {
-        const auto at = text.find(separator, from);
-        parts.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
-        if (at == std::string::npos)
-            return parts;
-        from = at + 1;
-    }
-}
-
 // The csv text without the named columns, keeping the header and the rows that hold `having`
 // (every row when empty).
 std::string withoutColumns(const std::string& text, const std::vector<std::string>& names,
                            const std::string& having) {
-    const std::vector<std::string> lines = split(text, '\n');
-    const std::vector<std::string> header = split(lines[0], ',');
+    const std::vector<std::string> lines = TextFields::split(text, '\n');
+    const std::vector<std::string> header = TextFields::split(lines[0], ',');
     std::string out;
     for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
         if (i != 0 && !having.empty() && lines[i].find(having) == std::string::npos)
             continue;
-        const std::vector<std::string> cells = split(lines[i], ',');
+        const std::vector<std::string> cells = TextFields::split(lines[i], ',');
         std::string line;
         for (std::size_t c = 0; c < cells.size(); ++c)
             if (std::find(names.begin(), names.end(), header[c]) == names.end())
@@ -118,8 +107,10 @@ TEST(SeriesCsvTest, ReadBackWritesTheSameBytes) {
     const std::string rewritten = csvOf(olderPoints);
     EXPECT_EQ(withoutColumns(rewritten, {"throughput_ci95", "steps_ci95"}, ""),
               withoutColumns(blocking, {"throughput_ci95", "steps_ci95"}, ""));
-    const std::vector<std::string> names = split(split(rewritten, '\n')[0], ',');
-    const std::vector<std::string> cells = split(split(rewritten, '\n')[1], ',');
+    const std::vector<std::string> names =
+        TextFields::split(TextFields::split(rewritten, '\n')[0], ',');
+    const std::vector<std::string> cells =
+        TextFields::split(TextFields::split(rewritten, '\n')[1], ',');
     for (const char* interval : {"throughput_ci95", "steps_ci95"}) {
         const auto at = std::find(names.begin(), names.end(), interval);
         ASSERT_NE(at, names.end()) << interval;
@@ -171,7 +162,8 @@ TEST(SeriesCsvTest, TheFirstProblemIsNamed) {
         std::string text;
         std::string message;
     };
-    const std::string columns = std::to_string(split(head.substr(0, head.size() - 1), ',').size());
+    const std::string columns =
+        std::to_string(TextFields::split(head.substr(0, head.size() - 1), ',').size());
     const std::vector<Case> cases{
         {"empty", "", "the file is empty"},
         {"not a csv", "%PDF-1.4\n", "no column k in the header"},

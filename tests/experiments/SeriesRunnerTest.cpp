@@ -10,7 +10,9 @@
 #include <thread>
 
 #include "BlockingRun.h"
+#include "ParameterError.h"
 #include "PointStore.h"
+#include "ProtocolRegistry.h"
 #include "SeriesOutput.h"
 #include "SeriesRunner.h"
 
@@ -51,6 +53,33 @@ TEST(SeriesPlan, PointsGoKThenPThenHThenN) {
     EXPECT_EQ(points[2], (SeriesPoint{5, 99, 3, 10})); // duplicates are kept
     EXPECT_EQ(points[4], (SeriesPoint{6, 99, 3, 10}));
     EXPECT_EQ(points[7], (SeriesPoint{6, 99, 3, 20}));
+}
+
+// Made without walking every point: the blocks to send are those of every point, for several
+// protocols, one with a list of its own parameter; a value outside the run limits is refused
+// at once, for the first point in the series' order that has one.
+TEST(SeriesRunner, CountsEveryPointsBlocksAndRefusesTheFirstBadPoint) {
+    SeriesPlan plan = smallGrid();
+    const auto all = ProtocolRegistry::all();
+    plan.protocols.assign(all.begin(), all.end());
+    for (const Protocol* protocol : plan.protocols)
+        for (const ProtocolParameter& parameter : protocol->parameters)
+            plan.parameterLists[std::string(parameter.name)] = {1, 2, 4};
+    std::int64_t blocks = 0;
+    for (std::int64_t i = 0; i < plan.pointCount(); ++i)
+        blocks += plan.point(i).N * plan.runs;
+    EXPECT_EQ(SeriesRunner(plan, 1).progress().blocksTotal, blocks);
+
+    // N = -1 comes before k = 4 in the points' order (N varies fastest).
+    SeriesPlan bad = smallGrid();
+    bad.k = {5, 4};
+    bad.N = {10, -1};
+    try {
+        SeriesRunner runner(bad, 1);
+        ADD_FAILURE() << "a plan with N = -1 and k = 4 was taken";
+    } catch (const ParameterError& error) {
+        EXPECT_EQ(error.parameter(), ParameterError::Parameter::N);
+    }
 }
 
 TEST(SeriesRunner, RunIOfEveryPointUsesSeedSPlusI) {

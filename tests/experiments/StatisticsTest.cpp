@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "BlockingRun.h"
 #include "ErrorModel.h"
 #include "Statistics.h"
 #include "Theory.h"
@@ -64,7 +65,7 @@ TEST(Theory, ValuesAtHandComputedPoints) {
     const double q = 2616.0 / 32768.0;
     const double P = 1.0 - std::pow(1.0 - q, 20);
     const double nres = 2997.0 / (2.0 + 1.0 / P);
-    const TheoryValues v = Theory::at(5, 99, 3, 3000);
+    const TheoryValues v = BlockingRun::theory(5, 99, 3, 3000);
     EXPECT_DOUBLE_EQ(v.q, q);
     EXPECT_NEAR(v.P, P, 1e-15);
     EXPECT_NEAR(v.Nres, nres, 1e-9);
@@ -72,17 +73,18 @@ TEST(Theory, ValuesAtHandComputedPoints) {
     EXPECT_NEAR(v.throughput, 3000.0 / (3000.0 + 4.0 * nres), 1e-12);
 
     // Every position hit: P = 1 and one episode per h blocks.
-    const TheoryValues all = Theory::at(5, 5, 4, 1004);
+    const TheoryValues all = BlockingRun::theory(5, 5, 4, 1004);
     EXPECT_EQ(all.P, 1.0);
     EXPECT_DOUBLE_EQ(all.Nres, 250.0);
 
     // No errors possible: at N <= h, and when nothing hits.
     for (const TheoryValues none :
-         {Theory::at(5, 99, 3, 3), Theory::at(5, 99999, 3, 3000), Theory::at(50, 99, 10, 0)}) {
+         {BlockingRun::theory(5, 99, 3, 3), BlockingRun::theory(5, 99999, 3, 3000),
+          BlockingRun::theory(50, 99, 10, 0)}) {
         EXPECT_EQ(none.Nres, 0.0);
     }
-    EXPECT_EQ(Theory::at(50, 99, 10, 0).throughput, 1.0);
-    EXPECT_EQ(Theory::at(5, 99999, 3, 3000).throughput, 1.0);
+    EXPECT_EQ(BlockingRun::theory(50, 99, 10, 0).throughput, 1.0);
+    EXPECT_EQ(BlockingRun::theory(5, 99999, 3, 3000).throughput, 1.0);
 }
 
 TEST(Theory, BitErrorFiguresOfTheCorrespondenceTable) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "BlockingRun.h"
 #include "SeriesRunner.h"
 #include "Theory.h"
 
@@ -59,7 +60,7 @@ TEST(TheoryAgreement, TheFormulaFallsShortWhenFewLongEpisodesFit) {
     // Rare errors and a long episode against a short run: one or two episodes fit, and the
     // renewal approximation (N - h) / (h - 1 + 1/P) is about 14% below the exact mean
     // (docs/theory.md gives the figures). The measurement follows the exact mean.
-    const TheoryValues v = Theory::at(5, 9999, 100, 300);
+    const TheoryValues v = BlockingRun::theory(5, 9999, 100, 300);
     const double exact = exactMean(v.P, 100, 300);
     EXPECT_GT(exact - v.Nres, 0.15);
     SeriesPlan plan;

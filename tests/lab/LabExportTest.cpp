@@ -12,6 +12,7 @@
 
 #include "ChartExport.h"
 #include "ChartStyle.h"
+#include "FigureCheck.h"
 #include "LabTestMain.h"
 #include "LabWindow.h"
 #include "PlotChoice.h"
@@ -36,41 +37,6 @@ bool runSeries(LabWindow& window, const QString& p, const QString& h, const QStr
     form.field("--jobs")->setText(QStringLiteral("2"));
     QSignalSpy finished(&window, &LabWindow::seriesFinished);
     return window.start() && finished.wait(30000) && !finished.at(0).at(0).toBool();
-}
-
-// Pixels of a that no pixel of b at most one away matches (each channel within 48): what
-// differs beyond antialiasing.
-int unmatched(const QImage& a, const QImage& b) {
-    const auto close = [](QRgb x, QRgb y) {
-        return std::abs(qRed(x) - qRed(y)) <= 48 && std::abs(qGreen(x) - qGreen(y)) <= 48 &&
-               std::abs(qBlue(x) - qBlue(y)) <= 48;
-    };
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb pixel = a.pixel(x, y);
-            bool matched = false;
-            for (int dy = -1; dy <= 1 && !matched; ++dy)
-                for (int dx = -1; dx <= 1 && !matched; ++dx)
-                    matched = b.valid(x + dx, y + dy) && close(pixel, b.pixel(x + dx, y + dy));
-            count += !matched;
-        }
-    return count;
-}
-
-// Runs a program to its successful end, keeping its standard output; false when it failed.
-bool run(const QString& program, const QStringList& arguments, QByteArray* out = nullptr) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0) {
-        qWarning() << program << arguments << process.errorString()
-                   << process.readAllStandardError();
-        return false;
-    }
-    if (out)
-        *out = process.readAllStandardOutput();
-    return true;
 }
 
 QByteArray contents(const QString& path) {
@@ -237,11 +203,11 @@ void LabExportTest::svgRendersAsThePng() {
     QCOMPARE(window.savePlot(LabWindow::RatePlot, svg), QString());
     // Text is drawn as outlines: no reader's fonts come into it.
     QVERIFY(!contents(svg).contains("<text"));
-    QVERIFY(run(QStringLiteral("rsvg-convert"),
-                // At 254 dpi (10 pixels a millimetre) the figure's 160 x 100 mm are its pixels.
-                {QStringLiteral("--dpi-x=254"), QStringLiteral("--dpi-y=254"),
-                 QStringLiteral("--background-color=white"), QStringLiteral("--output"), rendered,
-                 svg}));
+    QVERIFY(FigureCheck::runTool(
+        QStringLiteral("rsvg-convert"),
+        // At 254 dpi (10 pixels a millimetre) the figure's 160 x 100 mm are its pixels.
+        {QStringLiteral("--dpi-x=254"), QStringLiteral("--dpi-y=254"),
+         QStringLiteral("--background-color=white"), QStringLiteral("--output"), rendered, svg}));
     const QImage a = QImage(png).convertToFormat(QImage::Format_RGB32);
     const QImage b = QImage(rendered).convertToFormat(QImage::Format_RGB32);
     QCOMPARE(a.size(), QSize(1600, 1000));
@@ -250,7 +216,7 @@ void LabExportTest::svgRendersAsThePng() {
     // apart where it crosses a marker: a few dozen pixels at most. A lost or moved text, mark or
     // line differs by hundreds.
     constexpr int kDashEnds = 40;
-    const int ab = unmatched(a, b), ba = unmatched(b, a);
+    const qint64 ab = FigureCheck::unmatched(a, b), ba = FigureCheck::unmatched(b, a);
     QVERIFY2(ab <= kDashEnds && ba <= kDashEnds,
              qPrintable(QStringLiteral("%1 and %2 pixels differ").arg(ab).arg(ba)));
 }
@@ -266,15 +232,15 @@ void LabExportTest::pdfIsAPageOfVectorTextAndLines() {
         QCOMPARE(window.savePlot(plot, path), QString());
         QVERIFY(contents(path).startsWith("%PDF-"));
         QByteArray info, text, images;
-        QVERIFY(run(QStringLiteral("pdfinfo"), {path}, &info));
+        QVERIFY(FigureCheck::runTool(QStringLiteral("pdfinfo"), {path}, &info));
         QVERIFY2(
             QString::fromUtf8(info).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))),
             info.constData());
         QVERIFY2(QString::fromUtf8(info).contains(
                      QRegularExpression(QStringLiteral("Page size:\\s+45[34](\\.\\d+)? x 283"))),
                  info.constData());
-        QVERIFY(run(QStringLiteral("pdftotext"),
-                    {QStringLiteral("-raw"), path, QStringLiteral("-")}, &text));
+        QVERIFY(FigureCheck::runTool(QStringLiteral("pdftotext"),
+                                     {QStringLiteral("-raw"), path, QStringLiteral("-")}, &text));
         const QString title = PlotChoice::title(window.plotView(plot)->choice().measure);
         QVERIFY2(QString::fromUtf8(text).contains(title), text.constData());
         // The caption: what all points share, runs, first seed, measured and theory.
@@ -282,7 +248,8 @@ void LabExportTest::pdfIsAPageOfVectorTextAndLines() {
                                     QStringLiteral("прогонов на точку 5"),
                                     QStringLiteral("первое зерно 11"), QStringLiteral("теория")})
             QVERIFY2(QString::fromUtf8(text).contains(part), qPrintable(part));
-        QVERIFY(run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path}, &images));
+        QVERIFY(FigureCheck::runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path},
+                                     &images));
         QCOMPARE(images.count('\n'), 2); // the list's two header lines, no image
     }
 }

@@ -3,6 +3,7 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include <QAbstractFileIconProvider>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
@@ -214,6 +215,14 @@ void LabFormTest::refusedTextsAreMarkedAtTheirField_data() {
     row("seed above 2^32 - 1", "--seed", "4294967296",
         "Первое зерно: 4294967296 — вне пределов 0..4294967295");
     row("jobs 0", "--jobs", "0", "Потоков: 0 — вне пределов 1..1024");
+    // A scenario is worded as the protocols window words it (one shared wording).
+    row("losses attempt 0", "--losses", "3:0",
+        "Потери: «3:0» — попытки считаются с 1 (1 — первая отправка)");
+    row("losses beyond the smallest N", "--losses", "2:1, 3000:1",
+        "Потери: «3000:1» — блока нет: в прогоне блоки от 0 до 2999");
+    row("losses not an item", "--losses", "3-1",
+        "Потери: «3-1» — не пункт сценария: пишите БЛОК:ПОПЫТКА, например 3:1 (буква A или B "
+        "впереди — направление)");
     // Each field is fine alone; the whole series is too large.
     row("more than a million runs", "--runs", "200000",
         "Прогонов на точку: в серии было бы 10 точек × 200000 прогонов = 2000000 прогонов, "
@@ -486,6 +495,9 @@ void LabFormTest::qtStandardTextsAreRussian() {
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Отмена"));
     QCOMPARE(QCoreApplication::translate("QFileDialog", "File &name:"),
              QStringLiteral("&Имя файла:"));
+    // What Qt's Russian catalogue lacks: the type of a folder in the file dialog's list.
+    QCOMPARE(QAbstractFileIconProvider().type(QFileInfo(QDir::tempPath())),
+             QStringLiteral("Папка"));
 }
 
 // The protocol list: the simulator's own ticked at first; the ticked ids go to the series in

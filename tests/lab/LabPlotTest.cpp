@@ -5,6 +5,7 @@
 #include <QCategoryAxis>
 #include <QChartView>
 #include <QComboBox>
+#include <QGraphicsLayout>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -15,8 +16,12 @@
 
 #include <sstream>
 
+#include "BlockingRun.h"
+#include "ChartExport.h"
 #include "ChartStyle.h"
+#include "FigureFormat.h"
 #include "LabTestMain.h"
+#include "OutlineTextDevice.h"
 #include "PlotChoice.h"
 #include "PlotView.h"
 #include "ProtocolRegistry.h"
@@ -137,6 +142,8 @@ private slots:
     void reopenedSeriesPromiseNoIntervalsTheyLack();
     void everyCurveKeepsItsOwnMarkerAndDashInGrey();
     void theNewestSeriesIsAlwaysDrawn();
+    void theLegendIsNeverCutNorOverThePlot_data();
+    void theLegendIsNeverCutNorOverThePlot();
     void aRequestedLayoutIsDrawnUnlessANewerOneSupersedesIt();
     void theControlsRedrawAtOnce();
     void tooltipStaysWhileThePointerRests();
@@ -274,7 +281,7 @@ void LabPlotTest::scalesFollowTheSpreadAndTheChoice() {
     for (const int p : ps)
         for (const int h : hs) {
             // About the theory's count, so the rates span what the formula gives.
-            const double expected = ulvamir::Theory::at(5, p, h, 30000).Nres;
+            const double expected = ulvamir::BlockingRun::theory(5, p, h, 30000).Nres;
             const auto n = static_cast<std::int32_t>(std::lround(expected));
             points.push_back(point(5, p, h, 30000, {n, n + 1, std::max(0, n - 1)}));
         }
@@ -347,15 +354,10 @@ void LabPlotTest::whatALogAxisCannotShowIsMarkedAtItsEdge() {
     const auto measured = ofRole(chart, "measured");
     const auto edges = ofRole(chart, "edge");
     QCOMPARE(measured.size(), std::size_t(1));
-    QCOMPARE(edges.size(), std::size_t(2)); // the curve's marks and the legend's entry
+    QCOMPARE(edges.size(), std::size_t(1));
     const auto* shown = static_cast<QScatterSeries*>(measured.front());
     QCOMPARE(shown->count(), 3);
-    const QScatterSeries* marks = nullptr;
-    const QScatterSeries* legendEntry = nullptr;
-    for (QAbstractSeries* series : edges)
-        (static_cast<QScatterSeries*>(series)->count() ? marks : legendEntry) =
-            static_cast<QScatterSeries*>(series);
-    QVERIFY(marks && legendEntry);
+    const auto* marks = static_cast<const QScatterSeries*>(edges.front());
     QCOMPARE(marks->count(), 3); // nothing dropped
     QCOMPARE(marks->color(), QColor(Qt::white));
     QCOMPARE(marks->pen().color(), shown->color());
@@ -384,13 +386,17 @@ void LabPlotTest::whatALogAxisCannotShowIsMarkedAtItsEdge() {
     view.setSeries({ShownSeries{QString(), store.points(), nullptr}});
     const auto legend = [&] {
         QStringList labels;
-        for (QLegendMarker* marker : view.chart()->legend()->markers())
-            if (marker->isVisible())
-                labels << marker->label();
+        for (const SeriesChart::LegendEntry& entry : view.chart()->legendEntries())
+            labels << entry.text;
         return labels;
     };
     QTRY_COMPARE(legend(),
                  (QStringList{QStringLiteral("h = 3"), QStringLiteral("на краю оси: 0")}));
+    QTRY_VERIFY(view.chart()->layout()->isActivated()); // the plot laid out beside the legend
+    // The edge mark's row shows the hollow mark.
+    const SeriesChart::LegendEntry edgeRow = view.chart()->legendEntries().back();
+    QCOMPARE(edgeRow.fill, QColor(Qt::white));
+    QCOMPARE(edgeRow.line.style(), Qt::NoPen);
     QScatterSeries* viewMarks = nullptr;
     for (QAbstractSeries* series : ofRole(*view.chart(), "edge"))
         if (static_cast<QScatterSeries*>(series)->count())
@@ -722,11 +728,108 @@ void LabPlotTest::everyCurveKeepsItsOwnMarkerAndDashInGrey() {
         looks.insert({int(static_cast<QScatterSeries*>(series)->markerShape()),
                       dashOf.at(series->property("h").toInt())});
     QCOMPARE(looks.size(), std::size_t(15));
+    // The legend shows each curve as it is drawn: its theory line's dash and colour, its
+    // marker's shape and colour, by its name.
+    std::map<QString, const QLineSeries*> theoryByName;
+    for (QAbstractSeries* series : ofRole(chart, "theory"))
+        theoryByName[series->name()] = static_cast<QLineSeries*>(series);
+    const std::vector<SeriesChart::LegendEntry> legend = chart.legendEntries();
+    QCOMPARE(legend.size(), std::size_t(15));
+    for (QAbstractSeries* series : ofRole(chart, "measured")) {
+        const auto* scatter = static_cast<QScatterSeries*>(series);
+        const auto entry =
+            std::find_if(legend.begin(), legend.end(), [&](const SeriesChart::LegendEntry& e) {
+                return e.text == scatter->name();
+            });
+        QVERIFY2(entry != legend.end(), qPrintable(scatter->name()));
+        const QLineSeries* line = theoryByName.at(scatter->name() + QStringLiteral(", теория"));
+        QCOMPARE(entry->line.style(), line->pen().style());
+        QCOMPARE(entry->line.color(), line->pen().color());
+        QCOMPARE(entry->marker, int(scatter->markerShape()));
+        QCOMPARE(entry->fill, scatter->color());
+    }
+    // Drawn again (a growing series), Qt Charts' own legend, which only keeps the legend's
+    // room, still shows none of its markers.
+    chart.setPoints(points);
+    QCOMPARE(chart.legendEntries().size(), std::size_t(15));
+    for (const QLegendMarker* marker : chart.legend()->markers())
+        QVERIFY(!marker->isVisible());
     for (int a = 0; a < 5; ++a)
         for (int b = a + 1; b < 5; ++b)
             QVERIFY2(std::abs(qGray(ChartStyle::colour(a).rgb()) -
                               qGray(ChartStyle::colour(b).rgb())) >= 12,
                      qPrintable(QStringLiteral("colours %1 and %2").arg(a).arg(b)));
+}
+
+void LabPlotTest::theLegendIsNeverCutNorOverThePlot_data() {
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<bool>("inside");
+    QTest::addColumn<int>("seriesCount");
+    for (const char* size : {"a4", "a5", "window"})
+        for (const bool inside : {false, true})
+            for (const int seriesCount : {1, 5})
+                QTest::addRow("%s, %s, %d series", size, inside ? "inside" : "outside", seriesCount)
+                    << QString::fromLatin1(size) << inside << seriesCount;
+}
+
+// At every figure size and either place, a legend of few or of the most curves, with long
+// names, stays whole within the chart, off the plot (outside) or in the plot's corner
+// (inside), its rows apart, its text 8 pt or more; every curve drawn is named or counted.
+void LabPlotTest::theLegendIsNeverCutNorOverThePlot() {
+    QFETCH(QString, size);
+    QFETCH(bool, inside);
+    QFETCH(int, seriesCount);
+    std::vector<std::unique_ptr<ulvamir::PointStore>> stores;
+    std::vector<ShownSeries> series;
+    for (int s = 0; s < seriesCount; ++s) {
+        std::vector<PointResult> points;
+        for (int h = 1; h <= 5; ++h)
+            for (const int p : {99, 999, 9999})
+                points.push_back(point(5, p, h + s, 1000, {50 / h + p / 99 + s, 60 / h}));
+        stores.push_back(std::make_unique<ulvamir::PointStore>(points));
+        series.push_back({QStringLiteral("серия %1 с длинным названием опыта").arg(s + 1),
+                          stores.back()->points(), nullptr});
+    }
+    FigureFormat format = size == QLatin1String("a5") ? FigureFormat::a5() : FigureFormat::a4();
+    format.legend = inside ? FigureFormat::Legend::Inside : FigureFormat::Legend::Outside;
+    const auto chart = ChartExport::chartOf(PlotChoice::ratePlot(), series, format);
+    const double perMm = OutlineTextDevice::layoutDpi() / 25.4;
+    const QSizeF at = size == QLatin1String("window")
+                          ? QSizeF(900, 560)
+                          : QSizeF(format.widthMm * perMm, format.heightMm * perMm);
+    chart->layOut(at);
+    const QRectF whole(QPointF(0, 0), at), plot = chart->plotArea(),
+                                           legendBox = chart->legendRect();
+    QVERIFY(!legendBox.isEmpty());
+    QVERIFY2(whole.contains(legendBox), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                       .arg(legendBox.x())
+                                                       .arg(legendBox.y())
+                                                       .arg(legendBox.width())
+                                                       .arg(legendBox.height())));
+    if (inside)
+        QVERIFY(plot.contains(legendBox));
+    else
+        QVERIFY(!plot.intersects(legendBox));
+    QVERIFY(plot.width() > at.width() * 0.4); // the legend leaves the plot its room
+    QVERIFY(chart->legendPoints() >= 8);
+    const std::vector<SeriesChart::LegendEntry> legend = chart->legendEntries();
+    std::size_t named = 0, more = 0;
+    for (std::size_t i = 0; i < legend.size(); ++i) {
+        const SeriesChart::LegendEntry& entry = legend[i];
+        QVERIFY2(legendBox.contains(entry.box), qPrintable(entry.text));
+        for (std::size_t j = 0; j < i; ++j)
+            QVERIFY2(!legend[j].box.intersects(entry.box.adjusted(0, 1, 0, -1)),
+                     qPrintable(legend[j].text + QStringLiteral(" / ") + entry.text));
+        if (entry.text.startsWith(QStringLiteral("… и ещё ")))
+            more += entry.text.mid(8).toULongLong();
+        else
+            ++named;
+    }
+    const std::size_t drawn = chart->plotLayout().curves().size();
+    QCOMPARE(named + more, drawn);
+    QCOMPARE(drawn, std::min<std::size_t>(5 * seriesCount, PlotLayout::kMaxCurves));
+    if (seriesCount == 1)
+        QCOMPARE(more, std::size_t(0)); // a few curves are all named
 }
 
 // Past the cap on curves, those of the newest series are drawn, and the note on the title

@@ -21,6 +21,7 @@
 #include <cmath>
 #include <map>
 
+#include "BlockingRun.h"
 #include "ChartStyle.h"
 #include "LabCommandLine.h"
 #include "LabTestMain.h"
@@ -34,6 +35,7 @@
 #include "SeriesRunner.h"
 #include "Theory.h"
 
+using ulvamir::BlockingRun;
 using ulvamir::PointResult;
 using ulvamir::SeriesPlan;
 using ulvamir::SeriesRunner;
@@ -223,7 +225,7 @@ void LabRunTest::tableAndPlotsShowTheRunnersResults() {
         QCOMPARE(cell(ResultsModel::Nres, Qt::UserRole).toDouble(), w.Nres.mean);
         QCOMPARE(cell(ResultsModel::RequestRate, Qt::UserRole).toDouble(), w.Nres.mean / 700);
         QCOMPARE(cell(ResultsModel::Throughput, Qt::UserRole).toDouble(), w.throughputMean);
-        const auto theory = Theory::at(5, w.point.p, w.point.h, 700);
+        const auto theory = BlockingRun::theory(5, w.point.p, w.point.h, 700);
         QCOMPARE(cell(ResultsModel::NresTheory, Qt::UserRole).toDouble(), theory.Nres);
         QCOMPARE(cell(ResultsModel::ThroughputTheory, Qt::UserRole).toDouble(), theory.throughput);
         QCOMPARE(cell(ResultsModel::Ratio, Qt::UserRole).toDouble(), w.Nres.mean / theory.Nres);
@@ -297,7 +299,7 @@ void LabRunTest::tableAndPlotsShowTheRunnersResults() {
             QVERIFY(near(points->at(i).x(), x));
             QVERIFY(near(points->at(i).y(), w->Nres.mean / 700));
             QVERIFY(near(line->at(i).x(), x));
-            QVERIFY(near(line->at(i).y(), Theory::at(5, p, h, 700).Nres / 700));
+            QVERIFY(near(line->at(i).y(), BlockingRun::theory(5, p, h, 700).Nres / 700));
         }
     }
     int bars = 0;
@@ -357,7 +359,7 @@ void LabRunTest::tableAndPlotsShowTheRunnersResults() {
         QLineSeries* line = theoryByP.at(name + QStringLiteral(", теория"));
         QCOMPARE(line->count(), 3);
         for (int h = 1; h <= 3; ++h)
-            QCOMPARE(line->at(h - 1), QPointF(h, Theory::at(5, p, h, 700).throughput));
+            QCOMPARE(line->at(h - 1), QPointF(h, BlockingRun::theory(5, p, h, 700).throughput));
     }
     QVERIFY(byP.count(ChartStyle::withExponents(QStringLiteral("p = 9999 (10<sup>−4</sup>)"),
                                                 ChartStyle::kLegendPoints)));

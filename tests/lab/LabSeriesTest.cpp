@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 
+#include "BlockingRun.h"
 #include "LabSetup.h"
 #include "LabTestMain.h"
 #include "LabWindow.h"
@@ -193,7 +194,7 @@ void LabSeriesTest::pointsOffTheoryAreMarked() {
     PointResult point;
     point.point.p = 999;
     point.runs = 10;
-    point.theory = ulvamir::Theory::at(5, 999, 3, 3000);
+    point.theory = ulvamir::BlockingRun::theory(5, 999, 3, 3000);
     const double theory = point.theory.Nres;
     struct Case {
         const char* name;

@@ -297,6 +297,12 @@ TEST(PlotLayoutTest, ThePAxisIsMonotoneInTheErrorChanceAndMarksWhatGivesNoError)
     EXPECT_TRUE(curve.edge.front().xOff);
     EXPECT_TRUE(layout.edgeMarks());
     EXPECT_DOUBLE_EQ(curve.edge.front().x, layout.x().edge);
+    // The legend names the curve and then explains the edge mark.
+    const std::vector<PlotLayout::LegendRow> rows = layout.legendRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].kind, PlotLayout::LegendRow::Kind::Curve);
+    EXPECT_EQ(rows[0].curve, 0u);
+    EXPECT_EQ(rows[1].kind, PlotLayout::LegendRow::Kind::Edge);
     EXPECT_GT(layout.x().edge, layout.x().lo);
     EXPECT_LT(layout.x().edge, std::log10(PlotLayout::errorChance(99)));
     const auto edgeTick =
@@ -315,6 +321,97 @@ TEST(PlotLayoutTest, ThePAxisIsMonotoneInTheErrorChanceAndMarksWhatGivesNoError)
     // Fewer labels fit on a narrow plot, and they still do not crowd.
     const PlotLayout narrow = plot.layout(choiceOf(Measure::Rate, Parameter::P, Scale::Log), 3);
     EXPECT_LT(narrow.x().ticks.size(), layout.x().ticks.size());
+}
+
+// The legend's rows in order: every curve drawn, with the colour and style it is drawn in.
+TEST(PlotLayoutTest, TheLegendListsEveryCurveDrawnInItsOwnLook) {
+    std::vector<PointResult> points;
+    for (std::int32_t h = 1; h <= 12; ++h)
+        for (const std::int32_t p : {99, 999})
+            points.push_back(pointAt(5, p, h, 300));
+    Plot plot;
+    plot.add(points);
+    const PlotLayout layout = plot.layout(choiceOf(Measure::Rate, Parameter::P));
+    const std::vector<PlotLayout::LegendRow> rows = layout.legendRows();
+    ASSERT_EQ(rows.size(), layout.curves().size());
+    std::set<std::pair<int, int>> looks;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].kind, PlotLayout::LegendRow::Kind::Curve);
+        EXPECT_EQ(rows[i].curve, i);
+        const PlotLayout::Curve& curve = layout.curves()[rows[i].curve];
+        looks.insert({curve.colour, curve.style});
+    }
+    EXPECT_EQ(looks.size(), 12u); // no two rows alike
+    EXPECT_FALSE(layout.edgeMarks());
+}
+
+// The legend fits the room it is given: its rows in columns at the wanted size when they
+// fit, else at a smaller size down to the least; past that, as many as fit and one row for
+// the rest, the edge mark's row kept. Never wider or taller than the room.
+TEST(PlotLayoutTest, TheLegendFitsItsRoomInColumnsASmallerFontOrARowForTheRest) {
+    using Row = PlotLayout::LegendRow;
+    // Rows 2 px a point high; a curve's row 10 px a point wide, the rest row 5.
+    const auto spaceOf = [](double width, double height, double wanted = 9) {
+        PlotLayout::LegendSpace space;
+        space.width = width;
+        space.height = height;
+        space.wantedPoints = wanted;
+        space.minPoints = 8;
+        space.columnGap = 12;
+        space.rowHeight = [](double points) { return 2 * points; };
+        space.rowWidth = [](const Row& row, double points) {
+            return (row.kind == Row::Kind::More ? 5 : 10) * points;
+        };
+        return space;
+    };
+    struct Case {
+        const char* what;
+        std::size_t curves;
+        bool edge;
+        PlotLayout::LegendSpace space;
+        double points;
+        std::size_t columns, shownCurves; // the rest on a More row
+    };
+    const std::vector<Case> cases{
+        {"a few rows at the wanted size", 5, false, spaceOf(200, 200), 9, 1, 5},
+        {"columns before a smaller font", 15, false, spaceOf(200, 150), 9, 2, 15},
+        {"a smaller font where columns do not fit", 15, false, spaceOf(200, 135), 8, 2, 15},
+        {"the least size and a row for the rest", 15, false, spaceOf(150, 150), 8, 1, 8},
+        {"many rows: full columns and a row for the rest", 40, false, spaceOf(200, 100), 8, 2, 11},
+        {"the edge mark's row is kept", 40, true, spaceOf(200, 100), 8, 2, 10},
+        {"a font asked below the least is kept", 5, false, spaceOf(200, 200, 7.2), 7.2, 1, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Row> rows;
+        for (std::size_t i = 0; i < c.curves; ++i)
+            rows.push_back({Row::Kind::Curve, i, 0});
+        if (c.edge)
+            rows.push_back({Row::Kind::Edge, 0, 0});
+        const PlotLayout::LegendFit fit = PlotLayout::fitLegend(rows, c.space);
+        EXPECT_DOUBLE_EQ(fit.points, c.points);
+        EXPECT_EQ(fit.columns.size(), c.columns);
+        EXPECT_LE(fit.width, c.space.width);
+        EXPECT_LE(fit.height, c.space.height);
+        ASSERT_EQ(fit.columnWidths.size(), fit.columns.size());
+        std::size_t curves = 0, more = 0, edges = 0, next = 0;
+        for (const std::vector<Row>& column : fit.columns) {
+            EXPECT_LE(static_cast<double>(column.size()) * c.space.rowHeight(fit.points),
+                      c.space.height);
+            for (const Row& row : column) {
+                if (row.kind == Row::Kind::Curve) {
+                    EXPECT_EQ(row.curve, next++); // in order, none skipped
+                    ++curves;
+                }
+                more += row.kind == Row::Kind::More ? row.more : 0;
+                edges += row.kind == Row::Kind::Edge;
+            }
+        }
+        EXPECT_EQ(curves, c.shownCurves);
+        EXPECT_EQ(curves + more, c.curves);
+        EXPECT_EQ(edges, c.edge ? 1u : 0u);
+    }
+    EXPECT_TRUE(PlotLayout::fitLegend({}, spaceOf(100, 100)).columns.empty());
 }
 
 TEST(PlotLayoutTest, NumbersAndTicksUseOneNotation) {

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "FigureCheck.h"
+
 namespace {
 
 struct Result {
@@ -32,38 +34,6 @@ Result runProgram(const QStringList& arguments) {
     result.out = process.readAllStandardOutput();
     result.err = process.readAllStandardError();
     return result;
-}
-
-bool runTool(const QString& program, const QStringList& arguments, QByteArray* out = nullptr) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
-        qWarning() << program << arguments << process.readAllStandardError();
-        return false;
-    }
-    if (out)
-        *out = process.readAllStandardOutput();
-    return true;
-}
-
-// Pixels of a that no pixel of b at most one away matches (each channel within 48): what
-// differs beyond antialiasing.
-qint64 unmatched(const QImage& a, const QImage& b) {
-    const auto close = [](QRgb x, QRgb y) {
-        return std::abs(qRed(x) - qRed(y)) <= 48 && std::abs(qGreen(x) - qGreen(y)) <= 48 &&
-               std::abs(qBlue(x) - qBlue(y)) <= 48;
-    };
-    qint64 count = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb pixel = a.pixel(x, y);
-            bool matched = false;
-            for (int dy = -1; dy <= 1 && !matched; ++dy)
-                for (int dx = -1; dx <= 1 && !matched; ++dx)
-                    matched = b.valid(x + dx, y + dy) && close(pixel, b.pixel(x + dx, y + dy));
-            count += !matched;
-        }
-    return count;
 }
 
 const QStringList kScenario{QStringLiteral("--N"),      QStringLiteral("8"),
@@ -120,12 +90,19 @@ void ProtocolsProgramTest::badUsage_data() {
     row("attempt 0", {"--losses", "3:0"}, "--losses");
     row("block beyond N", {"--N", "8", "--losses", "9:1"}, "--losses");
     row("losses not parsing", {"--losses", "three"}, "--losses");
+    row("losses B to A, no lane sends it",
+        {"--protocol", "go-back-n,selective-repeat", "--losses", "2:1, B3:1"},
+        "--losses: «B3:1»: names the direction B→A, which only the blocking protocol sends; "
+        "choose it with --protocol or drop the item");
     row("losses and seed", {"--losses", "2:1", "--seed", "3"}, "--seed");
     row("no losses file", {"--losses-file", "/nonexistent/losses.txt"}, "--losses-file");
     row("steps from 0", {"--steps", "0:5"}, "--steps");
     row("steps backwards", {"--steps", "9:3"}, "--steps");
     row("steps too many", {"--steps", "1:201"}, "--steps");
     row("steps not A:B", {"--steps", "12"}, "--steps");
+    // Known only once the lanes have run: every lane of five blocks ends well before step 100.
+    row("steps after the run's end", {"--N", "5", "--steps", "100:120"},
+        "--steps: 100:120 starts after the run's last step ");
     row("unknown option", {"--speed", "3"}, "--speed: unknown option");
     row("value missing", {"--k"}, "--k: a value is missing");
     row("given twice", {"--k", "5", "--k", "6"}, "--k: given more than once");
@@ -191,10 +168,10 @@ void ProtocolsProgramTest::svgRendersAsThePng() {
     QVERIFY(!text.contains("<text"));
     QVERIFY(text.contains("mm\""));
     // 8 pixels a millimetre: 203.2 dots an inch.
-    QVERIFY(runTool(QStringLiteral("rsvg-convert"),
-                    {QStringLiteral("--dpi-x=203.2"), QStringLiteral("--dpi-y=203.2"),
-                     QStringLiteral("--background-color=white"), QStringLiteral("--output"),
-                     rendered, svg}));
+    QVERIFY(FigureCheck::runTool(QStringLiteral("rsvg-convert"),
+                                 {QStringLiteral("--dpi-x=203.2"), QStringLiteral("--dpi-y=203.2"),
+                                  QStringLiteral("--background-color=white"),
+                                  QStringLiteral("--output"), rendered, svg}));
     const QImage a = QImage(png).convertToFormat(QImage::Format_RGB32);
     const QImage b = QImage(rendered).convertToFormat(QImage::Format_RGB32);
     QVERIFY(!a.isNull() && !b.isNull());
@@ -205,7 +182,7 @@ void ProtocolsProgramTest::svgRendersAsThePng() {
                             .arg(b.width())
                             .arg(b.height())));
     const qint64 pixels = qint64{a.width()} * a.height();
-    const qint64 ab = unmatched(a, b), ba = unmatched(b, a);
+    const qint64 ab = FigureCheck::unmatched(a, b), ba = FigureCheck::unmatched(b, a);
     QVERIFY2(
         ab * 1000 <= pixels && ba * 1000 <= pixels,
         qPrintable(QStringLiteral("%1 and %2 of %3 pixels differ").arg(ab).arg(ba).arg(pixels)));
@@ -246,8 +223,8 @@ void ProtocolsProgramTest::pdfKeepsItsText() {
     const Result result = runProgram(arguments);
     QVERIFY2(result.status == 0, result.err.constData());
     QByteArray text;
-    QVERIFY(runTool(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")},
-                    &text));
+    QVERIFY(FigureCheck::runTool(QStringLiteral("pdftotext"),
+                                 {QStringLiteral("-raw"), pdf, QStringLiteral("-")}, &text));
     const QString words = QString::fromUtf8(text);
     for (const QString& part : parts + QStringList{QStringLiteral("k = 5"), QStringLiteral("h = 3"),
                                                    QStringLiteral("N = 8"),

@@ -6,11 +6,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPainter>
 #include <QProcess>
 #include <QRadioButton>
 #include <QTableWidget>
 
+#include "ChartTextCache.h"
 #include "LaneChart.h"
+#include "LanePicture.h"
 #include "LaneWorker.h"
 #include "LossScenario.h"
 #include "ProtocolRegistry.h"
@@ -59,6 +62,8 @@ private slots:
     void exportIsTheCommandsChart();
     void badScenarioFileIsNamedInRussian();
     void headLinesWrapAtEveryZoom();
+    void screenDrawsWhatAFileDraws();
+    void unusedWayIsNoted();
 };
 
 void ProtocolsWindowTest::badFieldChangesNothingElse_data() {
@@ -346,48 +351,161 @@ void ProtocolsWindowTest::badScenarioFileIsNamedInRussian() {
     }
 }
 
-// At every zoom the window offers, four lanes in a window of ordinary width keep every word of
-// their titles and head lines (counters, in flight, the receiver's state): a line too long for
-// its lane is wrapped, never cut, and the rows start below the taller head.
+// At every zoom the window offers, four lanes keep the chart usable. A head line too long for
+// its lane is wrapped, never cut short, while there is room; the head leaves room for the
+// rows at least (a tall head shrinks, then is cut, ending in "…", and shows whole as a tooltip
+// over it); the ends' names stay inside their lane without touching each other.
 void ProtocolsWindowTest::headLinesWrapAtEveryZoom() {
-    ProtocolsWindow window;
-    window.resize(1280, 800);
-    window.show();
-    LaneSetup setup = small("2:1, B3:1");
-    setup.N = 200;
-    setup.h = 12;
-    window.start(setup);
-    window.goToStep(9);
-    QVERIFY(atClock(window, 9));
     // A line broken at a " · " drops that separator, and a word wider than the lane goes on
     // in the next line; every letter stays, in its order.
-    const auto words = [](const QStringList& lines) {
+    const auto letters = [](const QStringList& lines) {
         QString all = lines.join(QString());
         all.remove(QStringLiteral("·"));
+        all.remove(QStringLiteral("…"));
         all.remove(QLatin1Char(' '));
         return all;
     };
-    LaneChart* chart = window.chart();
-    while (chart->zoomPercent() > 60)
-        chart->zoom(-1);
-    int wrappedAt = 0;
-    for (int last = -1; last != chart->zoomPercent(); chart->zoom(1)) {
-        last = chart->zoomPercent();
-        const ChartPicture& picture = chart->picture();
-        QCOMPARE(picture.lanes.size(), std::size_t(4));
-        const std::vector<QStringList> heads =
-            ChartPainter::headsOf(QRectF(chart->rect()), picture, chart->style());
-        QCOMPARE(heads.size(), picture.lanes.size());
-        for (std::size_t i = 0; i < heads.size(); ++i) {
-            const ChartLane& lane = picture.lanes[i];
-            QCOMPARE(words(heads[i]), words(QStringList{lane.title} + lane.headLines));
-            if (heads[i].size() > lane.headLines.size() + 1 && wrappedAt == 0)
-                wrappedAt = last;
+    int wrappedAt = 0, cutAt = 0;
+    for (const QSize size : {QSize(1280, 800), QSize(1000, 600)}) {
+        ProtocolsWindow window;
+        window.resize(size);
+        window.show();
+        LaneSetup setup = small("2:1, B3:1");
+        setup.N = 200;
+        setup.h = 12;
+        window.start(setup);
+        window.goToStep(9);
+        QVERIFY(atClock(window, 9));
+        LaneChart* chart = window.chart();
+        while (chart->zoomPercent() > 60)
+            chart->zoom(-1);
+        for (int last = -1; last != chart->zoomPercent(); chart->zoom(1)) {
+            last = chart->zoomPercent();
+            const QString at =
+                QStringLiteral("%1×%2 at %3%").arg(size.width()).arg(size.height()).arg(last);
+            const QRectF area(chart->rect());
+            QVERIFY2(chart->rowsFitting() >= LaneChart::kMinRows, qPrintable(at));
+            // The picture on screen is made for the rows that fit now.
+            QVERIFY(waitFor(window, [&](const LaneSnapshot&) {
+                const ChartPicture& p = chart->picture();
+                return p.last - p.first + 1 == chart->rowsFitting();
+            }));
+            const ChartPicture& picture = chart->picture();
+            QCOMPARE(picture.lanes.size(), std::size_t(4));
+            const std::vector<QStringList> heads =
+                ChartPainter::headsOf(area, picture, chart->style());
+            QCOMPARE(heads.size(), picture.lanes.size());
+            const std::vector<ChartPainter::Label> names =
+                ChartPainter::endNamesOf(area, picture, chart->style());
+            QCOMPARE(names.size(), 2 * picture.lanes.size());
+            for (std::size_t i = 0; i < heads.size(); ++i) {
+                const ChartLane& lane = picture.lanes[i];
+                const QString whole = letters(QStringList{lane.title} + lane.headLines);
+                const QString drawn = letters(heads[i]);
+                // The head's top left corner: a cut head answers there with its lane.
+                const QPointF corner =
+                    ChartPainter::pointOf(area, picture, chart->style(), i, picture.first, false);
+                const auto cut = ChartPainter::cutHeadAt(area, picture, chart->style(),
+                                                         QPointF(corner.x(), area.top() + 4));
+                if (drawn == whole) {
+                    QVERIFY2(!cut, qPrintable(at));
+                } else {
+                    QVERIFY2(whole.startsWith(drawn) && heads[i].last().endsWith(u'…'),
+                             qPrintable(at + QStringLiteral(": ") + heads[i].join(u'|')));
+                    QVERIFY2(cut && *cut == i, qPrintable(at));
+                    cutAt = last;
+                }
+                if (heads[i].size() > lane.headLines.size() + 1 && wrappedAt == 0)
+                    wrappedAt = last;
+                // The names: apart within the lane, and from the lane before.
+                const QRectF left = names[2 * i].box, right = names[2 * i + 1].box;
+                QVERIFY2(left.right() + 1 < right.left(), qPrintable(at));
+                if (i > 0)
+                    QVERIFY2(names[2 * i - 1].box.right() < left.left(), qPrintable(at));
+            }
         }
+        QCOMPARE(chart->zoomPercent(), 250);
     }
-    QCOMPARE(chart->zoomPercent(), 250);
-    // Some zoom does need more lines than the text has: the check above saw wrapping.
+    // Some zoom does need more lines than the text has, and the small window at a high zoom
+    // has to cut: the checks above saw both.
     QVERIFY(wrappedAt > 0);
+    QVERIFY(cutAt > 0);
+}
+
+// The screen draws its texts from a cache of laid-out texts and its level and upright lines
+// without smoothing; a file draws plain text. Both must show the same: every text in its place,
+// at every zoom, and still after the cache has served other sizes. Only the smoothing of the
+// straight lines may tell them apart (about a third of a percent of the pixels here); a text
+// placed a line too high or drawn in another zoom's font changes several percent.
+void ProtocolsWindowTest::screenDrawsWhatAFileDraws() {
+    LaneSetup setup = small("2:1, 5:1, 5:2, B3:1");
+    setup.N = 12;
+    const std::optional<ChartPicture> computed = LanePicture::compute(setup, 1, 20);
+    QVERIFY(computed.has_value());
+    ChartPicture picture = *computed;
+    picture.current = 7;
+    for (ChartLane& lane : picture.lanes)
+        lane.headLines = {QStringLiteral("шаг 20 · доставлено 9 · повторов 4"),
+                          QStringLiteral("приёмник ждёт 9 · в буфере: 10 11")};
+    const auto drawn = [&](const ChartPainter::Style& style, ChartTextCache* cache) {
+        QImage image(1400, 1000, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        ChartPainter::paint(painter, QRectF(image.rect()), picture, style, cache);
+        return image;
+    };
+    ChartTextCache cache;
+    for (const double zoom : {1.0, 2.5, 0.6, 1.0}) {
+        ChartPainter::Style style;
+        style.fontPoints *= zoom;
+        style.rowHeight *= zoom;
+        const QImage screen = drawn(style, &cache), file = drawn(style, nullptr);
+        qint64 differing = 0, inked = 0;
+        for (int y = 0; y < file.height(); ++y)
+            for (int x = 0; x < file.width(); ++x) {
+                const QRgb a = screen.pixel(x, y), b = file.pixel(x, y);
+                const int most =
+                    std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                              std::abs(qBlue(a) - qBlue(b))});
+                differing += most > 64;
+                inked += qGray(b) < 128;
+            }
+        const double pixels = static_cast<double>(file.width()) * file.height();
+        QVERIFY2(inked > pixels / 100, "the file's drawing shows the rows and their texts");
+        QVERIFY2(differing < pixels / 100,
+                 qPrintable(QStringLiteral("zoom %1: %2 of %3 pixels differ")
+                                .arg(zoom)
+                                .arg(differing)
+                                .arg(pixels)));
+    }
+}
+
+// Items for B -> A hit nothing when no lane runs the blocking protocol (the only one sending
+// that way): the lanes run with the rest of the scenario and a note names those items; with a
+// blocking lane there is nothing to note.
+void ProtocolsWindowTest::unusedWayIsNoted() {
+    const struct {
+        const char* protocols;
+        const char* note; // empty: none
+    } cases[] = {
+        {"go-back-n,selective-repeat", "B3:1, B5:2 — от B к A передаёт только блокирующий"},
+        {"blocking,go-back-n", ""},
+    };
+    for (const auto& c : cases) {
+        ProtocolsWindow window;
+        window.show();
+        LaneSetup setup = small("2:1, B3:1, B5:2");
+        setup.protocols.clear();
+        for (const QString& id : QString::fromUtf8(c.protocols).split(u','))
+            setup.protocols.push_back(ulvamir::ProtocolRegistry::find(id.toStdString()));
+        window.start(setup);
+        QCOMPARE(window.setup().losses, std::string("2:1, B3:1, B5:2"));
+        QVERIFY2(atClock(window, 0), c.protocols);
+        const QString note = QString::fromUtf8(c.note);
+        if (note.isEmpty())
+            QCOMPARE(window.message(), QString());
+        else
+            QVERIFY2(window.message().contains(note), qPrintable(window.message()));
+    }
 }
 
 #include "ProtocolsWindowTest.moc"

@@ -18,6 +18,7 @@
 #include "FocusMark.h"
 #include "FormFonts.h"
 #include "MainUnit.h"
+#include "RunParameters.h"
 #include "TabChain.h"
 
 class MainFormTest : public QObject {
@@ -146,6 +147,13 @@ void MainFormTest::initialState() {
     QCOMPARE(form->NEdit->text(), QStringLiteral("3000"));
     QCOMPARE(form->hEdit->text(), QStringLiteral("3"));
     QCOMPARE(form->pComboBox->currentText(), QStringLiteral("99"));
+    // The same values as a run takes when the operator changes nothing: the form has no
+    // defaults of its own to drift from the run's.
+    const ulvamir::RunInputs defaults;
+    QCOMPARE(form->kEdit->text(), QString::fromStdU16String(defaults.k));
+    QCOMPARE(form->NEdit->text(), QString::fromStdU16String(defaults.N));
+    QCOMPARE(form->hEdit->text(), QString::fromStdU16String(defaults.h));
+    QCOMPARE(form->pComboBox->currentText(), QString::fromStdU16String(defaults.p));
     QVERIFY(form->pComboBox->isEditable());
     const QStringList items{"99",   "199",  "499",   "999",   "1999",
                             "4999", "9999", "19999", "49999", "99999"};
