@@ -9,6 +9,7 @@
 
 #include "AtomicFile.h"
 #include "PathText.h"
+#include "ProtocolRegistry.h"
 
 namespace ulvamir {
 
@@ -154,6 +155,29 @@ std::optional<LossProblem> LossScenario::problem(std::int64_t N) const {
     return std::nullopt;
 }
 
+std::vector<LossScenario::Item>
+LossScenario::unusedBy(std::span<const Protocol* const> protocols) const {
+    std::vector<Item> unused;
+    if (std::any_of(protocols.begin(), protocols.end(),
+                    [](const Protocol* p) { return ProtocolRegistry::sendsBothWays(*p); }))
+        return unused;
+    for (const Item& i : items_)
+        if (i.direction == TraceDirection::BtoA)
+            unused.push_back(i);
+    return unused;
+}
+
+std::optional<LossProblem>
+LossScenario::unusedProblem(std::span<const Protocol* const> protocols) const {
+    const std::vector<Item> unused = unusedBy(protocols);
+    if (unused.empty())
+        return std::nullopt;
+    LossProblem problem;
+    problem.kind = LossProblem::Kind::UnusedWay;
+    problem.item = itemText(unused.front());
+    return problem;
+}
+
 std::string LossProblem::english() const {
     std::string where = path.empty() ? "" : path + ", ";
     if (line > 0)
@@ -180,6 +204,9 @@ std::string LossProblem::english() const {
     }
     case Kind::Unreadable:
         return "cannot read " + path;
+    case Kind::UnusedWay:
+        return named + "names the direction B→A, which only the blocking protocol sends; "
+                       "choose it with --protocol or drop the item";
     }
     return named;
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -11,6 +12,8 @@
 #include "TraceStep.h"
 
 namespace ulvamir {
+
+struct Protocol;
 
 // What is wrong with a scenario, as data, so that each program words it in its own language.
 struct LossProblem {
@@ -21,6 +24,7 @@ struct LossProblem {
         AttemptZero, // item's attempt is 0
         BeyondRun,   // item's block is N or more
         Unreadable,  // the file at path cannot be read (item empty)
+        UnusedWay,   // item names B -> A, and none of the chosen protocols sends that way
     };
     static constexpr std::int64_t kMaxBlock = 2147483646;   // a run has at most 2^31 - 1 blocks
     static constexpr std::int64_t kMaxAttempt = 2147483647; // 32-bit attempts
@@ -79,6 +83,13 @@ public:
     // The same as one English line ("«9:1»: block 9 is beyond the run's blocks 0..7"), or an
     // empty string.
     std::string refusal(std::int64_t N) const;
+
+    // The items no lane of these protocols would use: the B -> A ones, when none of the
+    // protocols sends B -> A (only the blocking protocol does); none otherwise.
+    std::vector<Item> unusedBy(std::span<const Protocol* const> protocols) const;
+    // The first of them as a problem (Kind::UnusedWay), or nothing; the command lines refuse
+    // it, the protocols window notes it.
+    std::optional<LossProblem> unusedProblem(std::span<const Protocol* const> protocols) const;
 
     bool hits(TraceDirection direction, std::int64_t block, std::int32_t attempt) const;
 

@@ -40,4 +40,8 @@ std::string ProtocolRegistry::idList() {
     return list;
 }
 
+bool ProtocolRegistry::sendsBothWays(const Protocol& protocol) {
+    return &protocol == &standard();
+}
+
 } // namespace ulvamir

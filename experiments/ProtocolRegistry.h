@@ -18,6 +18,8 @@ public:
     static const Protocol* find(std::string_view id);
     // "blocking, stop-and-wait, go-back-n, selective-repeat": the ids for help and messages.
     static std::string idList();
+    // Whether the protocol sends both ways (A -> B and B -> A); only the simulator's own does.
+    static bool sendsBothWays(const Protocol& protocol);
 };
 
 } // namespace ulvamir

@@ -218,13 +218,16 @@ void checkProtocols(const SeriesPlan& plan) {
             }
 }
 
-// Every item of a scenario must name a block of every point's run: the smallest N stands
-// for all.
+// Every item of a scenario must name a block of every point's run (the smallest N stands
+// for all), and a direction one of the series' protocols sends.
 void checkLosses(const SeriesPlan& plan) {
     if (!plan.losses || plan.N.empty())
         return;
-    if (const auto problem =
-            plan.losses->problem(*std::min_element(plan.N.begin(), plan.N.end()))) {
+    std::optional<LossProblem> problem =
+        plan.losses->problem(*std::min_element(plan.N.begin(), plan.N.end()));
+    if (!problem)
+        problem = plan.losses->unusedProblem(plan.protocols);
+    if (problem) {
         OptionProblem refused;
         refused.option = "--losses";
         refused.kind = Kind::BadLosses;

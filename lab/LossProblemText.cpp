@@ -32,6 +32,11 @@ QString LossProblemText::of(const ulvamir::LossProblem& problem) {
         break;
     case Kind::Unreadable:
         return tr("не удаётся прочитать %1").arg(QString::fromStdString(problem.path));
+    case Kind::UnusedWay:
+        what = tr("«%1» — от B к A передаёт только блокирующий протокол: выберите его или "
+                  "уберите пункт")
+                   .arg(item);
+        break;
     }
     if (problem.line > 0)
         what = tr("строка %1: %2").arg(problem.line).arg(what);

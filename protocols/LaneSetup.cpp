@@ -157,7 +157,7 @@ ulvamir::ProtocolValues LaneSetup::valuesFor(const Protocol& protocol) const {
 }
 
 bool LaneSetup::duplex(const Protocol& protocol) {
-    return &protocol == &ulvamir::ProtocolRegistry::standard();
+    return ulvamir::ProtocolRegistry::sendsBothWays(protocol);
 }
 
 std::string LaneSetup::protocolIds() const {

@@ -128,6 +128,8 @@ bool ProtocolsCommandLine::parse(int argc, const char* const* argv) {
             const std::string refusal = scenario.refusal(setup_.N);
             if (!refusal.empty())
                 return refuse(option + refusal);
+            if (const auto unused = scenario.unusedProblem(setup_.protocols))
+                return refuse(option + unused->english());
             setup_.losses = scenario.text();
             setupGiven_ = true;
         } catch (const ulvamir::LossScenarioError& e) {

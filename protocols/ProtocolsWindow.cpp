@@ -711,15 +711,11 @@ void ProtocolsWindow::chooseExport() {
 }
 
 QString ProtocolsWindow::unusedLosses(const LaneSetup& setup) {
-    if (setup.losses.empty() ||
-        std::any_of(setup.protocols.begin(), setup.protocols.end(),
-                    [](const ulvamir::Protocol* p) { return LaneSetup::duplex(*p); }))
+    if (setup.losses.empty())
         return {};
-    const ulvamir::LossScenario scenario = ulvamir::LossScenario::parse(setup.losses);
     QStringList unused;
-    for (const auto& item : scenario.items())
-        if (item.direction == ulvamir::TraceDirection::BtoA)
-            unused << QString::fromStdString(ulvamir::LossScenario::itemText(item));
+    for (const auto& item : ulvamir::LossScenario::parse(setup.losses).unusedBy(setup.protocols))
+        unused << QString::fromStdString(ulvamir::LossScenario::itemText(item));
     if (unused.isEmpty())
         return {};
     return tr("Сценарий потерь: %1 — от B к A передаёт только блокирующий протокол, а его нет "

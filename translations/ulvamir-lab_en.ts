@@ -415,6 +415,10 @@ The data in the window are kept.</translation>
         <source>строка %1: %2</source>
         <translation>line %1: %2</translation>
     </message>
+    <message>
+        <source>«%1» — от B к A передаёт только блокирующий протокол: выберите его или уберите пункт</source>
+        <translation>«%1»: only the blocking protocol sends from B to A: choose it or drop the item</translation>
+    </message>
 </context>
 <context>
     <name>PlotChoice</name>

@@ -179,6 +179,10 @@
         <source>строка %1: %2</source>
         <translation>line %1: %2</translation>
     </message>
+    <message>
+        <source>«%1» — от B к A передаёт только блокирующий протокол: выберите его или уберите пункт</source>
+        <translation>«%1»: only the blocking protocol sends from B to A: choose it or drop the item</translation>
+    </message>
 </context>
 <context>
     <name>ProtocolsWindow</name>

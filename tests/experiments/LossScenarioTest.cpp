@@ -329,6 +329,37 @@ TEST(LossScenario, RefusesBadItemsByName) {
               "«B0:1»: block 0 is beyond the run, which sends no block");
 }
 
+// B -> A items are used only by a protocol that sends both ways; with none among the chosen,
+// they are named (the rest of the scenario is fine), and with one, nothing is.
+TEST(LossScenario, BackwardItemsNeedAProtocolSendingBothWays) {
+    const Protocol* blocking = ProtocolRegistry::find("blocking");
+    const Protocol* goBackN = ProtocolRegistry::find("go-back-n");
+    const Protocol* selective = ProtocolRegistry::find("selective-repeat");
+    ASSERT_TRUE(blocking && goBackN && selective);
+    struct Case {
+        const char* text;
+        std::vector<const Protocol*> protocols;
+        std::string unused; // the unused items as text
+    };
+    for (const Case& c : {Case{"2:1, B3:1, B5:2", {goBackN, selective}, "B3:1, B5:2"},
+                          Case{"2:1, B3:1, B5:2", {goBackN, blocking}, ""},
+                          Case{"2:1, B3:1", {blocking}, ""}, Case{"2:1, 4:3", {goBackN}, ""}}) {
+        const LossScenario s = LossScenario::parse(c.text);
+        std::string unused;
+        for (const LossScenario::Item& i : s.unusedBy(c.protocols))
+            unused += (unused.empty() ? "" : ", ") + LossScenario::itemText(i);
+        EXPECT_EQ(unused, c.unused) << c.text;
+        const auto problem = s.unusedProblem(c.protocols);
+        EXPECT_EQ(problem.has_value(), !c.unused.empty()) << c.text;
+        if (problem) {
+            EXPECT_EQ(problem->kind, LossProblem::Kind::UnusedWay);
+            EXPECT_EQ(problem->english(),
+                      "«B3:1»: names the direction B→A, which only the blocking protocol sends; "
+                      "choose it with --protocol or drop the item");
+        }
+    }
+}
+
 // The file format: one item per line (or several), '#' comments, blank lines; written and read
 // back the same; a bad line is named with its number, and a failed write leaves no file.
 TEST(LossScenario, FilesRoundTripAndNameTheBadLine) {

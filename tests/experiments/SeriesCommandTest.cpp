@@ -215,6 +215,9 @@ TEST_F(SeriesCommandTest, BadInputNamesTheOptionAndTheRule) {
          "names the direction)"},
         {{"--losses", "3:1, B9:1", "--N", "100,8"},
          "--losses: «B9:1»: block 9 is beyond the run's blocks 0..7"},
+        {{"--losses", "3:1, B5:1, B7:2", "--protocol", "stop-and-wait,go-back-n"},
+         "--losses: «B5:1»: names the direction B→A, which only the blocking protocol sends; "
+         "choose it with --protocol or drop the item"},
         {{"--losses", "1:1", "--losses", "2:1"}, "--losses: given more than once"},
         {{"--trace"},
          "--trace: traces one point, and the series has 10 points; give one value each to "

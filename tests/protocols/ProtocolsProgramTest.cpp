@@ -90,6 +90,10 @@ void ProtocolsProgramTest::badUsage_data() {
     row("attempt 0", {"--losses", "3:0"}, "--losses");
     row("block beyond N", {"--N", "8", "--losses", "9:1"}, "--losses");
     row("losses not parsing", {"--losses", "three"}, "--losses");
+    row("losses B to A, no lane sends it",
+        {"--protocol", "go-back-n,selective-repeat", "--losses", "2:1, B3:1"},
+        "--losses: «B3:1»: names the direction B→A, which only the blocking protocol sends; "
+        "choose it with --protocol or drop the item");
     row("losses and seed", {"--losses", "2:1", "--seed", "3"}, "--seed");
     row("no losses file", {"--losses-file", "/nonexistent/losses.txt"}, "--losses-file");
     row("steps from 0", {"--steps", "0:5"}, "--steps");
