@@ -2,6 +2,7 @@
 #include "LanePicture.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <memory>
 
 #include "LaneRun.h"
@@ -162,20 +163,27 @@ ChartPicture LanePicture::of(const LaneSetup& setup, const LaneSnapshot& snapsho
 }
 
 std::optional<ChartPicture> LanePicture::compute(const LaneSetup& setup, std::int64_t first,
-                                                 std::int64_t last,
-                                                 const std::atomic<bool>* cancel) {
+                                                 std::int64_t last, const std::atomic<bool>* cancel,
+                                                 std::int64_t* runEnd) {
     LaneSnapshot snapshot;
     snapshot.firstShown = first;
     const ulvamir::RunChannel channel = channelOf(setup);
+    bool allEnded = true;
+    std::int64_t end = 0;
     for (const Protocol* protocol : setup.protocols) {
         LaneRun run(*protocol, setup, channel);
         if (!run.moveTo(last, cancel))
             return std::nullopt;
+        // A run that ended at `last` exactly still counts as ended.
+        allEnded = allEnded && run.ended();
+        end = std::max(end, run.at());
         LaneView view;
         view.counters = run.counters();
         view.rows = run.rows(first, last);
         snapshot.lanes.push_back(std::move(view));
     }
+    if (runEnd)
+        *runEnd = allEnded ? end : 0;
     ChartPicture picture = of(setup, snapshot, static_cast<int>(last - first + 1), false);
     picture.current = 0;
     picture.caption = caption(setup);

@@ -44,8 +44,10 @@ public:
                            bool heads);
     // The picture of steps first..last for a file, with the caption and the legend, made by
     // running every lane up to last (looking at cancel; nothing when cancelled). Throws what
-    // a run throws.
+    // a run throws. runEnd, when given, receives the last step of the slowest lane, or 0 when
+    // some lane runs on past `last`: steps from after it would be empty rows.
     static std::optional<ChartPicture> compute(const LaneSetup& setup, std::int64_t first,
                                                std::int64_t last,
-                                               const std::atomic<bool>* cancel = nullptr);
+                                               const std::atomic<bool>* cancel = nullptr,
+                                               std::int64_t* runEnd = nullptr);
 };

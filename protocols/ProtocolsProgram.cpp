@@ -37,8 +37,19 @@ int ProtocolsProgram::run(int argc, char** argv,
         if (commandLine.exportChart().empty())
             return 0;
         try {
+            std::int64_t runEnd = 0;
             const auto picture = LanePicture::compute(commandLine.setup(), commandLine.firstStep(),
-                                                      commandLine.lastStep());
+                                                      commandLine.lastStep(), nullptr, &runEnd);
+            // Steps that start after every lane's end would be a chart of empty rows: a usage
+            // error, told as the command line tells one, and nothing is written.
+            if (runEnd > 0 && commandLine.firstStep() > runEnd) {
+                start.tell(QStringLiteral("--steps: %1:%2 starts after the run's last step %3 "
+                                          "(the slowest lane ends there)")
+                               .arg(commandLine.firstStep())
+                               .arg(commandLine.lastStep())
+                               .arg(runEnd));
+                return 2;
+            }
             const QString error = ChartFile::save(*picture, FilePath(commandLine.exportChart()),
                                                   LanePicture::caption(commandLine.setup()));
             if (!error.isEmpty()) {

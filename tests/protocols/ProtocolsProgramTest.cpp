@@ -100,6 +100,9 @@ void ProtocolsProgramTest::badUsage_data() {
     row("steps backwards", {"--steps", "9:3"}, "--steps");
     row("steps too many", {"--steps", "1:201"}, "--steps");
     row("steps not A:B", {"--steps", "12"}, "--steps");
+    // Known only once the lanes have run: every lane of five blocks ends well before step 100.
+    row("steps after the run's end", {"--N", "5", "--steps", "100:120"},
+        "--steps: 100:120 starts after the run's last step ");
     row("unknown option", {"--speed", "3"}, "--speed: unknown option");
     row("value missing", {"--k"}, "--k: a value is missing");
     row("given twice", {"--k", "5", "--k", "6"}, "--k: given more than once");
