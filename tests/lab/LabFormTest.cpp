@@ -23,6 +23,7 @@
 #include "Language.h"
 #include "ProtocolRegistry.h"
 #include "QtTranslations.h"
+#include "ResultsModel.h"
 #include "SeriesForm.h"
 #include "Theory.h"
 
@@ -77,6 +78,7 @@ private slots:
     void lastValuesAreRemembered();
     void pluralsFollowTheNumber_data();
     void pluralsFollowTheNumber();
+    void longHeadingsAreOnTwoLines();
     void windowSwitchesToEnglish();
     void enterStartsOnlyAValidSeries();
     void qtStandardTextsAreRussian();
@@ -412,6 +414,43 @@ void LabFormTest::pluralsFollowTheNumber() {
     const QString shown = QObject::tr("%n прогонов", nullptr, n);
     QCoreApplication::removeTranslator(&english);
     QCOMPARE(shown, englishRuns);
+}
+
+// In either language, a table heading longer than a short word is shown on two lines, each
+// narrower than the heading on one line, that together read as the heading; the others stay
+// on one line.
+void LabFormTest::longHeadingsAreOnTwoLines() {
+    for (const bool english : {false, true}) {
+        QTranslator translator;
+        if (english) {
+            QVERIFY(translator.load(
+                Language::cataloguePath(QStringLiteral("ulvamir-lab"), Language::Code::English)));
+            QVERIFY(QCoreApplication::installTranslator(&translator));
+        }
+        const auto removeTranslator =
+            qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
+        const ResultsModel model;
+        const QFontMetrics metrics(QApplication::font());
+        int broken = 0;
+        for (int column = 0; column < ResultsModel::ColumnCount; ++column) {
+            const QString whole = ResultsModel::heading(column);
+            const QString shown = model.headerData(column, Qt::Horizontal).toString();
+            const QStringList lines = shown.split(QLatin1Char('\n'));
+            QVERIFY2(lines.size() <= 2, qPrintable(shown));
+            if (lines.size() == 1) {
+                QCOMPARE(shown, whole);
+                continue;
+            }
+            ++broken;
+            QVERIFY2(!lines[0].isEmpty() && !lines[1].isEmpty(), qPrintable(shown));
+            QVERIFY2(lines.join(QLatin1Char(' ')) == whole || lines.join(QString()) == whole,
+                     qPrintable(shown));
+            for (const QString& line : lines)
+                QVERIFY2(metrics.horizontalAdvance(line) < metrics.horizontalAdvance(whole),
+                         qPrintable(shown));
+        }
+        QVERIFY(broken >= 5); // p, Nres ± 95%, η = N/steps, both theories, measured/theory
+    }
 }
 
 // Made with the English catalogue installed, the window shows no Russian word: its title, the
