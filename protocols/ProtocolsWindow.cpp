@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "BackgroundPriority.h"
 #include "ChartFile.h"
 #include "LaneChart.h"
 #include "LanePicture.h"
@@ -651,6 +652,7 @@ void ProtocolsWindow::exportChart(std::int64_t first, std::int64_t last, const F
     const LaneSetup setup = setup_;
     auto result = std::make_shared<QString>();
     QThread* thread = QThread::create([this, setup, first, last, path, result] {
+        BackgroundPriority::applyToThisThread(); // the window first
         try {
             const auto picture = LanePicture::compute(setup, first, last, &closing_);
             if (picture)

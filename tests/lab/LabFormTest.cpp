@@ -34,6 +34,15 @@ namespace {
 
 const char* const kFields[] = {"--k", "--N", "--p", "--h", "--runs", "--seed", "--jobs"};
 
+// Ticks exactly the protocols whose ids are listed.
+void tickProtocols(SeriesForm& form, const QStringList& ids) {
+    for (int i = 0; i < form.protocolList()->count(); ++i) {
+        QListWidgetItem* item = form.protocolList()->item(i);
+        item->setCheckState(ids.contains(item->data(Qt::UserRole).toString()) ? Qt::Checked
+                                                                              : Qt::Unchecked);
+    }
+}
+
 // Ticks exactly the offered values listed in ticks ("99,999").
 void tick(SeriesForm& form, const QString& ticks) {
     const QStringList wanted = ticks.split(QLatin1Char(','), Qt::SkipEmptyParts);
@@ -73,6 +82,7 @@ private slots:
     void fieldsGiveTheSeries();
     void refusedTextsAreMarkedAtTheirField_data();
     void refusedTextsAreMarkedAtTheirField();
+    void backwardLossesNeedTheBlockingProtocol();
     void commandLineFillsTheForm_data();
     void commandLineFillsTheForm();
     void lastValuesAreRemembered();
@@ -229,6 +239,25 @@ void LabFormTest::refusedTextsAreMarkedAtTheirField_data() {
     row("more than a million runs", "--runs", "200000",
         "Прогонов на точку: в серии было бы 10 точек × 200000 прогонов = 2000000 прогонов, "
         "больше допустимых 1000000");
+}
+
+// A scenario's B -> A items hit only the blocking protocol's runs: without it among the ticked
+// protocols the series is refused at the scenario's field, naming the first such item; ticking
+// it makes the same scenario fine.
+void LabFormTest::backwardLossesNeedTheBlockingProtocol() {
+    LabWindow window;
+    SeriesForm& form = *window.form();
+    tickProtocols(form, {QStringLiteral("go-back-n"), QStringLiteral("selective-repeat")});
+    form.field("--losses")->setText(QStringLiteral("2:1, B3:1, B5:2"));
+    QVERIFY(!form.isValid());
+    QCOMPARE(form.message("--losses"),
+             QStringLiteral("Потери: «B3:1» — от B к A передаёт только блокирующий протокол: "
+                            "выберите его или уберите пункт"));
+    tickProtocols(form, {QStringLiteral("blocking"), QStringLiteral("go-back-n")});
+    QVERIFY2(form.isValid(), qPrintable(form.message("--losses") + form.message("")));
+    tickProtocols(form, {QStringLiteral("go-back-n")});
+    form.field("--losses")->setText(QStringLiteral("2:1, 5:2"));
+    QVERIFY2(form.isValid(), qPrintable(form.message("--losses") + form.message("")));
 }
 
 void LabFormTest::refusedTextsAreMarkedAtTheirField() {
@@ -543,13 +572,6 @@ void LabFormTest::qtStandardTextsAreRussian() {
 // the list's order and are remembered; none ticked, or a protocol that cannot run the form's
 // points, is refused in Russian at the list or at p; the command line ticks its protocols.
 void LabFormTest::protocolsAreChosenRememberedAndRefused() {
-    const auto setTicks = [](SeriesForm& form, const QStringList& ids) {
-        for (int i = 0; i < form.protocolList()->count(); ++i) {
-            QListWidgetItem* item = form.protocolList()->item(i);
-            item->setCheckState(ids.contains(item->data(Qt::UserRole).toString()) ? Qt::Checked
-                                                                                  : Qt::Unchecked);
-        }
-    };
     const auto ids = [](const SeriesPlan& plan) {
         QStringList list;
         for (const ulvamir::Protocol* protocol : plan.protocols)
@@ -562,17 +584,17 @@ void LabFormTest::protocolsAreChosenRememberedAndRefused() {
         QCOMPARE(form.protocolList()->count(),
                  static_cast<int>(ulvamir::ProtocolRegistry::all().size()));
         QCOMPARE(ids(form.options()->plan), QStringList{"blocking"});
-        setTicks(form, {"selective-repeat", "blocking", "go-back-n"});
+        tickProtocols(form, {"selective-repeat", "blocking", "go-back-n"});
         QVERIFY(form.isValid());
         QCOMPARE(ids(form.options()->plan),
                  (QStringList{"blocking", "go-back-n", "selective-repeat"}));
 
-        setTicks(form, {});
+        tickProtocols(form, {});
         QVERIFY(!form.isValid());
         QCOMPARE(form.message("--protocol"),
                  QStringLiteral("Протоколы: не выбран ни один протокол"));
 
-        setTicks(form, {"stop-and-wait"});
+        tickProtocols(form, {"stop-and-wait"});
         tick(form, QString());
         form.field("--p")->setText(QStringLiteral("8"));
         QVERIFY(!form.isValid());
@@ -582,7 +604,7 @@ void LabFormTest::protocolsAreChosenRememberedAndRefused() {
                                 "не закончится"));
         form.field("--p")->setText(QStringLiteral("99"));
         QVERIFY(form.isValid());
-        setTicks(form, {"go-back-n", "stop-and-wait"});
+        tickProtocols(form, {"go-back-n", "stop-and-wait"});
         QVERIFY(window.close());
     }
     {
