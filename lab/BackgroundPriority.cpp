@@ -1,4 +1,4 @@
-// Lowers the scheduling priority of the lab's background threads below the window's.
+// Lowers the scheduling priority of the programs' background threads below the window's.
 #include "BackgroundPriority.h"
 
 #if defined(__linux__)

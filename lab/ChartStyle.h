@@ -32,6 +32,8 @@ public:
     // 8 pt or more.
     static constexpr double kTitlePoints = 11, kAxisTitlePoints = 10, kLabelPoints = 9,
                             kLegendPoints = 9, kCaptionPoints = 9;
+    // The least size a text is drawn at to make it fit, unless a font scale asks for less.
+    static constexpr double kLeastPoints = 8;
     static constexpr double kExponentShare = 8.0 / 9.0;
     // Title, fonts (times scale) and margins of a plot; Qt Charts' own legend is hidden, as
     // SeriesChart draws its own (which shows each curve's dash as well as its marker).

@@ -800,6 +800,26 @@ std::vector<PlotLayout::LegendRow> PlotLayout::legendRows() const {
     return rows;
 }
 
+PlotLayout::TitleFit
+PlotLayout::fitTitle(std::size_t wordings, double length, double wantedPoints, double minPoints,
+                     const std::function<double(std::size_t wording, double points)>& measure) {
+    if (wordings == 0)
+        return {0, wantedPoints, false};
+    const double least = std::min(minPoints, wantedPoints);
+    if (measure(0, wantedPoints) <= length)
+        return {0, wantedPoints, true};
+    // A shorter wording, each at the largest size it fits at, before a shorter one still.
+    for (std::size_t wording = std::min<std::size_t>(1, wordings - 1); wording < wordings;
+         ++wording)
+        for (double points = wantedPoints;; points = std::max(least, points - 0.5)) {
+            if (measure(wording, points) <= length)
+                return {wording, points, true};
+            if (points <= least)
+                break;
+        }
+    return {wordings - 1, least, false};
+}
+
 PlotLayout::LegendFit PlotLayout::fitLegend(const std::vector<LegendRow>& rows,
                                             const LegendSpace& space) {
     // The rows put column by column, at most perColumn in each, at a font size; true when

@@ -129,6 +129,19 @@ public:
     // The rows of this layout's legend: its curves in drawing order, then the edge mark's.
     std::vector<LegendRow> legendRows() const;
     static LegendFit fitLegend(const std::vector<LegendRow>& rows, const LegendSpace& space);
+    // An axis title's wording and font size, for an axis `length` long. Its wordings go from
+    // the whole one to the shortest; measure gives a wording's length at a font size. The
+    // whole wording where it fits at the size asked; else the first shorter wording that fits
+    // at some size, by half points from the size asked down to the least, at the largest such
+    // size; fits is false when none fits (the shortest wording at the least size is given).
+    struct TitleFit {
+        std::size_t wording = 0;
+        double points = 0;
+        bool fits = true;
+    };
+    static TitleFit
+    fitTitle(std::size_t wordings, double length, double wantedPoints, double minPoints,
+             const std::function<double(std::size_t wording, double points)>& measure);
 
     // Asked now and then while a layout is made: true gives up (a newer one is wanted).
     using Stop = std::function<bool()>;

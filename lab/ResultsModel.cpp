@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "ChartStyle.h"
@@ -15,6 +16,27 @@
 using ulvamir::PointResult;
 
 namespace {
+
+// A heading on two lines, broken before a bracket or at the space nearest its middle (else
+// after a "/"), so that a column is about as wide as its values and every column fits the
+// window's width; a heading of one short word stays as it is. Rich text and reports take the
+// break as a space.
+QString twoLines(const QString& heading) {
+    constexpr qsizetype kShortest = 8;
+    if (heading.size() <= kShortest)
+        return heading;
+    // Before an explanation in brackets, else at the space nearest the middle.
+    qsizetype best = heading.indexOf(QStringLiteral(" ("));
+    for (qsizetype i = 0; i < heading.size(); ++i)
+        if (heading[i] == QLatin1Char(' ') && !heading.contains(QStringLiteral(" (")) &&
+            (best < 0 || std::abs(i - heading.size() / 2) < std::abs(best - heading.size() / 2)))
+            best = i;
+    if (best >= 0)
+        return heading.left(best) + QLatin1Char('\n') + heading.mid(best + 1);
+    const qsizetype slash = heading.indexOf(QLatin1Char('/'));
+    return slash > 0 ? heading.left(slash + 1) + QLatin1Char('\n') + heading.mid(slash + 1)
+                     : heading;
+}
 
 QString pText(std::int32_t p) {
     const auto figure = ulvamir::Theory::bitErrorFigure(p);
@@ -262,6 +284,10 @@ QVariant ResultsModel::headerData(int section, Qt::Orientation orientation, int 
     }
     if (role != Qt::DisplayRole)
         return {};
+    return twoLines(heading(section));
+}
+
+QString ResultsModel::heading(int section) {
     switch (section) {
     case K:
         return QStringLiteral("k");

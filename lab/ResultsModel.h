@@ -48,6 +48,9 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
+    // A fixed column's heading on one line ("Nres ± 95% ДИ"); headerData shows it on two
+    // where it is long.
+    static QString heading(int section);
 
     // Shows the first `rows` points of series id (none: nullptr), sharing their store.
     void show(int id, std::shared_ptr<const ulvamir::PointStore> store, std::size_t rows);

@@ -146,7 +146,12 @@ SeriesChart::SeriesChart(const PlotChoice& choice, QGraphicsItem* parent)
     pool_.setMaxThreadCount(1);
     ChartStyle::prepare(this, QString());
     // The legend follows the plot: inside it, in its corner; outside, from its top.
-    connect(this, &QChart::plotAreaChanged, this, [this] { placeLegend(); });
+    // The axes' titles follow the plot's size, and the legend the plot: inside it, in its
+    // corner; outside, from its top.
+    connect(this, &QChart::plotAreaChanged, this, [this] {
+        fitAxisTitles();
+        placeLegend();
+    });
     rebuild();
 }
 
@@ -260,36 +265,31 @@ void SeriesChart::draw(const PlotLayout& layout, const std::vector<ShownSeries>&
     const RateMeaning meaning = layout.rateMeaning();
     const bool mixed = meaning == RateMeaning::Mixed;
 
-    // The axes' titles; a title longer than its axis gives way to its short form, which is
-    // never cut.
-    QFont axisTitleFont;
-    axisTitleFont.setPointSizeF(ChartStyle::kAxisTitlePoints * fontScale_);
-    const QFontMetricsF titleMetrics(axisTitleFont);
-    const auto fitted = [&](const QString& full, const QString& shorter, double length) {
-        return titleMetrics.horizontalAdvance(full) <= length ? full : shorter;
-    };
+    // The axes' titles, the whole wording first and shorter ones after it; fitAxisTitles
+    // picks the one that fits.
     const QString logNote = tr(", лог. шкала");
-    auto* x = categoryAxis(layout.x(),
-                           fitted(xTitle(xParameter, logX_),
-                                  xParameter == Parameter::P ? tr("Ошибка бита q/8; p")
-                                                             : PlotChoice::symbol(xParameter) +
-                                                                   (logX_ ? logNote : QString()),
-                                  plotWidth()),
-                           fontScale_);
+    xTitles_ = {xTitle(xParameter, logX_)};
+    if (xParameter == Parameter::P)
+        xTitles_ << tr("Ошибка бита q/8; p") << QStringLiteral("q/8; p");
+    else if (logX_)
+        xTitles_ << PlotChoice::symbol(xParameter) + logNote << PlotChoice::symbol(xParameter);
+    else
+        xTitles_ << PlotChoice::symbol(xParameter);
+    auto* x = categoryAxis(layout.x(), xTitles_.front(), fontScale_);
     addAxis(x, Qt::AlignBottom);
     QString yTitle = PlotChoice::title(measure);
     if (meaning == RateMeaning::Retransmissions)
         yTitle = tr("Повторы на блок Nres/N");
     else if (mixed)
         yTitle = tr("Nres/N (* — повторы)");
+    const QString ySymbol = mixed ? tr("Nres/N (*)") : PlotChoice::symbol(measure);
+    yTitles_ = {logY_ ? yTitle + logNote : yTitle};
     if (logY_)
-        yTitle += logNote;
-    yTitle = fitted(yTitle,
-                    (mixed ? tr("Nres/N (*)") : PlotChoice::symbol(measure)) +
-                        (logY_ ? logNote : QString()),
-                    chartHeight() * 0.55);
-    auto* y = categoryAxis(layout.y(), yTitle, fontScale_);
+        yTitles_ << ySymbol + logNote;
+    yTitles_ << ySymbol;
+    auto* y = categoryAxis(layout.y(), yTitles_.front(), fontScale_);
     addAxis(y, Qt::AlignLeft);
+    fitAxisTitles();
 
     const double legendPoints = ChartStyle::kLegendPoints * fontScale_;
     const std::vector<Parameter>& groups = PlotChoice::groups();
@@ -399,9 +399,39 @@ void SeriesChart::setLegendInside(bool inside) {
 void SeriesChart::layOut(const QSizeF& size) {
     setGeometry(QRectF(QPointF(0, 0), size));
     layout()->activate();
-    // The legend for this size; then the plot, in the room the legend leaves.
+    // The legend for this size; then the plot, in the room the legend leaves; then the axes'
+    // titles for the plot's length, and the plot once more beside them.
     placeLegend();
     layout()->activate();
+    fitAxisTitles();
+    layout()->activate();
+}
+
+void SeriesChart::fitAxisTitles() {
+    const bool laidOut = size().width() > 0 && size().height() > 0 && !plotArea().isEmpty();
+    // Qt Charts cuts a title a little before the axis' full length.
+    constexpr double kSlack = 4;
+    const auto fit = [this](Qt::Orientation orientation, const QStringList& wordings,
+                            double length) {
+        QAbstractAxis* axis = axes(orientation).value(0);
+        if (!axis || wordings.isEmpty())
+            return;
+        QFont font = axis->titleFont();
+        const PlotLayout::TitleFit chosen = PlotLayout::fitTitle(
+            std::size_t(wordings.size()), length - kSlack,
+            ChartStyle::kAxisTitlePoints * fontScale_, ChartStyle::kLeastPoints,
+            [&](std::size_t wording, double points) {
+                QFont at = font;
+                at.setPointSizeF(points);
+                return QFontMetricsF(at).horizontalAdvance(wordings[qsizetype(wording)]);
+            });
+        font.setPointSizeF(chosen.points);
+        if (axis->titleFont() != font)
+            axis->setTitleFont(font);
+        axis->setTitleText(wordings[qsizetype(chosen.wording)]);
+    };
+    fit(Qt::Horizontal, xTitles_, laidOut ? plotArea().width() : plotWidth());
+    fit(Qt::Vertical, yTitles_, laidOut ? plotArea().height() : chartHeight() * 0.55);
 }
 
 void SeriesChart::placeLegend() {
@@ -484,7 +514,7 @@ void SeriesChart::placeLegend() {
     };
     PlotLayout::LegendSpace space;
     space.wantedPoints = wanted;
-    space.minPoints = 8;
+    space.minPoints = ChartStyle::kLeastPoints;
     space.columnGap = 12 * fontScale_;
     space.rowHeight = [&](double points) {
         // A line of text with an exponent, or a marker, whichever is taller, and a little air.

@@ -123,6 +123,10 @@ private:
     double chartWidth() const;
     double chartHeight() const;
     double plotWidth() const;
+    // Gives each axis the wording and font of its title that fit the plot's length along it:
+    // as Qt Charts last laid the plot out, else an estimate. A title longer than its axis
+    // would be cut by Qt Charts.
+    void fitAxisTitles();
 
     PlotChoice choice_;
     std::vector<ShownSeries> series_;
@@ -137,6 +141,7 @@ private:
     double fontScale_ = 1;
     double layoutWidth_ = 0, layoutHeight_ = 0;
     QString caption_;
+    QStringList xTitles_, yTitles_; // the axes' titles, the whole wording first
     bool legendInside_ = false;
     double legendPoints_ = 0;
     QGraphicsRectItem* legendBox_ = nullptr; // a child of the chart, holding every row's items

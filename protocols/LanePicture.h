@@ -46,6 +46,11 @@ public:
     // running every lane up to last (looking at cancel; nothing when cancelled). Throws what
     // a run throws. runEnd, when given, receives the last step of the slowest lane, or 0 when
     // some lane runs on past `last`: steps from after it would be empty rows.
+    // Whether a chart from step `first` would show only steps after the run's end (runEnd as
+    // compute gives it): such a chart is refused, not written.
+    static bool startsAfterEnd(std::int64_t first, std::int64_t runEnd) {
+        return runEnd > 0 && first > runEnd;
+    }
     static std::optional<ChartPicture> compute(const LaneSetup& setup, std::int64_t first,
                                                std::int64_t last,
                                                const std::atomic<bool>* cancel = nullptr,

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "BackgroundPriority.h"
 #include "LaneRun.h"
 
 namespace {
@@ -107,7 +108,8 @@ std::int64_t LaneWorker::lastStep() const {
 }
 
 void LaneWorker::run() {
-    bool moving = false; // a long move was cut short and goes on
+    BackgroundPriority::applyToThisThread(); // the window first
+    bool moving = false;                     // a long move was cut short and goes on
     Clock::time_point nextTick;
     bool wasPlaying = false;
     for (;;) {

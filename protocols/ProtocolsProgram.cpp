@@ -42,7 +42,7 @@ int ProtocolsProgram::run(int argc, char** argv,
                                                       commandLine.lastStep(), nullptr, &runEnd);
             // Steps that start after every lane's end would be a chart of empty rows: a usage
             // error, told as the command line tells one, and nothing is written.
-            if (runEnd > 0 && commandLine.firstStep() > runEnd) {
+            if (LanePicture::startsAfterEnd(commandLine.firstStep(), runEnd)) {
                 start.tell(QStringLiteral("--steps: %1:%2 starts after the run's last step %3 "
                                           "(the slowest lane ends there)")
                                .arg(commandLine.firstStep())

@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "BackgroundPriority.h"
 #include "ChartFile.h"
 #include "LaneChart.h"
 #include "LanePicture.h"
@@ -651,9 +652,17 @@ void ProtocolsWindow::exportChart(std::int64_t first, std::int64_t last, const F
     const LaneSetup setup = setup_;
     auto result = std::make_shared<QString>();
     QThread* thread = QThread::create([this, setup, first, last, path, result] {
+        BackgroundPriority::applyToThisThread(); // the window first
         try {
-            const auto picture = LanePicture::compute(setup, first, last, &closing_);
-            if (picture)
+            std::int64_t runEnd = 0;
+            const auto picture = LanePicture::compute(setup, first, last, &closing_, &runEnd);
+            if (picture && LanePicture::startsAfterEnd(first, runEnd))
+                *result = tr("Диаграмма шагов: шаги %1–%2 начинаются после последнего шага "
+                             "прогона %3; ничего не записано")
+                              .arg(first)
+                              .arg(last)
+                              .arg(runEnd);
+            else if (picture)
                 *result = ChartFile::save(*picture, path, LanePicture::caption(setup));
         } catch (const std::exception& error) {
             *result = QString::fromLocal8Bit(error.what());

@@ -540,5 +540,9 @@
         <source>Сценарий потерь: %1 — от B к A передаёт только блокирующий протокол, а его нет среди дорожек, так что эти передачи ничего не меняют</source>
         <translation>Loss scenario: %1: only the blocking protocol sends from B to A, and no lane runs it, so these transmissions change nothing</translation>
     </message>
+    <message>
+        <source>Диаграмма шагов: шаги %1–%2 начинаются после последнего шага прогона %3; ничего не записано</source>
+        <translation>Chart of steps: steps %1–%2 start after the run&apos;s last step %3; nothing written</translation>
+    </message>
 </context>
 </TS>

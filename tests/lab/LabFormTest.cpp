@@ -23,6 +23,7 @@
 #include "Language.h"
 #include "ProtocolRegistry.h"
 #include "QtTranslations.h"
+#include "ResultsModel.h"
 #include "SeriesForm.h"
 #include "Theory.h"
 
@@ -32,6 +33,15 @@ using Values = QList<int>;
 namespace {
 
 const char* const kFields[] = {"--k", "--N", "--p", "--h", "--runs", "--seed", "--jobs"};
+
+// Ticks exactly the protocols whose ids are listed.
+void tickProtocols(SeriesForm& form, const QStringList& ids) {
+    for (int i = 0; i < form.protocolList()->count(); ++i) {
+        QListWidgetItem* item = form.protocolList()->item(i);
+        item->setCheckState(ids.contains(item->data(Qt::UserRole).toString()) ? Qt::Checked
+                                                                              : Qt::Unchecked);
+    }
+}
 
 // Ticks exactly the offered values listed in ticks ("99,999").
 void tick(SeriesForm& form, const QString& ticks) {
@@ -72,11 +82,13 @@ private slots:
     void fieldsGiveTheSeries();
     void refusedTextsAreMarkedAtTheirField_data();
     void refusedTextsAreMarkedAtTheirField();
+    void backwardLossesNeedTheBlockingProtocol();
     void commandLineFillsTheForm_data();
     void commandLineFillsTheForm();
     void lastValuesAreRemembered();
     void pluralsFollowTheNumber_data();
     void pluralsFollowTheNumber();
+    void longHeadingsAreOnTwoLines();
     void windowSwitchesToEnglish();
     void enterStartsOnlyAValidSeries();
     void qtStandardTextsAreRussian();
@@ -227,6 +239,25 @@ void LabFormTest::refusedTextsAreMarkedAtTheirField_data() {
     row("more than a million runs", "--runs", "200000",
         "Прогонов на точку: в серии было бы 10 точек × 200000 прогонов = 2000000 прогонов, "
         "больше допустимых 1000000");
+}
+
+// A scenario's B -> A items hit only the blocking protocol's runs: without it among the ticked
+// protocols the series is refused at the scenario's field, naming the first such item; ticking
+// it makes the same scenario fine.
+void LabFormTest::backwardLossesNeedTheBlockingProtocol() {
+    LabWindow window;
+    SeriesForm& form = *window.form();
+    tickProtocols(form, {QStringLiteral("go-back-n"), QStringLiteral("selective-repeat")});
+    form.field("--losses")->setText(QStringLiteral("2:1, B3:1, B5:2"));
+    QVERIFY(!form.isValid());
+    QCOMPARE(form.message("--losses"),
+             QStringLiteral("Потери: «B3:1» — от B к A передаёт только блокирующий протокол: "
+                            "выберите его или уберите пункт"));
+    tickProtocols(form, {QStringLiteral("blocking"), QStringLiteral("go-back-n")});
+    QVERIFY2(form.isValid(), qPrintable(form.message("--losses") + form.message("")));
+    tickProtocols(form, {QStringLiteral("go-back-n")});
+    form.field("--losses")->setText(QStringLiteral("2:1, 5:2"));
+    QVERIFY2(form.isValid(), qPrintable(form.message("--losses") + form.message("")));
 }
 
 void LabFormTest::refusedTextsAreMarkedAtTheirField() {
@@ -414,6 +445,43 @@ void LabFormTest::pluralsFollowTheNumber() {
     QCOMPARE(shown, englishRuns);
 }
 
+// In either language, a table heading longer than a short word is shown on two lines, each
+// narrower than the heading on one line, that together read as the heading; the others stay
+// on one line.
+void LabFormTest::longHeadingsAreOnTwoLines() {
+    for (const bool english : {false, true}) {
+        QTranslator translator;
+        if (english) {
+            QVERIFY(translator.load(
+                Language::cataloguePath(QStringLiteral("ulvamir-lab"), Language::Code::English)));
+            QVERIFY(QCoreApplication::installTranslator(&translator));
+        }
+        const auto removeTranslator =
+            qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
+        const ResultsModel model;
+        const QFontMetrics metrics(QApplication::font());
+        int broken = 0;
+        for (int column = 0; column < ResultsModel::ColumnCount; ++column) {
+            const QString whole = ResultsModel::heading(column);
+            const QString shown = model.headerData(column, Qt::Horizontal).toString();
+            const QStringList lines = shown.split(QLatin1Char('\n'));
+            QVERIFY2(lines.size() <= 2, qPrintable(shown));
+            if (lines.size() == 1) {
+                QCOMPARE(shown, whole);
+                continue;
+            }
+            ++broken;
+            QVERIFY2(!lines[0].isEmpty() && !lines[1].isEmpty(), qPrintable(shown));
+            QVERIFY2(lines.join(QLatin1Char(' ')) == whole || lines.join(QString()) == whole,
+                     qPrintable(shown));
+            for (const QString& line : lines)
+                QVERIFY2(metrics.horizontalAdvance(line) < metrics.horizontalAdvance(whole),
+                         qPrintable(shown));
+        }
+        QVERIFY(broken >= 5); // p, Nres ± 95%, η = N/steps, both theories, measured/theory
+    }
+}
+
 // Made with the English catalogue installed, the window shows no Russian word: its title, the
 // form's labels, buttons and hints, the protocols, the table's headings, the plots' choices
 // and the theory. Made again without it, the same places are Russian.
@@ -504,13 +572,6 @@ void LabFormTest::qtStandardTextsAreRussian() {
 // the list's order and are remembered; none ticked, or a protocol that cannot run the form's
 // points, is refused in Russian at the list or at p; the command line ticks its protocols.
 void LabFormTest::protocolsAreChosenRememberedAndRefused() {
-    const auto setTicks = [](SeriesForm& form, const QStringList& ids) {
-        for (int i = 0; i < form.protocolList()->count(); ++i) {
-            QListWidgetItem* item = form.protocolList()->item(i);
-            item->setCheckState(ids.contains(item->data(Qt::UserRole).toString()) ? Qt::Checked
-                                                                                  : Qt::Unchecked);
-        }
-    };
     const auto ids = [](const SeriesPlan& plan) {
         QStringList list;
         for (const ulvamir::Protocol* protocol : plan.protocols)
@@ -523,17 +584,17 @@ void LabFormTest::protocolsAreChosenRememberedAndRefused() {
         QCOMPARE(form.protocolList()->count(),
                  static_cast<int>(ulvamir::ProtocolRegistry::all().size()));
         QCOMPARE(ids(form.options()->plan), QStringList{"blocking"});
-        setTicks(form, {"selective-repeat", "blocking", "go-back-n"});
+        tickProtocols(form, {"selective-repeat", "blocking", "go-back-n"});
         QVERIFY(form.isValid());
         QCOMPARE(ids(form.options()->plan),
                  (QStringList{"blocking", "go-back-n", "selective-repeat"}));
 
-        setTicks(form, {});
+        tickProtocols(form, {});
         QVERIFY(!form.isValid());
         QCOMPARE(form.message("--protocol"),
                  QStringLiteral("Протоколы: не выбран ни один протокол"));
 
-        setTicks(form, {"stop-and-wait"});
+        tickProtocols(form, {"stop-and-wait"});
         tick(form, QString());
         form.field("--p")->setText(QStringLiteral("8"));
         QVERIFY(!form.isValid());
@@ -543,7 +604,7 @@ void LabFormTest::protocolsAreChosenRememberedAndRefused() {
                                 "не закончится"));
         form.field("--p")->setText(QStringLiteral("99"));
         QVERIFY(form.isValid());
-        setTicks(form, {"go-back-n", "stop-and-wait"});
+        tickProtocols(form, {"go-back-n", "stop-and-wait"});
         QVERIFY(window.close());
     }
     {

@@ -11,6 +11,7 @@
 #include <QLineSeries>
 #include <QScatterSeries>
 #include <QToolTip>
+#include <QTranslator>
 #include <cmath>
 #include <set>
 
@@ -21,6 +22,7 @@
 #include "ChartStyle.h"
 #include "FigureFormat.h"
 #include "LabTestMain.h"
+#include "Language.h"
 #include "OutlineTextDevice.h"
 #include "PlotChoice.h"
 #include "PlotView.h"
@@ -144,6 +146,8 @@ private slots:
     void theNewestSeriesIsAlwaysDrawn();
     void theLegendIsNeverCutNorOverThePlot_data();
     void theLegendIsNeverCutNorOverThePlot();
+    void axisTitlesAreWholeAtEverySize_data();
+    void axisTitlesAreWholeAtEverySize();
     void aRequestedLayoutIsDrawnUnlessANewerOneSupersedesIt();
     void theControlsRedrawAtOnce();
     void tooltipStaysWhileThePointerRests();
@@ -830,6 +834,74 @@ void LabPlotTest::theLegendIsNeverCutNorOverThePlot() {
     QCOMPARE(drawn, std::min<std::size_t>(5 * seriesCount, PlotLayout::kMaxCurves));
     if (seriesCount == 1)
         QCOMPARE(more, std::size_t(0)); // a few curves are all named
+}
+
+void LabPlotTest::axisTitlesAreWholeAtEverySize_data() {
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<QString>("plot");
+    QTest::addColumn<bool>("logY");
+    for (const char* size : {"a4", "a5", "window"})
+        for (const bool english : {false, true})
+            for (const char* plot : {"rate:p", "steps:h", "throughput:N"})
+                for (const bool logY : {false, true})
+                    QTest::addRow("%s, %s, %s, y %s", size, english ? "en" : "ru", plot,
+                                  logY ? "log" : "linear")
+                        << QString::fromLatin1(size) << english << QString::fromLatin1(plot)
+                        << logY;
+}
+
+// At every figure size, in either language, each axis' title is drawn whole (Qt Charts
+// draws a title longer than its axis cut, ending in "..."), at 8 pt or more.
+void LabPlotTest::axisTitlesAreWholeAtEverySize() {
+    QFETCH(QString, size);
+    QFETCH(bool, english);
+    QFETCH(QString, plot);
+    QFETCH(bool, logY);
+    QTranslator translator;
+    if (english) {
+        QVERIFY(translator.load(
+            Language::cataloguePath(QStringLiteral("ulvamir-lab"), Language::Code::English)));
+        QVERIFY(QCoreApplication::installTranslator(&translator));
+    }
+    const auto removeTranslator =
+        qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
+    std::vector<PointResult> points;
+    for (const int h : {1, 3, 7})
+        for (const int p : {99, 999, 9999})
+            for (const int N : {100, 3000})
+                points.push_back(point(5, p, h, N, {50 / h + p / 99 + N / 100, 60 / h}));
+    const ulvamir::PointStore store(points);
+    PlotChoice choice = *PlotChoice::fromPlotName(plot);
+    choice.yScale = logY ? Scale::Log : Scale::Linear;
+    const FigureFormat format =
+        size == QLatin1String("a5") ? FigureFormat::a5() : FigureFormat::a4();
+    const auto chart = ChartExport::chartOf(
+        choice, {ShownSeries{QStringLiteral("серия"), store.points(), nullptr}}, format);
+    // A figure is laid out as it is exported: its caption below the chart.
+    if (size == QLatin1String("window"))
+        chart->layOut(QSizeF(900, 560));
+    else
+        QVERIFY(!ChartExport::png(chart.get(), format).isEmpty());
+    QStringList drawn;
+    std::function<void(const QGraphicsItem*)> collect = [&](const QGraphicsItem* item) {
+        for (const QGraphicsItem* child : item->childItems()) {
+            if (const auto* text = dynamic_cast<const QGraphicsTextItem*>(child);
+                text && text->isVisible())
+                drawn << text->toPlainText();
+            collect(child);
+        }
+    };
+    collect(chart.get());
+    for (const Qt::Orientation orientation : {Qt::Horizontal, Qt::Vertical}) {
+        const QAbstractAxis* axis = chart->axes(orientation).value(0);
+        QVERIFY(axis);
+        QVERIFY2(drawn.contains(axis->titleText()),
+                 qPrintable(axis->titleText() + QStringLiteral(" drawn among: ") +
+                            drawn.join(QStringLiteral(" | "))));
+        QVERIFY(axis->titleFont().pointSizeF() >= ChartStyle::kLeastPoints);
+    }
+    QCOMPARE(chart->logY(), logY);
 }
 
 // Past the cap on curves, those of the newest series are drawn, and the note on the title

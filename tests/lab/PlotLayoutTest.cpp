@@ -348,6 +348,44 @@ TEST(PlotLayoutTest, TheLegendListsEveryCurveDrawnInItsOwnLook) {
 // The legend fits the room it is given: its rows in columns at the wanted size when they
 // fit, else at a smaller size down to the least; past that, as many as fit and one row for
 // the rest, the edge mark's row kept. Never wider or taller than the room.
+// An axis title keeps its whole wording where it fits, else takes a shorter one at the
+// largest size it fits at, by half points down to the least, before a shorter one still, and
+// says when nothing fits.
+TEST(PlotLayoutTest, AnAxisTitleFitsByShorterWordingThenASmallerFont) {
+    // Wordings 30, 20 and 10 characters long, a character as wide as half its font's points.
+    const std::vector<double> characters{30, 20, 10};
+    const auto measure = [&](std::size_t wording, double points) {
+        return characters[wording] * points / 2;
+    };
+    struct Case {
+        const char* what;
+        double length, wanted;
+        std::size_t wording;
+        double points;
+        bool fits;
+    };
+    const std::vector<Case> cases{
+        {"the whole wording where it fits", 150, 10, 0, 10, true},
+        {"a shorter wording rather than a smaller font", 149, 10, 1, 10, true},
+        {"a smaller font rather than a shorter wording still", 95, 10, 1, 9.5, true},
+        {"the shorter wording at the least size", 80, 10, 1, 8, true},
+        {"the shortest wording at the size asked", 79, 10, 2, 10, true},
+        {"the shortest wording at a smaller font", 47.5, 10, 2, 9.5, true},
+        {"nothing fits: the shortest at the least size", 39, 10, 2, 8, false},
+        {"a size asked below the least is kept", 36, 7.2, 2, 7.2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PlotLayout::TitleFit fit = PlotLayout::fitTitle(3, c.length, c.wanted, 8, measure);
+        EXPECT_EQ(fit.wording, c.wording);
+        EXPECT_DOUBLE_EQ(fit.points, c.points);
+        EXPECT_EQ(fit.fits, c.fits);
+        if (fit.fits) {
+            EXPECT_LE(measure(fit.wording, fit.points), c.length);
+        }
+    }
+}
+
 TEST(PlotLayoutTest, TheLegendFitsItsRoomInColumnsASmallerFontOrARowForTheRest) {
     using Row = PlotLayout::LegendRow;
     // Rows 2 px a point high; a curve's row 10 px a point wide, the rest row 5.

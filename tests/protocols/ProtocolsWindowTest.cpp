@@ -316,6 +316,15 @@ void ProtocolsWindowTest::exportIsTheCommandsChart() {
     QVERIFY(finished.wait(30000));
     QVERIFY(finished.takeFirst().at(0).toString().contains(QStringLiteral("folder.svg")));
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 2);
+
+    // Eight blocks end long before step 100: a chart of empty rows is refused, not written.
+    window.exportChart(100, 120, FilePath(dir.filePath(QStringLiteral("after.png"))));
+    QVERIFY(finished.wait(30000));
+    const QString afterEnd = finished.takeFirst().at(0).toString();
+    QVERIFY2(afterEnd.startsWith(QStringLiteral("Диаграмма шагов: шаги 100–120 начинаются после "
+                                                "последнего шага прогона ")),
+             qPrintable(afterEnd));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 2);
 }
 
 QTEST_MAIN(ProtocolsWindowTest)
