@@ -62,6 +62,7 @@ expected="./usr/bin/ulvamir
 ./usr/share/ulvamir/translations/ulvamir-lab_en.qm
 ./usr/share/ulvamir/translations/ulvamir-lab_ru.qm
 ./usr/share/ulvamir/translations/ulvamir-protocols_en.qm
+./usr/share/ulvamir/translations/ulvamir-qt_ru.qm
 ./usr/share/ulvamir/translations/ulvamir_en.qm"
 actual=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort)
 if [ "$actual" != "$(sort <<<"$expected")" ]; then
