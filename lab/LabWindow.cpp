@@ -1,11 +1,11 @@
 // The lab window: the series form, Start and Cancel, progress, results table and plots.
 #include "LabWindow.h"
 
+#include "FileDialog.h"
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -500,7 +500,7 @@ void LabWindow::saveSetupDialog() {
     QString stem = name;
     static const QRegularExpression awkward(QStringLiteral("[/\\\\:*?\"<>|]"));
     stem.replace(awkward, QStringLiteral("-"));
-    const QString path = QFileDialog::getSaveFileName(
+    const QString path = FileDialog::saveFileName(
         this, tr("Сохранить опыт"), stem + QStringLiteral(".json"), tr("Опыт (*.json)"));
     if (path.isEmpty())
         return;
@@ -512,8 +512,8 @@ void LabWindow::saveSetupDialog() {
 }
 
 void LabWindow::loadSetupDialog() {
-    const QString path = QFileDialog::getOpenFileName(this, tr("Открыть опыт"), QString(),
-                                                      tr("Опыт (*.json);;Все файлы (*)"));
+    const QString path =
+        FileDialog::openFileName(this, tr("Открыть опыт"), tr("Опыт (*.json);;Все файлы (*)"));
     if (path.isEmpty())
         return;
     const QString error = loadSetup(path);
@@ -522,8 +522,8 @@ void LabWindow::loadSetupDialog() {
 }
 
 void LabWindow::openCsvDialog() {
-    const QStringList paths = QFileDialog::getOpenFileNames(
-        this, tr("Открыть серию"), QString(), tr("Таблица CSV (*.csv);;Все файлы (*)"));
+    const QStringList paths = FileDialog::openFileNames(this, tr("Открыть серию"),
+                                                        tr("Таблица CSV (*.csv);;Все файлы (*)"));
     for (const QString& path : paths) {
         const QString problem = openCsv(path);
         if (!problem.isEmpty()) {
@@ -600,7 +600,7 @@ QString LabWindow::saveReport(const FilePath& path) const {
 }
 
 void LabWindow::saveReportAs() {
-    const QString path = QFileDialog::getSaveFileName(
+    const QString path = FileDialog::saveFileName(
         this, tr("Сохранить отчёт"), QStringLiteral("report.pdf"), tr("Отчёт PDF (*.pdf)"));
     if (path.isEmpty())
         return;
@@ -612,7 +612,7 @@ void LabWindow::saveReportAs() {
 }
 
 void LabWindow::saveCsvAs() {
-    const QString path = QFileDialog::getSaveFileName(
+    const QString path = FileDialog::saveFileName(
         this, tr("Сохранить таблицу"), QStringLiteral("series.csv"), tr("Таблица CSV (*.csv)"));
     if (path.isEmpty())
         return;
@@ -630,7 +630,7 @@ void LabWindow::savePlotAs(int plot) {
         return;
     figure_ = dialog.format();
     QString selected;
-    const QString path = QFileDialog::getSaveFileName(
+    const QString path = FileDialog::saveFileName(
         this, tr("Сохранить рисунок"),
         plots_.at(plot)->choice().fileStem() + QStringLiteral(".png"),
         tr("Рисунок PNG (*.png);;Рисунок SVG (*.svg);;Рисунок PDF (*.pdf)"), &selected);

@@ -1,11 +1,11 @@
 // The window of ulvamir-protocols: the form, the play controls, the lanes and the summary.
 #include "ProtocolsWindow.h"
 
+#include "FileDialog.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -700,7 +700,7 @@ void ProtocolsWindow::chooseExport() {
                         .arg(ChartFile::kMaxSteps));
         return;
     }
-    const QString name = QFileDialog::getSaveFileName(
+    const QString name = FileDialog::saveFileName(
         this, tr("Сохранить диаграмму"), QStringLiteral("protocols.svg"),
         tr("Рисунки (*.svg *.pdf *.png);;SVG (*.svg);;PDF (*.pdf);;PNG (*.png)"));
     if (name.isEmpty())
@@ -765,8 +765,8 @@ QString ProtocolsWindow::saveScenario(const FilePath& path) {
 }
 
 void ProtocolsWindow::chooseLoad() {
-    const QString name = QFileDialog::getOpenFileName(this, tr("Открыть сценарий потерь"), {},
-                                                      tr("Сценарии потерь (*.txt);;Все файлы (*)"));
+    const QString name = FileDialog::openFileName(this, tr("Открыть сценарий потерь"),
+                                                  tr("Сценарии потерь (*.txt);;Все файлы (*)"));
     if (name.isEmpty())
         return;
     const QString error = loadScenario(FilePath(name));
@@ -778,9 +778,9 @@ void ProtocolsWindow::chooseLoad() {
 }
 
 void ProtocolsWindow::chooseSave() {
-    const QString name = QFileDialog::getSaveFileName(this, tr("Сохранить сценарий потерь"),
-                                                      QStringLiteral("losses.txt"),
-                                                      tr("Сценарии потерь (*.txt);;Все файлы (*)"));
+    const QString name = FileDialog::saveFileName(this, tr("Сохранить сценарий потерь"),
+                                                  QStringLiteral("losses.txt"),
+                                                  tr("Сценарии потерь (*.txt);;Все файлы (*)"));
     if (name.isEmpty())
         return;
     const QString error = saveScenario(FilePath(name));

@@ -6,6 +6,7 @@
 #include <QAbstractFileIconProvider>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -14,6 +15,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <thread>
 
@@ -21,6 +23,7 @@
 #include "LabTestMain.h"
 #include "LabWindow.h"
 #include "Language.h"
+#include "LocaleFileModel.h"
 #include "ProtocolRegistry.h"
 #include "QtTranslations.h"
 #include "ResultsModel.h"
@@ -92,6 +95,7 @@ private slots:
     void windowSwitchesToEnglish();
     void enterStartsOnlyAValidSeries();
     void qtStandardTextsAreRussian();
+    void fileListFollowsTheLanguage();
     void protocolsAreChosenRememberedAndRefused();
 
 private:
@@ -566,6 +570,40 @@ void LabFormTest::qtStandardTextsAreRussian() {
     // What Qt's Russian catalogue lacks: the type of a folder in the file dialog's list.
     QCOMPARE(QAbstractFileIconProvider().type(QFileInfo(QDir::tempPath())),
              QStringLiteral("Папка"));
+}
+
+// The file dialogs' list writes a file's size and date in the windows' language, not in the
+// system's (a Russian window under LANG=C showed "3.59 KiB" and "16 Dec"): in each language
+// the list's texts are that language's, so a list passing Qt's system texts through fails one.
+void LabFormTest::fileListFollowsTheLanguage() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("series.csv"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(QByteArray(3680, 'x')), qint64(3680));
+    }
+    QFileSystemModel files;
+    files.setRootPath(folder.path());
+    QTRY_VERIFY(files.index(path).isValid() && files.rowCount(files.index(folder.path())) == 1);
+    LocaleFileModel list;
+    list.setSourceModel(&files);
+    const QModelIndex row = list.mapFromSource(files.index(path));
+    const QDateTime modified = QFileInfo(path).lastModified();
+    const QLocale saved;
+    for (const QLocale::Language language : {QLocale::Russian, QLocale::English}) {
+        const QLocale locale(language);
+        QLocale::setDefault(locale);
+        QCOMPARE(row.siblingAtColumn(1).data().toString(), locale.formattedDataSize(3680));
+        QCOMPARE(row.siblingAtColumn(3).data().toString(),
+                 locale.toString(modified, QLocale::ShortFormat));
+        // The name and the type are Qt's own.
+        QCOMPARE(row.data().toString(), QStringLiteral("series.csv"));
+    }
+    QLocale::setDefault(saved);
+    QVERIFY(QLocale(QLocale::Russian).formattedDataSize(3680) !=
+            QLocale(QLocale::English).formattedDataSize(3680));
 }
 
 // The protocol list: the simulator's own ticked at first; the ticked ids go to the series in
