@@ -1,6 +1,5 @@
 // The lab's series form: texts to the runner's parameters, refusals at the field in Russian,
 // the command line filling the form, remembered values, Enter and the window's plurals.
-#include <QTranslator>
 #include <QtTest>
 
 #include <QAbstractFileIconProvider>
@@ -440,12 +439,12 @@ void LabFormTest::pluralsFollowTheNumber() {
     QFETCH(QString, englishRuns);
     QCOMPARE(QObject::tr("%n прогонов", nullptr, n), runs);
     QCOMPARE(QObject::tr("%n точек", nullptr, n), points);
-    QTranslator english;
-    QVERIFY(english.load(
-        Language::cataloguePath(QStringLiteral("ulvamir-lab"), Language::Code::English)));
-    QVERIFY(QCoreApplication::installTranslator(&english));
-    const QString shown = QObject::tr("%n прогонов", nullptr, n);
-    QCoreApplication::removeTranslator(&english);
+    QString shown;
+    {
+        const EnglishLab english;
+        QVERIFY(english.installed());
+        shown = QObject::tr("%n прогонов", nullptr, n);
+    }
     QCOMPARE(shown, englishRuns);
 }
 
@@ -454,14 +453,8 @@ void LabFormTest::pluralsFollowTheNumber() {
 // on one line.
 void LabFormTest::longHeadingsAreOnTwoLines() {
     for (const bool english : {false, true}) {
-        QTranslator translator;
-        if (english) {
-            QVERIFY(translator.load(
-                Language::cataloguePath(QStringLiteral("ulvamir-lab"), Language::Code::English)));
-            QVERIFY(QCoreApplication::installTranslator(&translator));
-        }
-        const auto removeTranslator =
-            qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
+        const EnglishLab translator(english);
+        QVERIFY(!english || translator.installed());
         const ResultsModel model;
         const QFontMetrics metrics(QApplication::font());
         int broken = 0;
@@ -514,16 +507,13 @@ void LabFormTest::windowSwitchesToEnglish() {
         all.removeAll(QString());
         return all;
     };
-    QTranslator english;
-    QVERIFY(english.load(
-        Language::cataloguePath(QStringLiteral("ulvamir-lab"), Language::Code::English)));
-    QVERIFY(QCoreApplication::installTranslator(&english));
     QStringList shown;
     {
+        const EnglishLab english;
+        QVERIFY(english.installed());
         LabWindow window;
         shown = texts(window);
     }
-    QCoreApplication::removeTranslator(&english);
     QVERIFY(shown.contains(QStringLiteral("Ulvamir — series of experiments")));
     for (const QString& text : shown)
         QVERIFY2(!text.contains(cyrillic), qPrintable(text));

@@ -11,7 +11,6 @@
 #include <QLineSeries>
 #include <QScatterSeries>
 #include <QToolTip>
-#include <QTranslator>
 #include <cmath>
 #include <set>
 
@@ -858,14 +857,8 @@ void LabPlotTest::axisTitlesAreWholeAtEverySize() {
     QFETCH(bool, english);
     QFETCH(QString, plot);
     QFETCH(bool, logY);
-    QTranslator translator;
-    if (english) {
-        QVERIFY(translator.load(
-            Language::cataloguePath(QStringLiteral("ulvamir-lab"), Language::Code::English)));
-        QVERIFY(QCoreApplication::installTranslator(&translator));
-    }
-    const auto removeTranslator =
-        qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
+    const EnglishLab translator(english);
+    QVERIFY(!english || translator.installed());
     std::vector<PointResult> points;
     for (const int h : {1, 3, 7})
         for (const int p : {99, 999, 9999})

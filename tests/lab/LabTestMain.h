@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QTranslator>
 #include <QtTest>
 
 #include "Language.h"
@@ -18,3 +19,24 @@
         TestObject test;                                                                           \
         return QTest::qExec(&test, argc, argv);                                                    \
     }
+
+// The lab's English catalogue, installed over the Russian texts while this lives (when asked
+// for); installed() says whether it was found and taken.
+class EnglishLab {
+public:
+    explicit EnglishLab(bool wanted = true) {
+        if (wanted)
+            installed_ = translator_.load(Language::cataloguePath(QStringLiteral("ulvamir-lab"),
+                                                                  Language::Code::English)) &&
+                         QCoreApplication::installTranslator(&translator_);
+    }
+    ~EnglishLab() { QCoreApplication::removeTranslator(&translator_); }
+    EnglishLab(const EnglishLab&) = delete;
+    EnglishLab& operator=(const EnglishLab&) = delete;
+
+    bool installed() const { return installed_; }
+
+private:
+    QTranslator translator_;
+    bool installed_ = false;
+};
